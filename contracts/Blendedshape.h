@@ -1,0 +1,43 @@
+#pragma once
+// TBlendedBitBtn: the suite's rounded action button.
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+namespace Blendedshape {
+
+class TBlendedBitBtn : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBlendedBitBtn(QWidget* parent = nullptr);
+    // A caption with '\n' (or a two-part caption) is drawn on two lines.
+    void setCaption(const QString& caption);
+    QString caption() const;
+    void setGlyph(const QPixmap& glyph);
+    void setColor(const QColor& color);              // default accent: 204, 91, 44
+    QColor color() const;
+    void setDisabledColor(const QColor& color);      // default 204, 204, 204
+    void setTextColor(const QColor& color);          // default white
+    void setFontPixelSize(int px);                   // default 12, bold Arial
+    void click();                                    // as a user click; nothing when disabled
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    QString m_caption;
+    QPixmap m_glyph;
+    QColor m_color{204, 91, 44};
+    QColor m_disabledColor{204, 204, 204};
+    QColor m_textColor{Qt::white};
+    int m_fontPx = 12;
+    bool m_pressed = false;
+};
+
+} // namespace Blendedshape

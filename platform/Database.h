@@ -1,0 +1,154 @@
+#pragma once
+// Database access over QtSql: the adc… connection, adq… read-only queries,
+// acm… commands and dsp… providers. SQLite through the QSQLITE driver; SQL
+// Server, Oracle (and any other ODBC source) through QODBC.
+#include "DataPacket.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QSqlQuery;
+
+namespace platform {
+
+enum class DbProduct { Unknown, SqlServer, Oracle, SQLite };
+QString productName(DbProduct product);   // "SQL Server", "Oracle", "SQLite", "desconhecido"
+
+// What a connection string names, credentials kept apart so that nothing
+// that prints a connection ever shows them.
+struct ConnectionSpec {
+    QString driver;          // "QSQLITE" or "QODBC"
+    QString databaseName;    // file for SQLite; the ODBC connect string for QODBC
+    QString userName;
+    QString password;
+    QString connectOptions;  // driver options
+    DbProduct product = DbProduct::Unknown;   // as the string names it; refined after connecting
+    QString displayName;     // database/server as shown in messages (no credentials)
+};
+
+// Understands ADO-style strings (Provider=SQLOLEDB;…, Provider=OraOLEDB.Oracle;…,
+// Provider=MSDASQL;…, Provider=SQLite;Data Source=file) and plain ODBC strings
+// (DRIVER=…; or DSN=…;). Throws EDatabaseError on a string it cannot use.
+ConnectionSpec parseConnectionString(const QString& connectionString);
+
+class Connection {
+public:
+    explicit Connection(const QString& name = {});
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QString name() const;
+    void setConnectionString(const QString& cs);
+    QString connectionString() const;
+
+    // Handlers run around open(): BeforeConnect may set the connection string.
+    std::function<void(Connection&)> beforeConnect;
+    std::function<void(Connection&)> afterConnect;
+
+    void open();                 // throws EDatabaseError (no credentials in the text)
+    void close();
+    bool connected() const;
+    void setConnected(bool on) { on ? open() : close(); }
+
+    DbProduct product() const;   // of the database behind the open connection
+    QString databaseDisplayName() const;
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+
+    // Runs a statement that is part of the connection's own set-up (PRAGMA…).
+    void executeDirect(const QString& sql);
+
+    QSqlDatabase database() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Read-only, forward query with named :P_… parameters bound as text (or as
+// date-time when declared so). Its result is read whole when it opens.
+class Query {
+public:
+    Query(Connection& connection, const QString& name);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    QString name() const;
+    Connection& connection() const;
+    void setSql(const QString& sql);
+    QString sql() const;
+
+    // Called once before the first open (the SQL storage objects hook here).
+    std::function<void(Query&)> beforeFirstOpen;
+
+    void declareDateTimeParam(const QString& name);
+    void setParam(const QString& name, const QString& value);        // as text
+    void setParamDateTime(const QString& name, const QDateTime& value);
+    void clearParams();
+
+    // Persistent fields: only those reach the packet, at their sizes and
+    // types; FieldDef::origin names the source column when renamed. A declared
+    // field the statement does not return is an error at open.
+    void setPersistentFields(const QList<FieldDef>& fields);
+    const QList<FieldDef>& persistentFields() const;
+
+    void open();                 // throws EDatabaseError
+    void close();
+    bool active() const;
+
+    // Result of the open query.
+    const QList<FieldDef>& fields() const;
+    int rowCount() const;
+    bool isEmpty() const;
+    // Current row is the first; value of a field there (null when no row).
+    QVariant fieldValue(const QString& field) const;
+    QString fieldAsString(const QString& field) const;
+    DataPacket packet() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Update statement with named parameters and no time-out.
+class Command {
+public:
+    Command(Connection& connection, const QString& name);
+    ~Command();
+    QString name() const;
+    void setSql(const QString& sql);
+    QString sql() const;
+    void declareDateTimeParam(const QString& name);
+    void setParam(const QString& name, const QString& value);
+    void setParamDateTime(const QString& name, const QDateTime& value);
+    void clearParams();
+    int execute();               // rows affected; throws EDatabaseError
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Turns an open query into a data packet.
+class Provider {
+public:
+    Provider(Query& query, const QString& name = {});
+    QString name() const;
+    DataPacket getPacket() const;   // throws EDatabaseError when the query is not open
+    QVariant getData() const { return getPacket().toVariant(); }
+
+private:
+    Query& m_query;
+    QString m_name;
+};
+
+} // namespace platform
