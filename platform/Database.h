@@ -12,6 +12,7 @@
 #include <memory>
 
 class QSqlQuery;
+class QSqlError;
 
 namespace platform {
 
@@ -50,6 +51,11 @@ public:
     std::function<void(Connection&)> beforeConnect;
     std::function<void(Connection&)> afterConnect;
 
+    // SQLite: open() refuses a file that does not exist unless this is set
+    // (the demo database is created on purpose, never by accident).
+    void setCreateIfMissing(bool on);
+    bool createIfMissing() const;
+
     void open();                 // throws EDatabaseError (no credentials in the text)
     void close();
     bool connected() const;
@@ -67,6 +73,8 @@ public:
     void executeDirect(const QString& sql);
 
     QSqlDatabase database() const;
+    // The driver's own text of an error, without credentials.
+    QString errorText(const QSqlError& error) const;
 
 private:
     struct Impl;

@@ -1,0 +1,63 @@
+#include "HostPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+struct Override {
+    QString folder;
+    QString fileName;
+};
+
+Override& hostOverride()
+{
+    static Override o;
+    return o;
+}
+
+} // namespace
+
+QString hostExecutableFolder()
+{
+    const Override& o = hostOverride();
+    QString folder = !o.folder.isEmpty() ? o.folder
+                     : QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                    : QDir::currentPath();
+    folder = QDir::fromNativeSeparators(folder);
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
+QString hostExecutableName()
+{
+    const Override& o = hostOverride();
+    if (!o.fileName.isEmpty())
+        return o.fileName;
+    if (QCoreApplication::instance())
+        return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return {};
+}
+
+void setHostExecutableOverride(const QString& folder, const QString& fileName)
+{
+    hostOverride() = {folder, fileName};
+}
+
+QString hostFilePath(const QString& relative)
+{
+    QString rel = relative;
+    rel.replace(u'\\', u'/');
+    while (rel.startsWith(u'/'))
+        rel.remove(0, 1);
+    const QString folder = hostExecutableFolder();
+    if (rel.isEmpty())
+        return folder;
+    return folder.endsWith(u'/') ? folder + rel : folder + u'/' + rel;
+}
+
+} // namespace platform
