@@ -1,0 +1,109 @@
+#pragma once
+// The delivery control screen "Controle de Entrega": one fixed 800 × 600
+// borderless design. Components are public members named as the suite names
+// them (objectName too), so tests and support technicians find them.
+#include "contracts/Blendedshape.h"
+#include "contracts/Support.h"
+#include "platform/MemTable.h"
+#include "platform/MemTableModel.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPixmap>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVariantList>
+
+class QFrame;
+
+class TfrmControleSaidaEnt : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmControleSaidaEnt(QWidget* owner = nullptr);
+    ~TfrmControleSaidaEnt() override;
+
+    // --- screen context ------------------------------------------------------
+    QString CdLoja, CdCaixa, CdPortImpNf1, IdTipoImpNf1, IdTipoImpNf3, CdPortImpNf3, IdHabCaixaVenda, CdFilial,
+        IdEsquema, DsLogoTela, Retorno, Operacao, IdSincCaixaDlv, IdColetor, IdUtilTef, IdSolicitaNsu, IdLocImpEnt,
+        NrSerieImp, CdPortImpNf7, IdTipoImpNf7, IdUtilLoggi, IdUtilIntRot;
+    int InCor1 = 0, InCor2 = 0, InCor3 = 0, InCor5 = 0;
+    int QtdMaxDigNsu = 0;
+    int QtdMarcados = 0;
+    bool UtilizaImpFis = false, SistemaLumio = false, SistemaZelNfce = false;
+    bool BoSaida = false;
+    QVariantList RetornoTelaEntrega;
+    QString PosicaoGrid;
+
+    // --- components ----------------------------------------------------------
+    QFrame* shpFundo = nullptr;               // white shape with the 2-pixel accent frame
+    QLabel* lblTitulo = nullptr;
+    QLabel* ImgLogo = nullptr;
+    QLabel* imgVortane = nullptr;
+    QLabel* imgLumio = nullptr;               // hidden holders of the edition logos
+    QLabel* ImgZelNFCe = nullptr;
+    QLabel* imgVendro = nullptr;
+    QToolButton* btnSair = nullptr;
+    QToolButton* sbtVolta = nullptr;
+    QToolButton* sbtFrente = nullptr;
+    QFrame* panGrid = nullptr;                // light green board panel
+    QTableView* dbgControlEntrega = nullptr;
+    platform::MemTableModel* dtsControlEntrega = nullptr;
+    Blendedshape::TBlendedBitBtn *bldSaida = nullptr, *bldChegada = nullptr, *bldImpEntrega = nullptr,
+                                 *bldFilRegiao = nullptr, *bldFilBairro = nullptr, *bldNormal = nullptr,
+                                 *bldTroca = nullptr, *bldLoggi = nullptr, *bldRoteirizador = nullptr,
+                                 *bldRoteirizador2 = nullptr;
+    QLabel *lblConsumidor = nullptr, *lblEnde = nullptr, *lblBairro = nullptr, *lblRegiao = nullptr,
+           *lblCidade = nullptr, *lblEstado = nullptr, *lblRefe = nullptr;
+    QFrame* panNSU = nullptr;
+    QLabel *lblNumPed = nullptr, *lblNomeCons = nullptr, *lblValorRec = nullptr, *lblNomeRec = nullptr;
+    QLabel* lblCodTela = nullptr;
+    QTimer* Timer1 = nullptr;
+    QPixmap imgCheck, imgUncheck;             // 16 × 16, olive (128,128,0) transparent
+
+    platform::MemTable *cdsConfigComanda, *cdsConfigComandaAux, *cdsFiltroRegiao, *cdsFiltroBairro, *cdsAgrupPed,
+        *cdsEntregador, *cdsRoteirizador, *cdsVendedor, *cdsEndereco, *cdsItens, *cdsRecebimento, *cdsPedidosDLV,
+        *cdsMovCaixa, *cdsDadosLoggi, *cdsTipoReceInte, *cdsDadosRot, *cdsDadosRotItVen, *cdsDadosRotMovCx,
+        *cdsParametrosZel;
+
+    Vor_msg::TMessages msgPadrao;
+
+    // --- start-up and exit (TfrmControleSaidaEnt.cpp, Startup.cpp) -----------
+    void InicializaForm(const QVariantList& parametros, int ultimoIndice);
+    void FormActivate();
+    void btnSairClick();
+
+    // --- board (Board.cpp) -----------------------------------------------------
+    void FormShow();
+    void Timer1Timer();
+    void Habilita_Botao();
+    void CarregaGrid();                        // the server call + load into cdsConfigComanda
+    void cdsConfigComandaAfterOpen();
+    void cdsConfigComandaAfterScroll();
+    QString cdsConfigComandaDSCOMANDAGetText(const QVariant& value) const;
+
+    // --- marking and drawing (BoardMarking.cpp) --------------------------------
+    void dbgControlEntregaCellClick(const QModelIndex& index);
+    void dbgControlEntregaTitleClick(int column);
+
+    // --- filters (BoardFilters.cpp) --------------------------------------------
+    void dfxFilRegiaoClick();
+    void dfxFilBairroClick();
+    void dxfNormalClick();
+
+    // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
+    void MostraErro(const std::exception& error);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;        // activation → FormActivate
+    void reject() override;                    // Esc is not a way out of the dialog
+
+private:
+    void criaComponentes();                    // the fixed design (TfrmControleSaidaEnt.cpp)
+    void criaTabelas();                        // declared fields of every in-memory table
+    void ligaGrid();                           // grid, model, delegate and click handlers (Board*.cpp)
+    bool m_showDone = false;
+};
+
+extern TfrmControleSaidaEnt* frmControleSaidaEnt;
