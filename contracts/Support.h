@@ -2,6 +2,7 @@
 // What the module needs of the suite's support package, one namespace per
 // unit of that package. Implemented in suite/support.
 #include "platform/Database.h"
+#include "platform/Exceptions.h"
 #include "platform/MemTable.h"
 
 #include <QString>

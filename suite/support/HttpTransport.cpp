@@ -1,0 +1,295 @@
+#include "suite/support/HttpTransport.h"
+
+#include "contracts/Presenter.h"
+#include "platform/CodePage.h"
+#include "platform/Exceptions.h"
+#include "platform/HostPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <memory>
+
+namespace Support::Http {
+
+namespace {
+
+constexpr int BodyExcerptLength = 200;
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw platform::Exception(message);
+}
+
+// The system store is read once; a configured CA is added to it, never in
+// its place, so public services keep working beside a private integrator.
+const QList<QSslCertificate>& systemCaCertificates()
+{
+    static const QList<QSslCertificate> certificates = QSslConfiguration::systemCaCertificates();
+    return certificates;
+}
+
+QList<QSslCertificate> loadCaFile(const QString& path)
+{
+    QList<QSslCertificate> certificates = QSslCertificate::fromPath(path, QSsl::Pem);
+    if (certificates.isEmpty())
+        certificates = QSslCertificate::fromPath(path, QSsl::Der);
+    if (certificates.isEmpty())
+        fail(QStringLiteral("O arquivo de certificados %1 não foi encontrado ou não contém certificados válidos.")
+                 .arg(QDir::toNativeSeparators(path)));
+    return certificates;
+}
+
+QSslConfiguration sslConfiguration()
+{
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    const QString caFile = extraCaFile();
+    if (!caFile.isEmpty())
+        ssl.setCaCertificates(systemCaCertificates() + loadCaFile(caFile));
+    return ssl;
+}
+
+QString describeSslError(const QSslError& error)
+{
+    switch (error.error()) {
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::CertificateUntrusted:
+        return QStringLiteral("certificado emitido por autoridade não confiável");
+    case QSslError::HostNameMismatch:
+        return QStringLiteral("o certificado não pertence a este servidor");
+    case QSslError::CertificateExpired:
+        return QStringLiteral("certificado expirado");
+    case QSslError::CertificateNotYetValid:
+        return QStringLiteral("certificado ainda não válido");
+    case QSslError::CertificateRevoked:
+        return QStringLiteral("certificado revogado");
+    default:
+        return error.errorString();
+    }
+}
+
+QString describeNetworkError(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("conexão recusada pelo servidor");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("servidor não encontrado");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("o servidor encerrou a conexão antes de responder");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("comunicação cancelada");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return QStringLiteral("rede indisponível");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return QStringLiteral("falha no servidor proxy");
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("redirecionamento recusado");
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure:
+        return QStringLiteral("resposta fora do protocolo HTTP");
+    default:
+        return QStringLiteral("erro de rede %1").arg(int(error));
+    }
+}
+
+QString charsetOf(const QByteArray& contentType)
+{
+    static const QRegularExpression charset(QStringLiteral(R"(charset\s*=\s*"?([^";\s]+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = charset.match(QString::fromLatin1(contentType));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString decodeBody(const QByteArray& body, const QByteArray& contentType)
+{
+    const QString charset = charsetOf(contentType);
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.toLatin1().constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+        if (charset.compare(platform::codePageName(), Qt::CaseInsensitive) == 0)
+            return platform::fromCodePage(body);
+    }
+    return QString::fromUtf8(body);
+}
+
+QString excerpt(const QString& text)
+{
+    const QString simplified = text.simplified();
+    if (simplified.size() <= BodyExcerptLength)
+        return simplified;
+    return simplified.left(BodyExcerptLength) + QChar(0x2026);
+}
+
+// endWait must follow beginWait whatever way the exchange ends.
+class WaitIndication {
+public:
+    explicit WaitIndication(const QString& what) { Support::presenter().beginWait(what); }
+    ~WaitIndication() { Support::presenter().endWait(); }
+    WaitIndication(const WaitIndication&) = delete;
+    WaitIndication& operator=(const WaitIndication&) = delete;
+};
+
+} // namespace
+
+int timeoutFromText(const QString& text)
+{
+    bool ok = false;
+    const int seconds = text.trimmed().toInt(&ok);
+    return ok && seconds > 0 ? seconds : DefaultTimeoutSeconds;
+}
+
+QString urlForMessages(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+QList<QPair<QByteArray, QByteArray>> parseHeaderLines(const QString& lines)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    static const QRegularExpression token(QStringLiteral("^[!#$%&'*+.^_`|~0-9A-Za-z-]+$"));
+    QList<QPair<QByteArray, QByteArray>> headers;
+    const QStringList all = lines.split(lineBreak);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QString line = all.at(i).trimmed();
+        if (line.isEmpty())
+            continue;
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        const QString name = colon > 0 ? line.left(colon).trimmed() : QString();
+        if (!token.match(name).hasMatch())
+            fail(QStringLiteral("Cabeçalho HTTP inválido na linha %1: use o formato \"Nome: valor\".").arg(i + 1));
+        headers.append({name.toLatin1(), line.mid(colon + 1).trimmed().toUtf8()});
+    }
+    return headers;
+}
+
+QString extraCaFile()
+{
+    const QString fromEnvironment = qEnvironmentVariable("DELIVERY_HTTP_CA_FILE").trimmed();
+    if (!fromEnvironment.isEmpty())
+        return QFileInfo(fromEnvironment).absoluteFilePath();
+
+    const QString iniPath = platform::hostFilePath(QStringLiteral("ZEL.INI"));
+    if (!QFileInfo::exists(iniPath))
+        return {};
+    const QSettings settings(iniPath, QSettings::IniFormat);
+    const QString fromIni = settings.value(QStringLiteral("Http/CaFile")).toString().trimmed();
+    if (fromIni.isEmpty())
+        return {};
+    return QDir(platform::hostExecutableFolder()).absoluteFilePath(fromIni);
+}
+
+QString send(const Request& request)
+{
+    const QUrl url(request.url.trimmed());
+    const QString shownUrl = urlForMessages(url);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        fail(QStringLiteral("Endereço inválido para a comunicação HTTP: \"%1\".").arg(shownUrl));
+    if (!QCoreApplication::instance())
+        fail(QStringLiteral("A comunicação com %1 exige a aplicação em execução.").arg(shownUrl));
+
+    QNetworkRequest networkRequest(url);
+    networkRequest.setSslConfiguration(sslConfiguration());
+    if (!request.contentType.isEmpty())
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
+    for (const auto& [name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+
+    const int timeoutSeconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : DefaultTimeoutSeconds;
+    WaitIndication wait(QStringLiteral("Aguardando resposta de %1").arg(url.host()));
+
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply;
+    if (request.method == "GET" && request.body.isEmpty())
+        reply.reset(manager.get(networkRequest));
+    else if (request.method == "POST")
+        reply.reset(manager.post(networkRequest, request.body));
+    else if (request.method == "PUT")
+        reply.reset(manager.put(networkRequest, request.body));
+    else
+        reply.reset(manager.sendCustomRequest(networkRequest, request.method, request.body));
+
+    QList<QSslError> sslErrors;
+    QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(),
+                     [&sslErrors](const QList<QSslError>& errors) { sslErrors += errors; });
+
+    // Paint and timer events go on (the screen repaints, the board timer may
+    // fire); keyboard and mouse input wait until the answer is in.
+    bool timedOut = false;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(timeoutSeconds * 1000);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    deadline.stop();
+
+    if (timedOut || reply->error() == QNetworkReply::TimeoutError)
+        fail(QStringLiteral("Tempo esgotado (%1 s) aguardando a resposta de %2.")
+                 .arg(QString::number(timeoutSeconds), shownUrl));
+
+    const QByteArray body = reply->readAll();
+    const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 400) {
+        const QString text = excerpt(decodeBody(body, contentType));
+        // One-pass arg(): a percent-encoded URL must not be read as a place marker.
+        const QString code = QString::number(status);
+        fail(text.isEmpty() ? QStringLiteral("O servidor %1 respondeu com o erro HTTP %2.").arg(shownUrl, code)
+                            : QStringLiteral("O servidor %1 respondeu com o erro HTTP %2: %3").arg(shownUrl, code, text));
+    }
+
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError || !sslErrors.isEmpty()) {
+        QStringList reasons;
+        for (const QSslError& error : std::as_const(sslErrors)) {
+            const QString reason = describeSslError(error);
+            if (!reasons.contains(reason))
+                reasons << reason;
+        }
+        if (reasons.isEmpty())
+            reasons << QStringLiteral("falha na negociação segura");
+        fail(QStringLiteral("Falha na verificação do certificado de segurança de %1: %2.")
+                 .arg(shownUrl, reasons.join(QStringLiteral("; "))));
+    }
+
+    if (reply->error() != QNetworkReply::NoError)
+        fail(QStringLiteral("Falha na comunicação com %1: %2.").arg(shownUrl, describeNetworkError(reply->error())));
+
+    return decodeBody(body, contentType);
+}
+
+} // namespace Support::Http
