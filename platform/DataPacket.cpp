@@ -1,0 +1,575 @@
+#include "DataPacket.h"
+
+#include "CodePage.h"
+#include "Exceptions.h"
+#include "Formats.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+// The metatype must be known by name before the first packet crosses a
+// library boundary inside a QVariant.
+[[maybe_unused]] const int dataPacketTypeId = qRegisterMetaType<DataPacket>("platform::DataPacket");
+
+const QString kDateTimeForm = QStringLiteral("yyyyMMdd'T'HH:mm:sszzz");
+
+// Row states of the file format's change log (only merged on reading).
+constexpr int kRowOriginal = 0x1;
+constexpr int kRowDeleted = 0x2;
+constexpr int kRowModified = 0x8;
+
+[[noreturn]] void badValue(const QVariant& v, FieldType type)
+{
+    throw EDataSetError(QStringLiteral("Valor '%1' inválido para um campo do tipo %2.")
+                            .arg(v.toString(), fieldTypeName(type)));
+}
+
+std::optional<bool> parseBool(QString text)
+{
+    text = text.trimmed().toUpper();
+    if (text == u"TRUE" || text == u"T" || text == u"S" || text == u"SIM" || text == u"Y" || text == u"1")
+        return true;
+    if (text == u"FALSE" || text == u"F" || text == u"N" || text == u"NAO" || text == u"NÃO" || text == u"0")
+        return false;
+    return std::nullopt;
+}
+
+std::optional<double> parseFloat(QString text)
+{
+    text = text.trimmed();
+    bool ok = false;
+    double d = text.toDouble(&ok);
+    if (!ok) {
+        // Regional form: thousands dots and a decimal comma.
+        const QChar dec = regionalFormats().decimalSeparator;
+        const QChar th = regionalFormats().thousandSeparator;
+        QString t = text;
+        if (!th.isNull() && th != dec)
+            t.remove(th);
+        t.replace(dec, u'.');
+        d = t.toDouble(&ok);
+    }
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+QDateTime parseDateTime(const QString& raw)
+{
+    const QString text = raw.trimmed();
+    static const QStringList forms = {
+        kDateTimeForm,
+        QStringLiteral("yyyyMMdd'T'HH:mm:ss"),
+        QStringLiteral("yyyyMMdd'T'HH:mm"),
+        QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"),
+        QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+        QStringLiteral("dd/MM/yyyy HH:mm:ss"),
+        QStringLiteral("dd/MM/yyyy HH:mm"),
+    };
+    for (const QString& f : forms) {
+        QDateTime dt = QDateTime::fromString(text, f);
+        if (dt.isValid())
+            return dt;
+    }
+    const RegionalFormats& rf = regionalFormats();
+    QDateTime dt = QDateTime::fromString(text, rf.shortDateFormat + u' ' + rf.longTimeFormat);
+    if (dt.isValid())
+        return dt;
+    static const QStringList dateForms = {QStringLiteral("yyyyMMdd"), QStringLiteral("yyyy-MM-dd"),
+                                          QStringLiteral("dd/MM/yyyy")};
+    for (const QString& f : dateForms) {
+        QDate d = QDate::fromString(text, f);
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    QDate d = QDate::fromString(text, rf.shortDateFormat);
+    if (d.isValid())
+        return QDateTime(d, QTime(0, 0));
+    return {};
+}
+
+// --- XML form ----------------------------------------------------------------
+
+struct XmlType {
+    QString fieldtype;
+    QString subtype;
+};
+
+XmlType xmlTypeOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::Text: return {QStringLiteral("string"), {}};
+    case FieldType::Integer: return {QStringLiteral("i4"), {}};
+    case FieldType::Float: return {QStringLiteral("r8"), {}};
+    case FieldType::DateTime: return {QStringLiteral("dateTime"), {}};
+    case FieldType::Boolean: return {QStringLiteral("boolean"), {}};
+    case FieldType::Memo: return {QStringLiteral("bin.hex"), QStringLiteral("Text")};
+    }
+    return {QStringLiteral("string"), {}};
+}
+
+// Field type of a FIELD element; size is adjusted for wide strings (bytes).
+FieldType fieldTypeOfXml(const QString& fieldtype, int& size)
+{
+    const QString t = fieldtype.toLower();
+    if (t == u"string")
+        return FieldType::Text;
+    if (t == u"string.uni") {
+        size /= 2;
+        return FieldType::Text;
+    }
+    if (t == u"i1" || t == u"i2" || t == u"i4" || t == u"i8" || t == u"ui1" || t == u"ui2" || t == u"ui4"
+        || t == u"ui8")
+        return FieldType::Integer;
+    if (t == u"r4" || t == u"r8" || t == u"fixed" || t == u"fixedfmt")
+        return FieldType::Float;
+    if (t == u"datetime" || t == u"date" || t == u"time" || t == u"sqldatetime")
+        return FieldType::DateTime;
+    if (t == u"boolean")
+        return FieldType::Boolean;
+    if (t == u"bin.hex")
+        return FieldType::Memo;
+    throw EDataSetError(QStringLiteral("Tipo de campo '%1' não suportado no pacote de dados.").arg(fieldtype));
+}
+
+QString xmlText(const QVariant& v, FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer: return QString::number(v.toLongLong());
+    case FieldType::Float: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case FieldType::DateTime: return v.toDateTime().toString(kDateTimeForm);
+    case FieldType::Boolean: return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case FieldType::Text:
+    case FieldType::Memo: return v.toString();
+    }
+    return v.toString();
+}
+
+QVariant valueOfXml(const QString& text, FieldType type, const QString& fieldtype)
+{
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo: return text;
+    case FieldType::Integer: {
+        bool ok = false;
+        const qlonglong n = text.trimmed().toLongLong(&ok);
+        if (!ok)
+            badValue(text, type);
+        return n;
+    }
+    case FieldType::Float: {
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);   // the file form always uses a dot
+        if (!ok)
+            badValue(text, type);
+        return d;
+    }
+    case FieldType::DateTime: {
+        const QString t = text.trimmed();
+        QDateTime dt;
+        if (fieldtype.compare(u"time", Qt::CaseInsensitive) == 0) {
+            QTime tm = QTime::fromString(t, QStringLiteral("HH:mm:sszzz"));
+            if (!tm.isValid())
+                tm = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+            if (tm.isValid())
+                dt = QDateTime(QDate(1899, 12, 30), tm);
+        } else {
+            dt = parseDateTime(t);
+        }
+        if (!dt.isValid())
+            badValue(text, type);
+        return dt;
+    }
+    case FieldType::Boolean: {
+        const auto b = parseBool(text);
+        if (!b)
+            badValue(text, type);
+        return *b;
+    }
+    }
+    return text;
+}
+
+bool isXmlName(const QString& name)
+{
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == u'_'))
+        return false;
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.'))
+            return false;
+    return true;
+}
+
+QString decodeXml(const QByteArray& xml)
+{
+    // Files written by older tools carry code-page bytes without declaring an
+    // encoding; anything that is not valid UTF-8 is read in the code page.
+    const int declEnd = xml.indexOf("?>");
+    const bool declared = declEnd > 0 && xml.left(declEnd).contains("encoding");
+    if (!declared) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(xml);
+        if (!utf8.hasError())
+            return text;
+        return fromCodePage(xml);
+    }
+    return {};
+}
+
+} // namespace
+
+// --- DataPacket ------------------------------------------------------------------
+
+DataPacket::DataPacket(QList<FieldDef> fields, QList<QVariantList> rows)
+    : m_fields(std::move(fields)), m_rows(std::move(rows))
+{
+}
+
+int DataPacket::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant DataPacket::value(int row, const QString& field) const
+{
+    const int f = fieldIndex(field);
+    if (f < 0)
+        throw EDataSetError(QStringLiteral("Campo '%1' não encontrado no pacote de dados.").arg(field));
+    if (row < 0 || row >= m_rows.size())
+        throw EDataSetError(QStringLiteral("Linha %1 fora do pacote de dados.").arg(row));
+    const QVariantList& r = m_rows.at(row);
+    return f < r.size() ? r.at(f) : QVariant();
+}
+
+bool DataPacket::isPacket(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<DataPacket>();
+}
+
+DataPacket DataPacket::fromVariant(const QVariant& v)
+{
+    if (!isPacket(v))
+        throw EDataSetError(QStringLiteral("O valor recebido não contém um pacote de dados."));
+    return v.value<DataPacket>();
+}
+
+QVariant DataPacket::coerce(const QVariant& v, FieldType type)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    const int id = v.typeId();
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (id == QMetaType::QString)
+            return v;
+        if (id == QMetaType::QDateTime)
+            return dateTimeToStr(v.toDateTime());
+        if (id == QMetaType::QDate)
+            return dateToStr(v.toDate());
+        if (id == QMetaType::Double || id == QMetaType::Float)
+            return floatToStr(v.toDouble());
+        if (id == QMetaType::Bool)
+            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        if (id == QMetaType::QByteArray)
+            return fromCodePage(v.toByteArray());
+        return v.toString();
+    case FieldType::Integer: {
+        if (id == QMetaType::LongLong)
+            return v;
+        if (id == QMetaType::Double || id == QMetaType::Float)
+            return qlonglong(std::llround(v.toDouble()));
+        if (id == QMetaType::Bool)
+            return qlonglong(v.toBool() ? 1 : 0);
+        if (id == QMetaType::QString || id == QMetaType::QByteArray) {
+            const QString t = v.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            bool ok = false;
+            const qlonglong n = t.toLongLong(&ok);
+            if (ok)
+                return n;
+            if (const auto d = parseFloat(t); d && std::floor(*d) == *d)
+                return qlonglong(*d);
+            badValue(v, type);
+        }
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (!ok)
+            badValue(v, type);
+        return n;
+    }
+    case FieldType::Float: {
+        if (id == QMetaType::Double)
+            return v;
+        if (id == QMetaType::QString || id == QMetaType::QByteArray) {
+            const QString t = v.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            if (const auto d = parseFloat(t))
+                return *d;
+            badValue(v, type);
+        }
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            badValue(v, type);
+        return d;
+    }
+    case FieldType::DateTime: {
+        if (id == QMetaType::QDateTime)
+            return v;
+        if (id == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        if (id == QMetaType::QString || id == QMetaType::QByteArray) {
+            const QString t = v.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            const QDateTime dt = parseDateTime(t);
+            if (!dt.isValid())
+                badValue(v, type);
+            return dt;
+        }
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid())
+            badValue(v, type);
+        return dt;
+    }
+    case FieldType::Boolean: {
+        if (id == QMetaType::Bool)
+            return v;
+        if (id == QMetaType::QString || id == QMetaType::QByteArray) {
+            const QString t = v.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            const auto b = parseBool(t);
+            if (!b)
+                badValue(v, type);
+            return *b;
+        }
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (!ok)
+            badValue(v, type);
+        return n != 0;
+    }
+    }
+    return v;
+}
+
+QByteArray DataPacket::toXml() const
+{
+    // Attribute names must be valid and unique; a field whose name is not
+    // gets a made-up attrname and its real name in fieldname.
+    QStringList attrNames;
+    QList<bool> renamed;
+    attrNames.reserve(m_fields.size());
+    QSet<QString> used;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        QString attr = m_fields.at(i).name;
+        bool isRenamed = false;
+        if (!isXmlName(attr)) {
+            attr = QStringLiteral("FIELD%1").arg(i + 1);
+            isRenamed = true;
+        }
+        while (used.contains(attr.toUpper())) {
+            attr = QStringLiteral("%1_%2").arg(m_fields.at(i).name).arg(i + 1);
+            if (!isXmlName(attr))
+                attr = QStringLiteral("FIELD%1_%2").arg(i + 1).arg(used.size());
+            isRenamed = true;
+        }
+        used.insert(attr.toUpper());
+        attrNames << attr;
+        renamed << isRenamed;
+    }
+
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument(QStringLiteral("1.0"), true);
+    w.writeStartElement(QStringLiteral("DATAPACKET"));
+    w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+    w.writeStartElement(QStringLiteral("METADATA"));
+    w.writeStartElement(QStringLiteral("FIELDS"));
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const FieldDef& f = m_fields.at(i);
+        const XmlType xt = xmlTypeOf(f.type);
+        w.writeEmptyElement(QStringLiteral("FIELD"));
+        w.writeAttribute(QStringLiteral("attrname"), attrNames.at(i));
+        if (renamed.at(i))
+            w.writeAttribute(QStringLiteral("fieldname"), f.name);
+        w.writeAttribute(QStringLiteral("fieldtype"), xt.fieldtype);
+        if (!xt.subtype.isEmpty())
+            w.writeAttribute(QStringLiteral("SUBTYPE"), xt.subtype);
+        if (f.type == FieldType::Text)
+            w.writeAttribute(QStringLiteral("WIDTH"), QString::number(qMax(1, f.size)));
+    }
+    w.writeEndElement();   // FIELDS
+    w.writeEmptyElement(QStringLiteral("PARAMS"));
+    w.writeEndElement();   // METADATA
+    w.writeStartElement(QStringLiteral("ROWDATA"));
+    for (const QVariantList& row : m_rows) {
+        w.writeEmptyElement(QStringLiteral("ROW"));
+        for (int i = 0; i < m_fields.size() && i < row.size(); ++i) {
+            const QVariant& v = row.at(i);
+            if (!v.isValid() || v.isNull())
+                continue;   // null: attribute absent
+            const QVariant stored = coerce(v, m_fields.at(i).type);
+            w.writeAttribute(attrNames.at(i), xmlText(stored, m_fields.at(i).type));
+        }
+    }
+    w.writeEndElement();   // ROWDATA
+    w.writeEndElement();   // DATAPACKET
+    w.writeEndDocument();
+    return out;
+}
+
+DataPacket DataPacket::fromXml(const QByteArray& xml)
+{
+    QXmlStreamReader r;
+    const QString decoded = decodeXml(xml);
+    if (!decoded.isNull())
+        r.addData(decoded);
+    else
+        r.addData(xml);
+
+    QList<FieldDef> fields;
+    QList<QString> fieldTypes;        // as written, for value parsing
+    QHash<QString, int> byAttr;
+    QList<QVariantList> rows;
+    QList<int> rowStates;
+    bool sawPacket = false, sawFields = false;
+    int depth = 0;
+    int fieldsDepth = -1;
+
+    auto fail = [&](const QString& why) -> EDataSetError {
+        return EDataSetError(QStringLiteral("Pacote de dados inválido: %1").arg(why));
+    };
+
+    while (!r.atEnd()) {
+        const auto token = r.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            const auto name = r.name();
+            const QXmlStreamAttributes attrs = r.attributes();
+            if (depth == 1) {
+                if (name != u"DATAPACKET")
+                    throw fail(QStringLiteral("elemento DATAPACKET ausente."));
+                sawPacket = true;
+            } else if (name == u"FIELDS" && fieldsDepth < 0 && rows.isEmpty()) {
+                fieldsDepth = depth;
+                sawFields = true;
+            } else if (name == u"FIELD" && fieldsDepth >= 0 && depth == fieldsDepth + 1) {
+                const QString attr = attrs.value(QLatin1String("attrname")).toString();
+                if (attr.isEmpty())
+                    throw fail(QStringLiteral("campo sem nome."));
+                const QString realName = attrs.hasAttribute(QLatin1String("fieldname"))
+                                             ? attrs.value(QLatin1String("fieldname")).toString() : attr;
+                const QString ft = attrs.value(QLatin1String("fieldtype")).toString();
+                int size = attrs.value(QLatin1String("WIDTH")).toInt();
+                FieldDef def;
+                def.name = realName;
+                def.type = fieldTypeOfXml(ft, size);
+                def.size = def.type == FieldType::Text ? size : 0;
+                byAttr.insert(attr, int(fields.size()));
+                fields << def;
+                fieldTypes << ft;
+            } else if (name == u"ROW") {
+                QVariantList row(fields.size());
+                for (const QXmlStreamAttribute& a : attrs) {
+                    const auto it = byAttr.constFind(a.name().toString());
+                    if (it == byAttr.constEnd())
+                        continue;   // RowState and other bookkeeping
+                    row[*it] = valueOfXml(a.value().toString(), fields.at(*it).type, fieldTypes.at(*it));
+                }
+                const int state = attrs.value(QLatin1String("RowState")).toInt();
+                if ((state & kRowModified) && !rows.isEmpty() && (rowStates.last() & kRowOriginal)) {
+                    // A change-log entry: apply the changed values to the original row.
+                    QVariantList& target = rows.last();
+                    for (const QXmlStreamAttribute& a : attrs) {
+                        const auto it = byAttr.constFind(a.name().toString());
+                        if (it != byAttr.constEnd())
+                            target[*it] = row.at(*it);
+                    }
+                    rowStates.last() = state;
+                } else {
+                    rows << row;
+                    rowStates << state;
+                }
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == fieldsDepth)
+                fieldsDepth = -2;   // done with the one FIELDS list that counts
+            --depth;
+        }
+    }
+    if (r.hasError())
+        throw fail(r.errorString());
+    if (!sawPacket || !sawFields)
+        throw fail(QStringLiteral("definição de campos ausente."));
+
+    // Deleted rows of a change log are not part of the data.
+    bool anyDeleted = false;
+    for (int s : rowStates)
+        anyDeleted = anyDeleted || (s & kRowDeleted);
+    if (anyDeleted) {
+        QList<QVariantList> kept;
+        for (int i = 0; i < rows.size(); ++i)
+            if (!(rowStates.at(i) & kRowDeleted))
+                kept << rows.at(i);
+        rows = std::move(kept);
+    }
+    return DataPacket(std::move(fields), std::move(rows));
+}
+
+void DataPacket::saveToFile(const QString& path) const
+{
+    const QByteArray xml = toXml();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit())
+        throw EDataSetError(QStringLiteral("Não foi possível gravar o arquivo '%1': %2").arg(path, f.errorString()));
+}
+
+DataPacket DataPacket::loadFromFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EDataSetError(QStringLiteral("Não foi possível abrir o arquivo '%1': %2").arg(path, f.errorString()));
+    const QByteArray xml = f.readAll();
+    try {
+        return fromXml(xml);
+    } catch (const EDataSetError& e) {
+        throw EDataSetError(QStringLiteral("Arquivo '%1': %2").arg(path, e.message()));
+    }
+}
+
+QString fieldTypeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Text: return QStringLiteral("texto");
+    case FieldType::Integer: return QStringLiteral("inteiro");
+    case FieldType::Float: return QStringLiteral("real");
+    case FieldType::DateTime: return QStringLiteral("data e hora");
+    case FieldType::Boolean: return QStringLiteral("lógico");
+    case FieldType::Memo: return QStringLiteral("memorando");
+    }
+    return {};
+}
+
+} // namespace platform

@@ -1,0 +1,241 @@
+// The data packet: its XML file form, the variant it travels in, stored value forms.
+#include "platform/DataPacket.h"
+#include "platform/Exceptions.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+FieldDef field(const QString& name, FieldType type, int size = 0)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    return f;
+}
+}
+
+class TestDataPacket : public QObject {
+    Q_OBJECT
+private slots:
+    void xmlRoundTripOfEachType_data();
+    void xmlRoundTripOfEachType();
+    void fileRoundTripKeepsEveryRow();
+    void readsFileOfAnotherTool();
+    void readsCodePageBytesWithoutDeclaration();
+    void mergesChangeLog();
+    void rejectsBadXml_data();
+    void rejectsBadXml();
+    void variantSharesRowsAndRejectsOtherValues();
+    void coerce_data();
+    void coerce();
+};
+
+void TestDataPacket::xmlRoundTripOfEachType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("text") << int(FieldType::Text) << 20 << QVariant(QStringLiteral("São João & \"filhos\""));
+    QTest::newRow("empty text") << int(FieldType::Text) << 5 << QVariant(QString(""));
+    QTest::newRow("integer") << int(FieldType::Integer) << 0 << QVariant(qlonglong(-42));
+    QTest::newRow("float") << int(FieldType::Float) << 0 << QVariant(1234.5678);
+    QTest::newRow("date-time") << int(FieldType::DateTime) << 0
+                               << QVariant(QDateTime(QDate(2026, 12, 18), QTime(10, 30, 0, 123)));
+    QTest::newRow("boolean true") << int(FieldType::Boolean) << 0 << QVariant(true);
+    QTest::newRow("boolean false") << int(FieldType::Boolean) << 0 << QVariant(false);
+    QTest::newRow("memo") << int(FieldType::Memo) << 0
+                          << QVariant(QStringLiteral("Linha 1\r\nLinha 'dois' \"três\"\n\tação <fim> &amp;"));
+}
+
+void TestDataPacket::xmlRoundTripOfEachType()
+{
+    QFETCH(int, type);
+    QFETCH(int, size);
+    QFETCH(QVariant, value);
+
+    const DataPacket in({field(QStringLiteral("CAMPO"), FieldType(type), size)}, {{value}, {QVariant()}});
+    const DataPacket out = DataPacket::fromXml(in.toXml());
+
+    QCOMPARE(out.fieldCount(), 1);
+    QCOMPARE(out.fields().at(0).name, QStringLiteral("CAMPO"));
+    QCOMPARE(int(out.fields().at(0).type), type);
+    QCOMPARE(out.fields().at(0).size, size);
+    QCOMPARE(out.rowCount(), 2);
+    QCOMPARE(out.rows().at(0).at(0), value);
+    QVERIFY(!out.rows().at(1).at(0).isValid());   // null stays null
+}
+
+void TestDataPacket::fileRoundTripKeepsEveryRow()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TABELA.CDS"));
+    const QList<FieldDef> fields = {
+        field(QStringLiteral("NOME"), FieldType::Text, 30),
+        field(QStringLiteral("QTD"), FieldType::Integer),
+        field(QStringLiteral("VALOR"), FieldType::Float),
+        field(QStringLiteral("QUANDO"), FieldType::DateTime),
+        field(QStringLiteral("ATIVO"), FieldType::Boolean),
+        field(QStringLiteral("OBS"), FieldType::Memo),
+    };
+    const QList<QVariantList> rows = {
+        {QStringLiteral("Conceição"), qlonglong(3), 9.99, QDateTime(QDate(2025, 1, 2), QTime(0, 0)), true,
+         QStringLiteral("sem cebola\r\n\"bem passado\"")},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    DataPacket(fields, rows).saveToFile(path);
+
+    const DataPacket back = DataPacket::loadFromFile(path);
+    QCOMPARE(back.fieldCount(), fields.size());
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(back.fields().at(i).type, fields.at(i).type);
+    QCOMPARE(back.rows(), rows);
+    QCOMPARE(back.value(0, QStringLiteral("nome")), QVariant(QStringLiteral("Conceição")));
+
+    QVERIFY_THROWS_EXCEPTION(EDataSetError, DataPacket::loadFromFile(dir.filePath(QStringLiteral("NADA.CDS"))));
+}
+
+void TestDataPacket::readsFileOfAnotherTool()
+{
+    // As another tool writes it: no encoding declared, change-log bookkeeping,
+    // wide strings sized in bytes, fixed-point and date-only columns.
+    const QByteArray xml =
+        "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"INCOR1\" fieldtype=\"i2\"/>"
+        "<FIELD attrname=\"CDCAIXA\" fieldtype=\"string\" WIDTH=\"3\"/>"
+        "<FIELD attrname=\"NMLOJA\" fieldtype=\"string.uni\" WIDTH=\"40\"/>"
+        "<FIELD attrname=\"QTDMAXDIGNSU\" fieldtype=\"i8\"/>"
+        "<FIELD attrname=\"VRTAXA\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"/>"
+        "<FIELD attrname=\"VRFMT\" fieldtype=\"fixedFMT\" DECIMALS=\"4\" WIDTH=\"18\"/>"
+        "<FIELD attrname=\"DTBASE\" fieldtype=\"date\"/>"
+        "<FIELD attrname=\"DTHORA\" fieldtype=\"dateTime\"/>"
+        "<FIELD attrname=\"SISTEMALUMIO\" fieldtype=\"boolean\"/>"
+        "<FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\" WIDTH=\"1\"/>"
+        "</FIELDS><PARAMS CHANGE_LOG=\"1 0 4\"/></METADATA><ROWDATA>"
+        "<ROW RowState=\"4\" INCOR1=\"1\" CDCAIXA=\"001\" NMLOJA=\"Loja 1\" QTDMAXDIGNSU=\"0\" VRTAXA=\"2.50\""
+        " VRFMT=\"10.1234\" DTBASE=\"20261218\" DTHORA=\"20261218T10:30:00000\" SISTEMALUMIO=\"TRUE\""
+        " OBS=\"a&#13;&#10;b\"/>"
+        "</ROWDATA></DATAPACKET>";
+    const DataPacket p = DataPacket::fromXml(xml);
+    QCOMPARE(p.rowCount(), 1);
+    QCOMPARE(p.fields().at(2).size, 20);
+    const QList<FieldType> types = {FieldType::Integer, FieldType::Text, FieldType::Text, FieldType::Integer,
+                                    FieldType::Float, FieldType::Float, FieldType::DateTime, FieldType::DateTime,
+                                    FieldType::Boolean, FieldType::Memo};
+    for (int i = 0; i < types.size(); ++i)
+        QCOMPARE(p.fields().at(i).type, types.at(i));
+    QCOMPARE(p.value(0, QStringLiteral("INCOR1")), QVariant(qlonglong(1)));
+    QCOMPARE(p.value(0, QStringLiteral("CDCAIXA")), QVariant(QStringLiteral("001")));
+    QCOMPARE(p.value(0, QStringLiteral("VRTAXA")), QVariant(2.5));
+    QCOMPARE(p.value(0, QStringLiteral("DTBASE")), QVariant(QDateTime(QDate(2026, 12, 18), QTime(0, 0))));
+    QCOMPARE(p.value(0, QStringLiteral("DTHORA")), QVariant(QDateTime(QDate(2026, 12, 18), QTime(10, 30))));
+    QCOMPARE(p.value(0, QStringLiteral("SISTEMALUMIO")), QVariant(true));
+    QCOMPARE(p.value(0, QStringLiteral("OBS")), QVariant(QStringLiteral("a\r\nb")));
+}
+
+void TestDataPacket::readsCodePageBytesWithoutDeclaration()
+{
+    const QByteArray xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+                           "<FIELDS><FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"10\"/></FIELDS>"
+                           "</METADATA><ROWDATA><ROW NOME=\"Jo\xe3o\"/></ROWDATA></DATAPACKET>";
+    QCOMPARE(DataPacket::fromXml(xml).value(0, QStringLiteral("NOME")), QVariant(QStringLiteral("João")));
+}
+
+void TestDataPacket::mergesChangeLog()
+{
+    // Original row (1) followed by its change (8); a deleted row (2) is gone.
+    const QByteArray xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+                           "<FIELDS><FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"5\"/>"
+                           "<FIELD attrname=\"B\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA>"
+                           "<ROW RowState=\"1\" A=\"old\" B=\"1\"/><ROW RowState=\"8\" A=\"new\"/>"
+                           "<ROW RowState=\"2\" A=\"gone\" B=\"2\"/><ROW A=\"kept\" B=\"3\"/>"
+                           "</ROWDATA></DATAPACKET>";
+    const DataPacket p = DataPacket::fromXml(xml);
+    QCOMPARE(p.rows(), (QList<QVariantList>{{QStringLiteral("new"), qlonglong(1)}, {QStringLiteral("kept"), qlonglong(3)}}));
+}
+
+void TestDataPacket::rejectsBadXml_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("not xml") << QByteArray("isto não é xml");
+    QTest::newRow("other root") << QByteArray("<TABELA/>");
+    QTest::newRow("no fields") << QByteArray("<DATAPACKET Version=\"2.0\"><ROWDATA/></DATAPACKET>");
+    QTest::newRow("unknown type") << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\""
+                                                " fieldtype=\"nested\"/></FIELDS></METADATA></DATAPACKET>");
+    QTest::newRow("bad integer") << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\""
+                                               " fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"x1\"/>"
+                                               "</ROWDATA></DATAPACKET>");
+    QTest::newRow("truncated") << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\"");
+}
+
+void TestDataPacket::rejectsBadXml()
+{
+    QFETCH(QByteArray, xml);
+    QVERIFY_THROWS_EXCEPTION(EDataSetError, DataPacket::fromXml(xml));
+}
+
+void TestDataPacket::variantSharesRowsAndRejectsOtherValues()
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.append(QVariantList{qlonglong(i)});
+    const DataPacket p({field(QStringLiteral("N"), FieldType::Integer)}, rows);
+    const QVariant v = p.toVariant();
+    QVERIFY(DataPacket::isPacket(v));
+    const DataPacket back = DataPacket::fromVariant(v);
+    QCOMPARE(back.rows().constData(), p.rows().constData());   // nothing copied on the way
+
+    QVERIFY(!DataPacket::isPacket(QVariant(QStringLiteral("erro no servidor"))));
+    QVERIFY_THROWS_EXCEPTION(EDataSetError, DataPacket::fromVariant(QVariant(QStringLiteral("erro"))));
+    QVERIFY_THROWS_EXCEPTION(EDataSetError, DataPacket::fromVariant(QVariant()));
+}
+
+void TestDataPacket::coerce_data()
+{
+    QTest::addColumn<QVariant>("in");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("expected");
+    QTest::addColumn<bool>("fails");
+
+    QTest::newRow("null stays null") << QVariant() << int(FieldType::Integer) << QVariant() << false;
+    QTest::newRow("blank to integer is null") << QVariant(QStringLiteral(" ")) << int(FieldType::Integer) << QVariant() << false;
+    QTest::newRow("text to integer") << QVariant(QStringLiteral(" 12 ")) << int(FieldType::Integer) << QVariant(qlonglong(12)) << false;
+    QTest::newRow("int to integer") << QVariant(7) << int(FieldType::Integer) << QVariant(qlonglong(7)) << false;
+    QTest::newRow("bad integer") << QVariant(QStringLiteral("12a")) << int(FieldType::Integer) << QVariant() << true;
+    QTest::newRow("integer to text") << QVariant(qlonglong(5)) << int(FieldType::Text) << QVariant(QStringLiteral("5")) << false;
+    QTest::newRow("text to float") << QVariant(QStringLiteral("2.5")) << int(FieldType::Float) << QVariant(2.5) << false;
+    QTest::newRow("int to float") << QVariant(3) << int(FieldType::Float) << QVariant(3.0) << false;
+    QTest::newRow("text to date-time") << QVariant(QStringLiteral("2026-12-18 10:30:00")) << int(FieldType::DateTime)
+                                       << QVariant(QDateTime(QDate(2026, 12, 18), QTime(10, 30))) << false;
+    QTest::newRow("date to date-time") << QVariant(QDate(2026, 1, 2)) << int(FieldType::DateTime)
+                                       << QVariant(QDateTime(QDate(2026, 1, 2), QTime(0, 0))) << false;
+    QTest::newRow("bad date-time") << QVariant(QStringLiteral("ontem")) << int(FieldType::DateTime) << QVariant() << true;
+    QTest::newRow("S to boolean") << QVariant(QStringLiteral("S")) << int(FieldType::Boolean) << QVariant(true) << false;
+    QTest::newRow("0 to boolean") << QVariant(0) << int(FieldType::Boolean) << QVariant(false) << false;
+    QTest::newRow("bad boolean") << QVariant(QStringLiteral("talvez")) << int(FieldType::Boolean) << QVariant() << true;
+}
+
+void TestDataPacket::coerce()
+{
+    QFETCH(QVariant, in);
+    QFETCH(int, type);
+    QFETCH(QVariant, expected);
+    QFETCH(bool, fails);
+    if (fails) {
+        QVERIFY_THROWS_EXCEPTION(EDataSetError, DataPacket::coerce(in, FieldType(type)));
+        return;
+    }
+    const QVariant out = DataPacket::coerce(in, FieldType(type));
+    QCOMPARE(out.isValid(), expected.isValid());
+    if (expected.isValid()) {
+        QCOMPARE(out.metaType(), expected.metaType());
+        QCOMPARE(out, expected);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDataPacket)
+#include "tst_datapacket.moc"
