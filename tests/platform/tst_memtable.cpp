@@ -1,0 +1,502 @@
+// The in-memory table and the grid model over it.
+#include "platform/Exceptions.h"
+#include "platform/MemTable.h"
+#include "platform/MemTableModel.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+FieldDef field(const QString& name, FieldType type, int size = 0)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
+// A small customer list; the names are what the filter and locate tests look for.
+const QStringList kNames = {QStringLiteral("Ana"), QStringLiteral("O'Brien"), QStringLiteral("ANA"),
+                            QStringLiteral("X' OR 'A' = 'A"), QStringLiteral("Bruno"), QStringLiteral("Ana")};
+
+DataPacket customers()
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < kNames.size(); ++i)
+        rows.append({kNames.at(i), qlonglong(i + 1), i % 2 == 0 ? QStringLiteral("N") : QStringLiteral("S")});
+    return DataPacket({field(QStringLiteral("NMCLIENTE"), FieldType::Text, 40),
+                       field(QStringLiteral("NRCLIENTE"), FieldType::Integer),
+                       field(QStringLiteral("IDATIVO"), FieldType::Text, 1)},
+                      rows);
+}
+
+QStringList visibleNames(MemTable& t)
+{
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << t.asString(QStringLiteral("NMCLIENTE"));
+    return out;
+}
+
+QString errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const EDataSetError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestMemTable : public QObject {
+    Q_OBJECT
+private slots:
+    void filterMatchesExactText_data();
+    void filterMatchesExactText();
+    void badFilterIsRefused_data();
+    void badFilterIsRefused();
+    void navigationWithFilterOn();
+    void locate_data();
+    void locate();
+    void declaredFieldsAreKeptAndConverted();
+    void declaredFieldMissingFromPacketIsAnError();
+    void sameLayoutSharesRows();
+    void unknownFieldNamesFieldAndTable();
+    void restorePosition_data();
+    void restorePosition();
+    void editStateRules();
+    void appendRemoveEmpty();
+    void afterScrollFires();
+    void packetAndFileRoundTrip();
+    void displayTextHook();
+    void modelFollowsTable();
+};
+
+void TestMemTable::filterMatchesExactText_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("blank around =") << QStringLiteral("NMCLIENTE = 'Ana'") << QStringList{"Ana", "Ana"};
+    QTest::newRow("no blank after =") << QStringLiteral("IDATIVO ='S'") << QStringList{"O'Brien", "X' OR 'A' = 'A", "Ana"};
+    QTest::newRow("field name case") << QStringLiteral("nmcliente = 'ANA'") << QStringList{"ANA"};
+    QTest::newRow("doubled quote") << QStringLiteral("NMCLIENTE = ") + MemTable::quoted(QStringLiteral("O'Brien"))
+                                   << QStringList{"O'Brien"};
+    QTest::newRow("injection stays literal")
+        << QStringLiteral("NMCLIENTE = ") + MemTable::quoted(QStringLiteral("X' OR 'A' = 'A"))
+        << QStringList{"X' OR 'A' = 'A"};
+    QTest::newRow("integer field as text") << QStringLiteral("NRCLIENTE = '5'") << QStringList{"Bruno"};
+    QTest::newRow("nothing") << QStringLiteral("NMCLIENTE = 'Zeca'") << QStringList{};
+    QTest::newRow("empty lets all through") << QString() << kNames;
+}
+
+void TestMemTable::filterMatchesExactText()
+{
+    QFETCH(QString, expression);
+    QFETCH(QStringList, expected);
+    MemTable t(QStringLiteral("cdsClientes"));
+    t.loadPacket(customers());
+    t.setFiltered(true);
+    t.setFilter(expression);
+    QCOMPARE(t.recordCount(), expected.size());
+    QCOMPARE(visibleNames(t), expected);
+    t.setFiltered(false);
+    QCOMPARE(t.recordCount(), kNames.size());
+}
+
+void TestMemTable::badFilterIsRefused_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("injection unquoted") << QStringLiteral("NMCLIENTE = 'X' OR 'A' = 'A'");
+    QTest::newRow("no quotes") << QStringLiteral("NMCLIENTE = Ana");
+    QTest::newRow("unterminated") << QStringLiteral("NMCLIENTE = 'Ana");
+    QTest::newRow("double equals") << QStringLiteral("NMCLIENTE == 'Ana'");
+    QTest::newRow("no field") << QStringLiteral("= 'Ana'");
+    QTest::newRow("two terms") << QStringLiteral("NMCLIENTE = 'Ana' AND IDATIVO = 'S'");
+    QTest::newRow("unknown field") << QStringLiteral("NMBAIRRO = 'Centro'");
+}
+
+void TestMemTable::badFilterIsRefused()
+{
+    QFETCH(QString, expression);
+    MemTable t(QStringLiteral("cdsClientes"));
+    t.loadPacket(customers());
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+    QVERIFY(!errorOf([&] { t.setFilter(expression); }).isEmpty());
+    // The filter in force is untouched.
+    QCOMPARE(t.filter(), QStringLiteral("IDATIVO = 'S'"));
+    QCOMPARE(t.recordCount(), 3);
+}
+
+void TestMemTable::navigationWithFilterOn()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    t.loadPacket(customers());
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+    t.first();
+    QVERIFY(t.bof());
+    QCOMPARE(t.recNo(), 1);
+    QCOMPARE(t.asInteger(QStringLiteral("NRCLIENTE")), 2);
+    t.next();
+    t.next();
+    QCOMPARE(t.recNo(), 3);
+    QVERIFY(!t.eof());
+    t.next();
+    QVERIFY(t.eof());
+    QCOMPARE(t.recNo(), 3);
+    QCOMPARE(t.asInteger(QStringLiteral("NRCLIENTE")), 6);
+    t.prior();
+    QCOMPARE(t.asInteger(QStringLiteral("NRCLIENTE")), 4);
+    t.setRecNo(99);
+    QCOMPARE(t.recNo(), 3);
+
+    // Editing the filtered field takes the row out of view.
+    t.first();
+    t.edit();
+    t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("N"));
+    t.post();
+    QCOMPARE(t.recordCount(), 2);
+    QCOMPARE(t.asInteger(QStringLiteral("NRCLIENTE")), 4);
+
+    // A filter that leaves nothing: empty, eof and bof.
+    t.setFilter(QStringLiteral("IDATIVO = 'Z'"));
+    QVERIFY(t.isEmpty());
+    QVERIFY(t.eof() && t.bof());
+    QCOMPARE(t.recNo(), 0);
+    // The packet always carries every row.
+    QCOMPARE(t.packet().rowCount(), kNames.size());
+}
+
+void TestMemTable::locate_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("expectedNumber");   // 0: not found
+
+    QTest::newRow("exact") << "NMCLIENTE" << QVariant("ANA") << int(MemTable::NoOptions) << 3;
+    QTest::newRow("ignore case finds first") << "NMCLIENTE" << QVariant("ana") << int(MemTable::CaseInsensitive) << 1;
+    QTest::newRow("case matters otherwise") << "NMCLIENTE" << QVariant("bruno") << int(MemTable::NoOptions) << 0;
+    QTest::newRow("partial ignore case") << "NMCLIENTE" << QVariant("o'b")
+                                         << int(MemTable::CaseInsensitive | MemTable::PartialKey) << 2;
+    QTest::newRow("integer field from text") << "NRCLIENTE" << QVariant("4") << int(MemTable::NoOptions) << 4;
+    QTest::newRow("integer field") << "nrcliente" << QVariant(6) << int(MemTable::NoOptions) << 6;
+    QTest::newRow("impossible value") << "NRCLIENTE" << QVariant("abc") << int(MemTable::NoOptions) << 0;
+}
+
+void TestMemTable::locate()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QVariant, value);
+    QFETCH(int, options);
+    QFETCH(int, expectedNumber);
+    MemTable t(QStringLiteral("cdsClientes"));
+    t.loadPacket(customers());
+    t.last();
+    const bool found = t.locate(fieldName, value, MemTable::LocateOptions(options));
+    QCOMPARE(found, expectedNumber != 0);
+    QCOMPARE(t.asInteger(QStringLiteral("NRCLIENTE")), found ? expectedNumber : 6);   // not found: stays put
+}
+
+void TestMemTable::declaredFieldsAreKeptAndConverted()
+{
+    MemTable t(QStringLiteral("cdsPedidos"));
+    t.setDeclaredFields({field(QStringLiteral("NRPEDIDO"), FieldType::Integer),
+                         field(QStringLiteral("VRTOTAL"), FieldType::Float),
+                         field(QStringLiteral("DTPEDIDO"), FieldType::DateTime),
+                         field(QStringLiteral("DSCOMANDA"), FieldType::Text, 20)});
+    // The packet has the fields in another order, other types, another case and one more field.
+    const DataPacket p({field(QStringLiteral("dscomanda"), FieldType::Integer),
+                        field(QStringLiteral("EXTRA"), FieldType::Text, 5),
+                        field(QStringLiteral("DTPEDIDO"), FieldType::Text, 19),
+                        field(QStringLiteral("VRTOTAL"), FieldType::Text, 10),
+                        field(QStringLiteral("NRPEDIDO"), FieldType::Text, 10)},
+                       {{qlonglong(77), QStringLiteral("x"), QStringLiteral("2026-12-18 10:30:00"), QStringLiteral("12.5"),
+                         QStringLiteral(" 42 ")},
+                        {QVariant(), QVariant(), QString(), QVariant(), QString()}});
+    t.loadPacket(p);
+    QCOMPARE(t.fieldCount(), 4);
+    QVERIFY(!t.hasField(QStringLiteral("EXTRA")));
+    QCOMPARE(t.value(QStringLiteral("NRPEDIDO")), QVariant(qlonglong(42)));
+    QCOMPARE(t.value(QStringLiteral("VRTOTAL")), QVariant(12.5));
+    QCOMPARE(t.value(QStringLiteral("DTPEDIDO")), QVariant(QDateTime(QDate(2026, 12, 18), QTime(10, 30))));
+    QCOMPARE(t.value(QStringLiteral("DSCOMANDA")), QVariant(QStringLiteral("77")));
+    t.next();
+    QVERIFY(t.isNull(QStringLiteral("NRPEDIDO")));
+    QCOMPARE(t.asInteger(QStringLiteral("NRPEDIDO")), 0);
+    QVERIFY(!t.asDateTime(QStringLiteral("DTPEDIDO")).isValid());
+
+    // A value that the declared type cannot hold is an error naming the field.
+    const DataPacket bad({field(QStringLiteral("NRPEDIDO"), FieldType::Text, 5), field(QStringLiteral("VRTOTAL"), FieldType::Float),
+                          field(QStringLiteral("DTPEDIDO"), FieldType::DateTime), field(QStringLiteral("DSCOMANDA"), FieldType::Text, 20)},
+                         {{QStringLiteral("abc"), 1.0, QVariant(), QVariant()}});
+    QVERIFY(errorOf([&] { t.loadPacket(bad); }).contains(QStringLiteral("NRPEDIDO")));
+    QCOMPARE(t.recordCount(), 2);   // the failed load lost nothing
+
+    // Created empty from the declared fields.
+    MemTable empty(QStringLiteral("cdsVazia"));
+    empty.setDeclaredFields(t.declaredFields());
+    empty.createDataSet();
+    QVERIFY(empty.active());
+    QVERIFY(empty.isEmpty() && empty.eof());
+    QCOMPARE(empty.packet().fieldCount(), 4);
+}
+
+void TestMemTable::declaredFieldMissingFromPacketIsAnError()
+{
+    MemTable t(QStringLiteral("cdsY"));
+    t.setDeclaredFields({field(QStringLiteral("NMCLIENTE"), FieldType::Text, 40), field(QStringLiteral("X"), FieldType::Text, 1)});
+    QCOMPARE(errorOf([&] { t.loadPacket(customers()); }), QStringLiteral("Campo 'X' não encontrado em cdsY"));
+    QVERIFY(!t.active());
+}
+
+void TestMemTable::sameLayoutSharesRows()
+{
+    // The board reloads every minute: a packet of the declared layout is taken as it is.
+    QList<QVariantList> rows;
+    for (int i = 0; i < 10000; ++i)
+        rows.append({QString::number(i), qlonglong(i)});
+    const DataPacket p({field(QStringLiteral("A"), FieldType::Text, 10), field(QStringLiteral("B"), FieldType::Integer)}, rows);
+    MemTable t(QStringLiteral("cdsGrande"));
+    t.setDeclaredFields({field(QStringLiteral("a"), FieldType::Text, 10), field(QStringLiteral("b"), FieldType::Integer)});
+    t.loadPacket(p);
+    QCOMPARE(t.recordCount(), 10000);
+    QCOMPARE(t.packet().rows().constData(), p.rows().constData());
+}
+
+void TestMemTable::unknownFieldNamesFieldAndTable()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    t.loadPacket(customers());
+    const QString expected = QStringLiteral("Campo 'NMBAIRRO' não encontrado em cdsClientes");
+    QCOMPARE(errorOf([&] { t.value(QStringLiteral("NMBAIRRO")); }), expected);
+    QCOMPARE(errorOf([&] { t.asString(QStringLiteral("NMBAIRRO")); }), expected);
+    QCOMPARE(errorOf([&] { t.locate(QStringLiteral("NMBAIRRO"), QStringLiteral("x")); }), expected);
+    t.edit();
+    QCOMPARE(errorOf([&] { t.setValue(QStringLiteral("NMBAIRRO"), 1); }), expected);
+    QCOMPARE(t.asString(QStringLiteral("nmcliente")), QStringLiteral("Ana"));
+}
+
+void TestMemTable::restorePosition_data()
+{
+    QTest::addColumn<int>("savedAt");
+    QTest::addColumn<int>("rowsAfterReload");
+    QTest::addColumn<int>("expectedRecNo");
+    QTest::newRow("same row again") << 5 << 6 << 5;
+    QTest::newRow("past the end goes to last") << 5 << 3 << 3;
+    QTest::newRow("empty after reload") << 2 << 0 << 0;
+}
+
+void TestMemTable::restorePosition()
+{
+    QFETCH(int, savedAt);
+    QFETCH(int, rowsAfterReload);
+    QFETCH(int, expectedRecNo);
+    MemTable t(QStringLiteral("cdsClientes"));
+    t.loadPacket(customers());
+    t.setRecNo(savedAt);
+    const QString saved = t.savePosition();
+    const DataPacket all = customers();
+    t.loadPacket(DataPacket(all.fields(), all.rows().mid(0, rowsAfterReload)));
+    QCOMPARE(t.recNo(), rowsAfterReload > 0 ? 1 : 0);   // a load starts at the first row
+    t.restorePosition(saved);
+    QCOMPARE(t.recNo(), expectedRecNo);
+}
+
+void TestMemTable::editStateRules()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    t.loadPacket(customers());
+    QVERIFY(!errorOf([&] { t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("Z")); }).isEmpty());
+
+    t.edit();
+    QCOMPARE(t.state(), MemTable::State::Edit);
+    t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("Zeca"));
+    QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("Zeca"));
+    t.cancel();
+    QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("Ana"));
+
+    t.edit();
+    t.setValue(QStringLiteral("NRCLIENTE"), QStringLiteral("100"));   // converted to the field's type
+    t.next();                                                         // moving posts
+    QCOMPARE(t.state(), MemTable::State::Browse);
+    t.first();
+    QCOMPARE(t.value(QStringLiteral("NRCLIENTE")), QVariant(qlonglong(100)));
+
+    t.edit();
+    QVERIFY(!errorOf([&] { t.setValue(QStringLiteral("NRCLIENTE"), QStringLiteral("cem")); }).isEmpty());
+    t.post();
+    QCOMPARE(t.value(QStringLiteral("NRCLIENTE")), QVariant(qlonglong(100)));
+
+    MemTable closed(QStringLiteral("cdsFechada"));
+    QVERIFY(!errorOf([&] { closed.first(); }).isEmpty());
+    QVERIFY(!errorOf([&] { closed.edit(); }).isEmpty());
+}
+
+void TestMemTable::appendRemoveEmpty()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    t.loadPacket(customers());
+    t.append();
+    QCOMPARE(t.state(), MemTable::State::Insert);
+    t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("Novo"));
+    t.post();
+    QCOMPARE(t.recordCount(), 7);
+    QCOMPARE(t.recNo(), 7);
+    QVERIFY(t.isNull(QStringLiteral("NRCLIENTE")));
+
+    t.append();
+    t.cancel();
+    QCOMPARE(t.recordCount(), 7);
+
+    t.setRecNo(2);
+    t.remove();
+    QCOMPARE(t.recordCount(), 6);
+    QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("ANA"));   // the next row took its place
+    t.last();
+    t.remove();
+    QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("Ana"));   // removing the last: the new last
+
+    t.emptyDataSet();
+    QVERIFY(t.isEmpty() && t.active());
+    QCOMPARE(t.fieldCount(), 3);
+    QVERIFY(!errorOf([&] { t.remove(); }).isEmpty());
+    t.edit();   // editing an empty table inserts
+    QCOMPARE(t.state(), MemTable::State::Insert);
+}
+
+void TestMemTable::afterScrollFires()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    int calls = 0;
+    int opens = 0;
+    t.onAfterScroll = [&](MemTable&) { ++calls; };
+    t.onAfterOpen = [&](MemTable& table) {
+        ++opens;
+        table.setLogChanges(false);
+    };
+    QSignalSpy spy(&t, &MemTable::afterScroll);
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        int fires;
+    };
+    const QList<Step> steps = {
+        {"load", [&] { t.loadPacket(customers()); }, 1},
+        {"next", [&] { t.next(); }, 1},
+        {"first", [&] { t.first(); }, 1},
+        {"prior at first", [&] { t.prior(); }, 0},
+        {"last", [&] { t.last(); }, 1},
+        {"next at last", [&] { t.next(); }, 0},
+        {"locate found", [&] { t.locate(QStringLiteral("NMCLIENTE"), QStringLiteral("Bruno")); }, 1},
+        {"locate missing", [&] { t.locate(QStringLiteral("NMCLIENTE"), QStringLiteral("Zeca")); }, 0},
+        {"restore position", [&] { t.restorePosition(QStringLiteral("2")); }, 1},
+        {"filter change", [&] { t.setFilter(QStringLiteral("IDATIVO = 'S'")); t.setFiltered(true); }, 1},
+        {"empty", [&] { t.emptyDataSet(); }, 1},
+    };
+    for (const Step& s : steps) {
+        const int before = calls;
+        const qsizetype signalsBefore = spy.size();
+        s.run();
+        QVERIFY2(calls - before == s.fires, s.what);
+        QVERIFY2(spy.size() - signalsBefore == s.fires, s.what);
+    }
+    QCOMPARE(opens, 1);
+    QVERIFY(!t.logChanges());
+}
+
+void TestMemTable::packetAndFileRoundTrip()
+{
+    const QList<FieldDef> fields = {field(QStringLiteral("TXT"), FieldType::Text, 10), field(QStringLiteral("INT"), FieldType::Integer),
+                                    field(QStringLiteral("FLT"), FieldType::Float), field(QStringLiteral("DTH"), FieldType::DateTime),
+                                    field(QStringLiteral("BOO"), FieldType::Boolean), field(QStringLiteral("MEM"), FieldType::Memo)};
+    MemTable t(QStringLiteral("cdsTipos"));
+    t.setDeclaredFields(fields);
+    t.createDataSet();
+    t.append();
+    t.setValue(QStringLiteral("TXT"), QStringLiteral("Açaí"));
+    t.setValue(QStringLiteral("INT"), 7);
+    t.setValue(QStringLiteral("FLT"), 0.1);
+    t.setValue(QStringLiteral("DTH"), QDateTime(QDate(2026, 12, 18), QTime(23, 59, 59, 5)));
+    t.setValue(QStringLiteral("BOO"), true);
+    t.setValue(QStringLiteral("MEM"), QStringLiteral("linha 1\r\nlinha \"2\" 'três'"));
+    t.post();
+    t.append();   // a row of nulls
+    t.post();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TIPOS.CDS"));
+    t.saveToFile(path);
+    MemTable back(QStringLiteral("cdsVolta"));
+    back.loadFromFile(path);
+    QCOMPARE(back.fieldCount(), fields.size());
+    QCOMPARE(back.packet().rows(), t.packet().rows());
+
+    MemTable copy(QStringLiteral("cdsCopia"));
+    copy.setData(t.data());
+    QCOMPARE(copy.packet().rows(), t.packet().rows());
+    QVERIFY(!errorOf([&] { copy.setData(QStringLiteral("erro")); }).isEmpty());
+}
+
+void TestMemTable::displayTextHook()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    t.loadPacket(customers());
+    t.setDisplayTextHook(QStringLiteral("nmcliente"), [](const MemTable&, const QVariant& v) {
+        return v.toString().toUpper();
+    });
+    QCOMPARE(t.displayText(QStringLiteral("NMCLIENTE")), QStringLiteral("ANA"));
+    QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("Ana"));   // stored value unchanged
+    QCOMPARE(t.displayText(QStringLiteral("NRCLIENTE")), QStringLiteral("1"));
+    QCOMPARE(t.rowDisplayText(t.visibleRowIndex(1), 0), QStringLiteral("O'BRIEN"));
+}
+
+void TestMemTable::modelFollowsTable()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    MemTableModel m(&t);
+    t.loadPacket(customers());
+    t.fieldDef(QStringLiteral("IDATIVO")).visible = false;
+    t.loadPacket(customers());   // visibility survives a reload
+    QCOMPARE(m.rowCount(), 6);
+    QCOMPARE(m.columnCount(), 2);
+    QCOMPARE(m.fieldOfColumn(1), QStringLiteral("NRCLIENTE"));
+
+    QSignalSpy current(&m, &MemTableModel::currentRowChanged);
+    QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+
+    m.setCurrentRow(3);                                   // view → table
+    QCOMPARE(t.recNo(), 4);
+    t.next();                                             // table → view
+    QCOMPARE(current.last().at(0).toInt(), 4);
+
+    t.edit();
+    t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("Bia"));
+    t.post();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(m.data(m.index(4, 0)).toString(), QStringLiteral("Bia"));
+
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+    QVERIFY(reset.size() >= 1);
+    QCOMPARE(m.rowCount(), 3);
+
+    m.setColumns({{QStringLiteral("NRCLIENTE"), QStringLiteral("Número"), 60}});
+    QCOMPARE(m.columnCount(), 1);
+    QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Número"));
+    QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("2"));
+}
+
+QTEST_MAIN(TestMemTable)
+#include "tst_memtable.moc"
