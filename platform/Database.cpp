@@ -16,6 +16,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <dlfcn.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 namespace platform {
@@ -179,7 +182,7 @@ DbProduct productFromDriverName(const QString& driver)
     const QString d = driver.toUpper();
     if (d.contains(u"SQLITE"))
         return DbProduct::SQLite;
-    if (d.contains(u"ORACLE") || d.contains(u"ORA"))
+    if (d.contains(u"ORACLE"))
         return DbProduct::Oracle;
     if (d.contains(u"SQL SERVER") || d.contains(u"SQLNCLI") || d.contains(u"SQL NATIVE") || d.contains(u"FREETDS")
         || d.contains(u"MSOLEDBSQL"))
@@ -226,7 +229,8 @@ ConnectionSpec odbcSpec(const QList<Pair>& pairs)
     if (driverName.isEmpty() && dsn.isEmpty() && !hasKey(pairs, {"FILEDSN"}))
         invalidConnectionString();
     spec.databaseName = parts.join(u';') + u';';
-    spec.product = productFromDriverName(driverName.isEmpty() ? dsn : driverName);
+    // A DSN's name says nothing sure of the product; the driver tells after connecting.
+    spec.product = productFromDriverName(driverName);
     spec.displayName = joinDisplay(valueOf(pairs, {"SERVER", "DBQ", "HOST", "SERVERNAME"}),
                                    valueOf(pairs, {"DATABASE", "DB"}));
     if (spec.displayName.isEmpty())
@@ -524,6 +528,12 @@ ColumnType fromSqlField(const QSqlField& field)
         break;
     case QMetaType::Int:
     case QMetaType::UInt:
+        if (field.typeID() == SQL_BIT) {   // QODBC hands bits over as integers
+            t.type = FieldType::Boolean;
+            break;
+        }
+        t.type = FieldType::Integer;
+        break;
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
@@ -546,6 +556,10 @@ ColumnType fromSqlField(const QSqlField& field)
         t.type = FieldType::Memo;
         break;
     case QMetaType::QString: {
+        if (field.typeID() == SQL_BIT) {
+            t.type = FieldType::Boolean;
+            break;
+        }
         // ODBC long types (SQL_LONGVARCHAR, SQL_WLONGVARCHAR) are memos.
         const int sqlType = field.typeID();
         if (sqlType == -1 || sqlType == -10) {
@@ -561,6 +575,36 @@ ColumnType fromSqlField(const QSqlField& field)
         break;
     }
     return t;
+}
+
+// The SQLite ODBC driver knows no DECIMAL and reports it as text; the declared
+// type name of each column (SQL_DESC_TYPE_NAME) says what it is. Asked through
+// the driver manager that QODBC already loaded.
+QList<QByteArray> odbcTypeNames(const QSqlQuery& q, int columns)
+{
+    using ColAttribute = SQLRETURN (*)(SQLHSTMT, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*,
+                                       SQLLEN*);
+    static const ColAttribute colAttribute = []() -> ColAttribute {
+        void* lib = dlopen("libodbc.so.2", RTLD_NOW | RTLD_NOLOAD);
+        if (!lib)
+            lib = dlopen("libodbc.so", RTLD_NOW | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<ColAttribute>(dlsym(lib, "SQLColAttribute")) : nullptr;
+    }();
+    QList<QByteArray> names;
+    const QVariant h = q.result()->handle();
+    if (!colAttribute || !h.isValid() || qstrcmp(h.typeName(), "void*") != 0)
+        return names;
+    SQLHSTMT stmt = *static_cast<SQLHSTMT const*>(h.constData());
+    if (!stmt)
+        return names;
+    for (int i = 0; i < columns; ++i) {
+        char buffer[128] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = colAttribute(stmt, SQLUSMALLINT(i + 1), SQL_DESC_TYPE_NAME, buffer, sizeof buffer - 1,
+                                          &length, nullptr);
+        names << (SQL_SUCCEEDED(rc) ? QByteArray(buffer) : QByteArray());
+    }
+    return names;
 }
 
 // Columns the driver says nothing about (SQLite expressions): from their values.
@@ -647,6 +691,24 @@ QVariant convertValue(const QVariant& v, FieldType type, int size)
         }
     }
     return v;
+}
+
+// QODBC puts "DSN=" (or "FILEDSN=" for a .dsn file) in front of a connect
+// string that names neither DRIVER= nor SERVER=; hand it the rest only.
+QString qodbcDatabaseName(const QString& odbc)
+{
+    if (odbc.contains(QStringLiteral("DRIVER="), Qt::CaseInsensitive)
+        || odbc.contains(QStringLiteral("SERVER="), Qt::CaseInsensitive))
+        return odbc;
+    const QString trimmed = odbc.trimmed();
+    if (odbc.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive)) {
+        if (trimmed.startsWith(QStringLiteral("FILEDSN="), Qt::CaseInsensitive))
+            return trimmed.mid(8);
+        return odbc;
+    }
+    if (trimmed.startsWith(QStringLiteral("DSN="), Qt::CaseInsensitive))
+        return trimmed.mid(4);
+    return odbc;
 }
 
 std::atomic<int> connectionCounter{0};
@@ -764,7 +826,7 @@ void Connection::open()
             QSqlDatabase::removeDatabase(d->sqlName);
             fail(QStringLiteral("driver %1 não disponível.").arg(spec.driver));
         }
-        db.setDatabaseName(spec.databaseName);
+        db.setDatabaseName(spec.driver == u"QODBC" ? qodbcDatabaseName(spec.databaseName) : spec.databaseName);
         db.setUserName(spec.userName);
         QString password = spec.password;
         // QODBC appends ";PWD=<password>" as it stands; braces keep separators inside it.
@@ -930,6 +992,7 @@ void Query::open()
 
     QSqlDatabase db = conn.database();
     const bool sqlite = db.driverName() == u"QSQLITE";
+    const bool sqliteOverOdbc = !sqlite && conn.product() == DbProduct::SQLite;
     QList<FieldDef> columns;
     QList<ColumnType> declared;
     QList<QVariantList> raw;
@@ -951,16 +1014,21 @@ void Query::open()
             if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
                 stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
         }
+        const QList<QByteArray> typeNames = sqliteOverOdbc ? odbcTypeNames(q, n) : QList<QByteArray>();
         for (int i = 0; i < n; ++i) {
             FieldDef f;
             f.name = record.fieldName(i);
             columns << f;
             // SQLite keeps no column types of its own: the declared type says what the text is.
-            if (sqlite)
+            if (sqlite) {
                 declared << (stmt && i < sqlite3_column_count(stmt) ? fromSqliteDeclType(sqlite3_column_decltype(stmt, i))
                                                                    : ColumnType{});
-            else
-                declared << fromSqlField(record.field(i));
+                continue;
+            }
+            ColumnType t = i < typeNames.size() ? fromSqliteDeclType(typeNames[i].constData()) : ColumnType{};
+            if (t.known && t.type == FieldType::Text && t.size == 0)
+                t.size = qMax(0, record.field(i).length());
+            declared << (t.known ? t : fromSqlField(record.field(i)));
         }
         while (q.next()) {
             QVariantList row;

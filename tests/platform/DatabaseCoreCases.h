@@ -1,0 +1,204 @@
+#pragma once
+// Cases every database driver must pass the same way (QSQLITE and QODBC).
+// Each takes the connection string of a fresh fixture file.
+#include "platform/Database.h"
+#include "platform/Exceptions.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace dbcases {
+
+using namespace platform;
+
+// A small VENDA table with each column kind the module reads.
+inline QString createFixture(const QTemporaryDir& dir)
+{
+    const QString file = dir.filePath(QStringLiteral("fixture.db"));
+    Connection c(QStringLiteral("adcFixture"));
+    c.setCreateIfMissing(true);
+    c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
+    c.open();
+    c.executeDirect(QStringLiteral(
+        "CREATE TABLE VENDA (CDVENDA INTEGER PRIMARY KEY, NMCLIENTE VARCHAR(30), DSOBS TEXT, "
+        "DTSAIDA DATETIME, VRTOTAL DECIMAL(15,2), IDATIVO BOOLEAN)"));
+    c.executeDirect(QStringLiteral(
+        "INSERT INTO VENDA VALUES (1, 'Ana', 'primeira', '2024-03-05 14:30:00', 12.5, 1), "
+        "(2, 'O''Brien', NULL, '2024-03-05T09:05:07.250', 7, 0), (3, 'Zé', 'x', NULL, 0.1, 1)"));
+    c.close();
+    return file;
+}
+
+inline FieldDef field(const QString& name, FieldType type, int size = 0, const QString& origin = {})
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    f.origin = origin;
+    return f;
+}
+
+inline QString errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const EDatabaseError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+inline int countVendas(Connection& c)
+{
+    Query q(c, QStringLiteral("adqConta"));
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS QT FROM VENDA"));
+    q.open();
+    return q.fieldValue(QStringLiteral("QT")).toInt();
+}
+
+// A text parameter binds literally, also with quotes; a name used twice binds both places.
+inline void namedBinding(Connection& c, const QString& value, int expectedRows)
+{
+    Query q(c, QStringLiteral("adqNome"));
+    q.setSql(QStringLiteral("SELECT CDVENDA FROM VENDA WHERE NMCLIENTE = :P_NMCLIENTE OR DSOBS = :P_NMCLIENTE "
+                            "ORDER BY CDVENDA"));
+    q.setParam(QStringLiteral("P_NMCLIENTE"), value);
+    q.open();
+    QCOMPARE(q.rowCount(), expectedRows);
+    // Text parameters compare with integer columns as the database converts them.
+    Query byCode(c, QStringLiteral("adqCodigo"));
+    byCode.setSql(QStringLiteral("SELECT NMCLIENTE FROM VENDA WHERE CDVENDA = :P_CDVENDA"));
+    byCode.setParam(QStringLiteral("p_cdvenda"), QStringLiteral("2"));
+    byCode.open();
+    QCOMPARE(byCode.fieldValue(QStringLiteral("NMCLIENTE")).toString(), QStringLiteral("O'Brien"));
+}
+
+inline void transactions(Connection& c)
+{
+    Command insert(c, QStringLiteral("acmInsere"));
+    insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE) VALUES (:P_CDVENDA, :P_NMCLIENTE)"));
+    insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("10"));
+    insert.setParam(QStringLiteral("P_NMCLIENTE"), QStringLiteral("Novo"));
+
+    c.beginTrans();
+    QVERIFY(c.inTransaction());
+    QCOMPARE(insert.execute(), 1);
+    c.rollbackTrans();
+    QVERIFY(!c.inTransaction());
+    QCOMPARE(countVendas(c), 3);
+
+    Command update(c, QStringLiteral("acmAtualiza"));
+    update.setSql(QStringLiteral("UPDATE VENDA SET DSOBS = :P_DSOBS WHERE IDATIVO = 1"));
+    update.setParam(QStringLiteral("P_DSOBS"), QStringLiteral("ok"));
+    c.beginTrans();
+    QCOMPARE(update.execute(), 2);
+    c.commitTrans();
+    Query q(c, QStringLiteral("adqObs"));
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS QT FROM VENDA WHERE DSOBS = 'ok'"));
+    q.open();
+    QCOMPARE(q.fieldValue(QStringLiteral("QT")).toInt(), 2);
+
+    QVERIFY(!errorOf([&] { c.commitTrans(); }).isEmpty());
+}
+
+// Column kinds from the declared types; date-times as QDateTime, decimals as double.
+inline void columnTypes(Connection& c)
+{
+    Query q(c, QStringLiteral("adqVenda"));
+    q.setSql(QStringLiteral("SELECT CDVENDA, NMCLIENTE, DSOBS, DTSAIDA, VRTOTAL, IDATIVO FROM VENDA ORDER BY CDVENDA"));
+    q.open();
+    const DataPacket p = q.packet();
+    QCOMPARE(p.fieldCount(), 6);
+    QCOMPARE(p.fields()[0].type, FieldType::Integer);
+    QCOMPARE(p.fields()[1].type, FieldType::Text);
+    QCOMPARE(p.fields()[1].size, 30);
+    QCOMPARE(p.fields()[3].type, FieldType::DateTime);
+    QCOMPARE(p.fields()[2].type, FieldType::Memo);
+    QCOMPARE(p.fields()[4].type, FieldType::Float);
+    QCOMPARE(p.fields()[5].type, FieldType::Boolean);
+    QCOMPARE(p.rows()[0][5], QVariant(true));
+    QCOMPARE(p.rows()[1][5], QVariant(false));
+    QCOMPARE(p.rowCount(), 3);
+
+    const QVariant dt1 = p.rows()[0][3];
+    QCOMPARE(dt1.metaType().id(), int(QMetaType::QDateTime));
+    QCOMPARE(dt1.toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    QCOMPARE(p.rows()[1][3].toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7, 250)));
+    QVERIFY(p.rows()[2][3].isNull());
+
+    QCOMPARE(p.rows()[0][4].metaType().id(), int(QMetaType::Double));
+    QCOMPARE(p.rows()[0][4].toDouble(), 12.5);
+    QCOMPARE(p.rows()[1][4].metaType().id(), int(QMetaType::Double));
+    QCOMPARE(p.rows()[1][4].toDouble(), 7.0);
+    QCOMPARE(p.rows()[1][1].toString(), QStringLiteral("O'Brien"));
+    QCOMPARE(p.rows()[2][1].toString(), QStringLiteral("Zé"));
+    QVERIFY(p.rows()[1][2].isNull());
+}
+
+// A date-time parameter is stored so that it reads back equal and compares in order.
+inline void dateTimeParams(Connection& c)
+{
+    const QDateTime when(QDate(2024, 3, 6), QTime(8, 0, 0, 123));
+    Command insert(c, QStringLiteral("acmInsere"));
+    insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE, DTSAIDA) VALUES (4, 'Quatro', :P_DTSAIDA)"));
+    insert.declareDateTimeParam(QStringLiteral("P_DTSAIDA"));
+    insert.setParamDateTime(QStringLiteral("P_DTSAIDA"), when);
+    QCOMPARE(insert.execute(), 1);
+
+    Query q(c, QStringLiteral("adqDesde"));
+    q.setSql(QStringLiteral("SELECT CDVENDA, DTSAIDA FROM VENDA WHERE DTSAIDA > :P_DESDE"));
+    q.declareDateTimeParam(QStringLiteral("P_DESDE"));
+    q.setParamDateTime(QStringLiteral("P_DESDE"), QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
+    q.open();
+    QCOMPARE(q.rowCount(), 1);
+    QCOMPARE(q.fieldValue(QStringLiteral("DTSAIDA")).toDateTime(), when);
+}
+
+// Declared fields: only they, in their order, at their sizes; renaming through origin.
+inline void persistentFields(Connection& c)
+{
+    Query q(c, QStringLiteral("adqPersist"));
+    q.setSql(QStringLiteral("SELECT CDVENDA, NMCLIENTE, DTSAIDA, VRTOTAL FROM VENDA ORDER BY CDVENDA"));
+    q.setPersistentFields({field(QStringLiteral("VALOR"), FieldType::Float, 0, QStringLiteral("VRTOTAL")),
+                           field(QStringLiteral("NMCLIENTE"), FieldType::Text, 5),
+                           field(QStringLiteral("CDVENDA"), FieldType::Text, 4)});
+    q.open();
+    const DataPacket p = q.packet();
+    QCOMPARE(p.fieldCount(), 3);
+    QCOMPARE(p.fields()[0].name, QStringLiteral("VALOR"));
+    QCOMPARE(p.fields()[1].size, 5);
+    QCOMPARE(p.value(1, QStringLiteral("NMCLIENTE")).toString(), QStringLiteral("O'Bri"));
+    QCOMPARE(p.value(0, QStringLiteral("VALOR")).toDouble(), 12.5);
+    QCOMPARE(p.value(0, QStringLiteral("CDVENDA")).metaType().id(), int(QMetaType::QString));
+    QCOMPARE(p.value(0, QStringLiteral("CDVENDA")).toString(), QStringLiteral("1"));
+
+    Query missing(c, QStringLiteral("adqFalta"));
+    missing.setSql(QStringLiteral("SELECT CDVENDA FROM VENDA"));
+    missing.setPersistentFields({field(QStringLiteral("CDVENDA"), FieldType::Integer),
+                                 field(QStringLiteral("NRVENDA"), FieldType::Integer)});
+    const QString error = errorOf([&] { missing.open(); });
+    QVERIFY2(error.contains(QStringLiteral("NRVENDA")), qPrintable(error));
+    QVERIFY(!missing.active());
+}
+
+// The database's own text reaches the caller; an empty result still describes its columns.
+inline void errorsAndEmpty(Connection& c)
+{
+    Query wrong(c, QStringLiteral("adqErrada"));
+    wrong.setSql(QStringLiteral("SELECT * FROM VENDAX"));
+    const QString error = errorOf([&] { wrong.open(); });
+    QVERIFY2(error.contains(QStringLiteral("no such table: VENDAX")), qPrintable(error));
+
+    Query none(c, QStringLiteral("adqNada"));
+    none.setSql(QStringLiteral("SELECT CDVENDA, DTSAIDA FROM VENDA WHERE CDVENDA = :P_CDVENDA"));
+    none.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("99"));
+    none.open();
+    const DataPacket p = Provider(none, QStringLiteral("dspNada")).getPacket();
+    QCOMPARE(p.fieldCount(), 2);
+    QCOMPARE(p.rowCount(), 0);
+    QCOMPARE(p.fields()[1].type, FieldType::DateTime);
+    QVERIFY(none.fieldValue(QStringLiteral("CDVENDA")).isNull());
+}
+
+} // namespace dbcases

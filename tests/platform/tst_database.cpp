@@ -1,0 +1,251 @@
+// Database access through QSQLITE on a real file, and connection-string parsing.
+#include "DatabaseCoreCases.h"
+
+#include "platform/Formats.h"
+
+#include <QSqlDatabase>
+#include <QtTest>
+
+using namespace platform;
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_file;
+    std::unique_ptr<Connection> m_conn;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_file = dbcases::createFixture(*m_dir);
+        m_conn = std::make_unique<Connection>(QStringLiteral("adcTeste"));
+        m_conn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1").arg(m_file));
+        m_conn->open();
+    }
+    void cleanup()
+    {
+        m_conn.reset();
+        m_dir.reset();
+    }
+
+    void namedBinding_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("plain") << "Ana" << 1;
+        QTest::newRow("quote inside") << "O'Brien" << 1;
+        QTest::newRow("second use") << "x" << 1;
+        QTest::newRow("injection stays text") << "x' OR '1'='1" << 0;
+    }
+    void namedBinding()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, rows);
+        dbcases::namedBinding(*m_conn, value, rows);
+    }
+    void transactions() { dbcases::transactions(*m_conn); }
+    void columnTypes() { dbcases::columnTypes(*m_conn); }
+    void dateTimeParams() { dbcases::dateTimeParams(*m_conn); }
+    void persistentFields() { dbcases::persistentFields(*m_conn); }
+    void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn); }
+
+    void productAndConnectionNames()
+    {
+        QCOMPARE(m_conn->product(), DbProduct::SQLite);
+        Connection second(QStringLiteral("adcTeste"));
+        second.setConnectionString(m_conn->connectionString());
+        second.open();
+        const QString name = second.database().connectionName();
+        QVERIFY(name != m_conn->database().connectionName());
+        QVERIFY(QSqlDatabase::contains(name));
+        second.close();
+        QVERIFY(!QSqlDatabase::contains(name));
+        QVERIFY(!second.connected());
+    }
+
+    // Closing with a transaction open keeps nothing of it.
+    void closeRollsBack()
+    {
+        Command insert(*m_conn, QStringLiteral("acmInsere"));
+        insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA) VALUES (20)"));
+        m_conn->beginTrans();
+        insert.execute();
+        m_conn->close();
+        m_conn->open();
+        QCOMPARE(dbcases::countVendas(*m_conn), 3);
+    }
+
+    void missingFileIsNotCreated()
+    {
+        const QString file = m_dir->filePath(QStringLiteral("naoexiste.db"));
+        Connection c(QStringLiteral("adcFalta"));
+        c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
+        const QString error = dbcases::errorOf([&] { c.open(); });
+        QVERIFY2(error.startsWith(QStringLiteral("Não foi possível conectar ao banco de dados %1: ").arg(file)),
+                 qPrintable(error));
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!c.connected());
+        c.setCreateIfMissing(true);
+        c.open();
+        QVERIFY(QFile::exists(file));
+    }
+
+    // SQLite expressions have no declared type: their values say what they are.
+    void expressionColumns()
+    {
+        Query q(*m_conn, QStringLiteral("adqExpr"));
+        q.setSql(QStringLiteral("SELECT COUNT(*) AS QT, SUM(VRTOTAL) AS VR, 'abc' AS DS, MAX(DSOBS) AS MX FROM VENDA"));
+        q.open();
+        const QList<FieldDef>& f = q.fields();
+        QCOMPARE(f[0].type, FieldType::Integer);
+        QCOMPARE(f[1].type, FieldType::Float);
+        QCOMPARE(f[2].type, FieldType::Text);
+        QCOMPARE(f[2].size, 0);
+        QCOMPARE(f[3].type, FieldType::Text);
+        QCOMPARE(q.fieldValue(QStringLiteral("qt")).toLongLong(), 3LL);
+        QVERIFY(dbcases::errorOf([&] { q.fieldValue(QStringLiteral("NADA")); }).contains(QStringLiteral("NADA")));
+    }
+
+    // A declared date-time field turns the stored text into a date-time; the text form follows the region.
+    void persistentDateTimeAndText()
+    {
+        setRegionalFormats(fallbackRegionalFormats());
+        Query q(*m_conn, QStringLiteral("adqData"));
+        q.setSql(QStringLiteral("SELECT MAX(DTSAIDA) AS DTULTIMA, DSOBS FROM VENDA WHERE CDVENDA = 1"));
+        q.setPersistentFields({dbcases::field(QStringLiteral("DTULTIMA"), FieldType::DateTime),
+                               dbcases::field(QStringLiteral("DSOBS"), FieldType::Memo)});
+        q.open();
+        QCOMPARE(q.fieldValue(QStringLiteral("DTULTIMA")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+        QCOMPARE(q.fieldAsString(QStringLiteral("DTULTIMA")), QStringLiteral("05/03/2024 14:30:00"));
+        QCOMPARE(q.fieldAsString(QStringLiteral("DSOBS")), QStringLiteral("primeira"));
+    }
+
+    void closedQueryHasNoPacket()
+    {
+        Query q(*m_conn, QStringLiteral("adqFechada"));
+        q.setSql(QStringLiteral("SELECT 1"));
+        Provider dsp(q, QStringLiteral("dspFechada"));
+        QVERIFY(!dbcases::errorOf([&] { dsp.getPacket(); }).isEmpty());
+        q.open();
+        QCOMPARE(dsp.getPacket().rowCount(), 1);
+        q.close();
+        QVERIFY(!dbcases::errorOf([&] { dsp.getPacket(); }).isEmpty());
+    }
+
+    void beforeFirstOpenRunsOnce()
+    {
+        Query q(*m_conn, QStringLiteral("adqGancho"));
+        int calls = 0;
+        q.beforeFirstOpen = [&](Query& self) {
+            ++calls;
+            self.setSql(QStringLiteral("SELECT CDVENDA FROM VENDA"));
+        };
+        q.open();
+        q.open();
+        QCOMPARE(calls, 1);
+        QCOMPARE(q.rowCount(), 3);
+    }
+
+    void parseConnectionString_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("databaseName");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("product");
+        QTest::addColumn<QString>("display");
+
+        QTest::newRow("ado sql server")
+            << "Provider=SQLOLEDB.1;Data Source=srv\\inst;Initial Catalog=ZEL;User ID=sa;Password=s3cr"
+            << "QODBC"
+            << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv\\inst;DATABASE=ZEL;Encrypt=yes;TrustServerCertificate=no;"
+            << "sa" << "s3cr" << int(DbProduct::SqlServer) << "srv\\inst/ZEL";
+        QTest::newRow("ado sql server quoted, trusted")
+            << "Provider=SQLNCLI11;Server=\"a;b\";Database={Loja 1};Integrated Security=SSPI;TrustServerCertificate=True"
+            << "QODBC"
+            << "DRIVER={ODBC Driver 18 for SQL Server};SERVER={a;b};DATABASE=Loja 1;Trusted_Connection=yes;Encrypt=yes;"
+               "TrustServerCertificate=yes;"
+            << "" << "" << int(DbProduct::SqlServer) << "a;b/Loja 1";
+        QTest::newRow("ado oracle")
+            << "Provider=OraOLEDB.Oracle;Data Source=ZELTNS;User ID=zel;Password=\"p;w\"" << "QODBC"
+            << "DRIVER={Oracle};DBQ=ZELTNS;" << "zel" << "p;w" << int(DbProduct::Oracle) << "ZELTNS";
+        QTest::newRow("msdasql")
+            << "Provider=MSDASQL.1;DRIVER={SQLite3};Database=/tmp/x.db;UID=u;PWD={a}}b}" << "QODBC"
+            << "DRIVER={SQLite3};Database=/tmp/x.db;" << "u" << "a}b" << int(DbProduct::SQLite) << "/tmp/x.db";
+        QTest::newRow("ado sqlite") << "Provider=SQLite;Data Source=/data/zel.db" << "QSQLITE" << "/data/zel.db"
+                                    << "" << "" << int(DbProduct::SQLite) << "/data/zel.db";
+        QTest::newRow("odbc driver")
+            << "DRIVER={ODBC Driver 17 for SQL Server};SERVER=tcp:host,1433;DATABASE=ZEL;UID=sa;PWD=x" << "QODBC"
+            << "DRIVER={ODBC Driver 17 for SQL Server};SERVER=tcp:host,1433;DATABASE=ZEL;" << "sa" << "x"
+            << int(DbProduct::SqlServer) << "tcp:host,1433/ZEL";
+        QTest::newRow("odbc dsn") << "DSN=ZelOra;UID=zel;PWD=y" << "QODBC" << "DSN=ZelOra;" << "zel" << "y"
+                                  << int(DbProduct::Unknown) << "ZelOra";
+    }
+    void parseConnectionString()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, driver);
+        QFETCH(QString, databaseName);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(int, product);
+        QFETCH(QString, display);
+        const ConnectionSpec s = platform::parseConnectionString(input);
+        QCOMPARE(s.driver, driver);
+        QCOMPARE(s.databaseName, databaseName);
+        QCOMPARE(s.userName, user);
+        QCOMPARE(s.password, password);
+        QCOMPARE(int(s.product), product);
+        QCOMPARE(s.displayName, display);
+    }
+
+    void driverNamesFromEnvironment()
+    {
+        qputenv("DELIVERY_ODBC_MSSQL_DRIVER", "{FreeTDS}");
+        qputenv("DELIVERY_ODBC_ORACLE_DRIVER", "Oracle 21 ODBC driver");
+        const ConnectionSpec mssql = platform::parseConnectionString(QStringLiteral("Provider=SQLOLEDB;Data Source=s"));
+        const ConnectionSpec ora = platform::parseConnectionString(QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=t"));
+        qunsetenv("DELIVERY_ODBC_MSSQL_DRIVER");
+        qunsetenv("DELIVERY_ODBC_ORACLE_DRIVER");
+        QVERIFY(mssql.databaseName.startsWith(QStringLiteral("DRIVER={FreeTDS};SERVER=s;")));
+        QVERIFY(ora.databaseName.startsWith(QStringLiteral("DRIVER={Oracle 21 ODBC driver};DBQ=t;")));
+    }
+
+    void badConnectionStrings_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("empty") << "";
+        QTest::newRow("no provider") << "Data Source=x;Password=segredo";
+        QTest::newRow("unknown provider") << "Provider=Jet;Data Source=x;Password=segredo";
+        QTest::newRow("unclosed quote") << "Provider=SQLOLEDB;Data Source=\"x;Password=segredo";
+        QTest::newRow("no key") << "Provider=SQLOLEDB;segredo";
+    }
+    void badConnectionStrings()
+    {
+        QFETCH(QString, input);
+        const QString error = dbcases::errorOf([&] { platform::parseConnectionString(input); });
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(!error.contains(QStringLiteral("segredo")), qPrintable(error));
+    }
+
+    // A failed connection names the database, never the user or the password.
+    void connectFailureHidesCredentials()
+    {
+        Connection c(QStringLiteral("adcFalha"));
+        c.setConnectionString(
+            QStringLiteral("DRIVER={Driver Que Nao Existe};SERVER=srvloja;DATABASE=ZEL;UID=usuariox;PWD={senha;123}"));
+        const QString error = dbcases::errorOf([&] { c.open(); });
+        QVERIFY2(error.startsWith(QStringLiteral("Não foi possível conectar ao banco de dados srvloja/ZEL: ")),
+                 qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("usuariox")) && !error.contains(QStringLiteral("senha")),
+                 qPrintable(error));
+        QVERIFY(!c.connected());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
