@@ -1,0 +1,206 @@
+// The delivery board: loading and refreshing cdsConfigComanda, the main
+// buttons that follow its content, the address labels of the current row,
+// the order code display, and the wiring of the grid to the table.
+#include "client/BoardCellDelegate.h"
+#include "client/TfrmControleSaidaEnt.h"
+
+#include "contracts/Support.h"
+#include "platform/Exceptions.h"
+#include "platform/Formats.h"
+#include "server/Srv_trk04510.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <memory>
+
+using platform::MemTable;
+
+void TfrmControleSaidaEnt::CarregaGrid()
+{
+    QVariant resultado;
+    const int codigo = Srv_trk04510::GetCarregaGrid(CdFilial, CdLoja, resultado);
+    platform::CheckAutoResult(codigo);
+    const QVariant pacote =
+        Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("GetCarregaGrid"),
+                                    QStringLiteral("Cli_Trk04510"), CdFilial + QLatin1Char('-') + CdLoja, IdEsquema);
+
+    // A region or neighbourhood filter outlives the reload.
+    const QString filtro = cdsConfigComanda->filter();
+    const bool filtrado = cdsConfigComanda->filtered();
+    cdsConfigComanda->setData(pacote);
+    if (cdsConfigComanda->filter() != filtro)
+        cdsConfigComanda->setFilter(filtro);
+    if (cdsConfigComanda->filtered() != filtrado)
+        cdsConfigComanda->setFiltered(filtrado);
+    // Every row arrives unmarked.
+    QtdMarcados = 0;
+}
+
+void TfrmControleSaidaEnt::FormShow()
+{
+    try {
+        CarregaGrid();
+        Habilita_Botao();
+        if (!cdsConfigComanda->active())
+            cdsConfigComanda->createDataSet();
+        CarregaGrid();
+    } catch (const Mensagemzel::EMensagemMetodo&) {
+        // Already shown to the operator by MensagemMetodo.
+    } catch (const std::exception& erro) {
+        MostraErro(erro);
+    }
+}
+
+void TfrmControleSaidaEnt::Timer1Timer()
+{
+    if (!frmControleSaidaEnt)
+        return;
+    PosicaoGrid = cdsConfigComanda->savePosition();
+    CarregaGrid();
+    cdsConfigComanda->restorePosition(PosicaoGrid);
+    Habilita_Botao();
+}
+
+void TfrmControleSaidaEnt::Habilita_Botao()
+{
+    const bool temLinha = cdsConfigComanda->active() && !cdsConfigComanda->isEmpty();
+    for (auto* botao : {bldSaida, bldChegada, bldImpEntrega, bldTroca})
+        if (botao)
+            botao->setEnabled(temLinha);
+}
+
+void TfrmControleSaidaEnt::cdsConfigComandaAfterOpen()
+{
+    cdsConfigComanda->setLogChanges(false);
+}
+
+void TfrmControleSaidaEnt::cdsConfigComandaAfterScroll()
+{
+    const bool temLinha = cdsConfigComanda->active() && !cdsConfigComanda->isEmpty();
+    auto texto = [&](const char* campo) {
+        return temLinha ? cdsConfigComanda->asString(QLatin1String(campo)) : QString();
+    };
+    const auto poe = [](QLabel* rotulo, const QString& valor) {
+        if (rotulo)
+            rotulo->setText(valor);
+    };
+    poe(lblConsumidor, texto("NMCONSUMIDOR"));
+    poe(lblEnde, texto("DSENDECONSVENDA") + QLatin1Char(' ') + texto("DSCOMPLENDCOVEN"));
+    poe(lblRefe, texto("DSREFENDCONSVEN"));
+    poe(lblBairro, texto("NMBAIRRO"));
+    poe(lblRegiao, texto("NMREGIAOMUNI"));
+    poe(lblEstado, texto("NMESTADO"));
+    poe(lblCidade, texto("NMMUNICIPIO"));
+}
+
+QString TfrmControleSaidaEnt::cdsConfigComandaDSCOMANDAGetText(const QVariant& value) const
+{
+    QString codigo = value.isNull() ? QString() : value.toString();
+    const QString dlv = QStringLiteral("DLV_");
+    const QString enc = QStringLiteral("ENC_");
+    if (codigo.contains(dlv) || codigo.contains(enc)) {
+        codigo.remove(dlv);
+        codigo.remove(enc);
+    }
+    return codigo;
+}
+
+namespace {
+
+const QList<platform::GridColumn>& colunasDoQuadro()
+{
+    static const QList<platform::GridColumn> colunas{
+        {QStringLiteral("IDCHECK"), QStringLiteral("4"), 20},
+        {QStringLiteral("DSCOMANDA"), QStringLiteral("Pedido"), 79},
+        {QStringLiteral("DTVENDA"), QStringLiteral("Hora Venda"), 89},
+        {QStringLiteral("DTSAIDAVENDA"), QStringLiteral("Data/Hora Saída"), 129},
+        {QStringLiteral("NMFANVEN"), QStringLiteral("Entregador"), 160},
+        {QStringLiteral("NMREGIAOMUNI"), QStringLiteral("Região"), 131},
+        {QStringLiteral("NMBAIRRO"), QStringLiteral("Bairro"), 127},
+    };
+    return colunas;
+}
+
+} // namespace
+
+void TfrmControleSaidaEnt::ligaGrid()
+{
+    // --- table events and display rules ---------------------------------------
+    cdsConfigComanda->onAfterOpen = [this](MemTable&) { cdsConfigComandaAfterOpen(); };
+    cdsConfigComanda->onAfterScroll = [this](MemTable&) { cdsConfigComandaAfterScroll(); };
+    cdsConfigComanda->setDisplayTextHook(QStringLiteral("DSCOMANDA"), [this](const MemTable&, const QVariant& v) {
+        return cdsConfigComandaDSCOMANDAGetText(v);
+    });
+    cdsConfigComanda->setDisplayTextHook(QStringLiteral("DTSAIDAVENDA"), [](const MemTable&, const QVariant& v) {
+        const QDateTime saida = v.toDateTime();
+        if (v.isNull() || !saida.isValid())
+            return QString();
+        return platform::dateToStr(saida.date()) + QLatin1Char(' ') + platform::timeToStr(saida.time());
+    });
+
+    // --- grid ----------------------------------------------------------------
+    if (!dtsControlEntrega)
+        dtsControlEntrega = new platform::MemTableModel(cdsConfigComanda, this);
+    if (dtsControlEntrega->columns().isEmpty())
+        dtsControlEntrega->setColumns(colunasDoQuadro());
+    if (dbgControlEntrega->model() != dtsControlEntrega)
+        dbgControlEntrega->setModel(dtsControlEntrega);
+    const auto& colunas = dtsControlEntrega->columns();
+    for (int c = 0; c < colunas.size(); ++c)
+        if (colunas[c].width > 0)
+            dbgControlEntrega->setColumnWidth(c, colunas[c].width);
+
+    // One current cell, no in-place editing, no sorting.
+    dbgControlEntrega->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgControlEntrega->setSelectionBehavior(QAbstractItemView::SelectItems);
+    dbgControlEntrega->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgControlEntrega->setSortingEnabled(false);
+    dbgControlEntrega->horizontalHeader()->setSectionsClickable(true);
+    dbgControlEntrega->setItemDelegate(new BoardCellDelegate(this, dbgControlEntrega));
+
+    // --- current row: grid ↔ table ------------------------------------------------
+    auto sincronizando = std::make_shared<bool>(false);
+    const auto gridSegueTabela = [this, sincronizando]() {
+        if (*sincronizando)
+            return;
+        const int linha = cdsConfigComanda->active() ? cdsConfigComanda->currentVisibleRow() : -1;
+        if (linha < 0 || linha >= dtsControlEntrega->rowCount())
+            return;
+        const QModelIndex atual = dbgControlEntrega->currentIndex();
+        const QModelIndex alvo = dtsControlEntrega->index(linha, atual.isValid() ? atual.column() : 0);
+        if (alvo == atual)
+            return;
+        *sincronizando = true;
+        dbgControlEntrega->selectionModel()->setCurrentIndex(alvo, QItemSelectionModel::ClearAndSelect);
+        *sincronizando = false;
+    };
+    connect(dtsControlEntrega, &platform::MemTableModel::currentRowChanged, this, gridSegueTabela);
+    connect(dtsControlEntrega, &QAbstractItemModel::modelReset, this, gridSegueTabela);
+    connect(dtsControlEntrega, &QAbstractItemModel::layoutChanged, this, gridSegueTabela);
+    connect(dbgControlEntrega->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, sincronizando](const QModelIndex& atual, const QModelIndex&) {
+                if (*sincronizando || !atual.isValid())
+                    return;
+                *sincronizando = true;
+                dtsControlEntrega->setCurrentRow(atual.row());
+                *sincronizando = false;
+            });
+
+    // --- clicks and the refresh tick -------------------------------------------------
+    connect(dbgControlEntrega, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { dbgControlEntregaCellClick(index); });
+    connect(dbgControlEntrega->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int coluna) { dbgControlEntregaTitleClick(coluna); });
+    if (Timer1) {
+        connect(Timer1, &QTimer::timeout, this, [this]() {
+            // No exception may leave a Qt slot: the tick shows it and carries on.
+            try {
+                Timer1Timer();
+            } catch (const Mensagemzel::EMensagemMetodo&) {
+                // Already shown by MensagemMetodo.
+            } catch (const std::exception& erro) {
+                MostraErro(erro);
+            }
+        });
+    }
+}
