@@ -1,0 +1,41 @@
+// Exported names of the unit Srv_trk04510: each data-service function is
+// reachable from the module library by its unit-qualified name, e.g.
+// QLibrary::resolve("Srv_trk04510.GetCarregaGrid"). Same arguments and status
+// code as the C++ function; the C++ functions never let an exception out.
+#include "server/Srv_trk04510.h"
+
+#include <QString>
+#include <QVariant>
+
+#define SRV_EXPORT extern "C" __attribute__((visibility("default")))
+
+using S = const QString&;
+using R = QVariant&;
+
+// --- board and configuration queries ---------------------------------------
+
+SRV_EXPORT int srv_GetCarregaGrid(S, S, R) __asm__("Srv_trk04510.GetCarregaGrid");
+SRV_EXPORT int srv_GetControlEntradaSaida(S, S, R) __asm__("Srv_trk04510.GetControlEntradaSaida");
+SRV_EXPORT int srv_GetVendedor(S, R) __asm__("Srv_trk04510.GetVendedor");
+SRV_EXPORT int srv_getParamCaixa(S, S, S, R) __asm__("Srv_trk04510.getParamCaixa");
+SRV_EXPORT int srv_getIDUTILLOGGI(S, S, R) __asm__("Srv_trk04510.getIDUTILLOGGI");
+SRV_EXPORT int srv_getEntregador(S, R) __asm__("Srv_trk04510.getEntregador");
+SRV_EXPORT int srv_getAgruPed(S, S, R) __asm__("Srv_trk04510.getAgruPed");
+SRV_EXPORT int srv_getRoteirizador(S, S, R) __asm__("Srv_trk04510.getRoteirizador");
+
+int srv_GetCarregaGrid(S cdFilial, S cdLoja, R result)
+{ return Srv_trk04510::GetCarregaGrid(cdFilial, cdLoja, result); }
+int srv_GetControlEntradaSaida(S cdOperador, S cdSenhOper, R result)
+{ return Srv_trk04510::GetControlEntradaSaida(cdOperador, cdSenhOper, result); }
+int srv_GetVendedor(S cdVendedor, R result)
+{ return Srv_trk04510::GetVendedor(cdVendedor, result); }
+int srv_getParamCaixa(S cdCaixa, S cdFilial, S cdLoja, R result)
+{ return Srv_trk04510::getParamCaixa(cdCaixa, cdFilial, cdLoja, result); }
+int srv_getIDUTILLOGGI(S cdFilial, S cdLoja, R result)
+{ return Srv_trk04510::getIDUTILLOGGI(cdFilial, cdLoja, result); }
+int srv_getEntregador(S cdFilial, R result)
+{ return Srv_trk04510::getEntregador(cdFilial, result); }
+int srv_getAgruPed(S cdFilial, S dsComanda, R result)
+{ return Srv_trk04510::getAgruPed(cdFilial, dsComanda, result); }
+int srv_getRoteirizador(S cdFilial, S cdLoja, R result)
+{ return Srv_trk04510::getRoteirizador(cdFilial, cdLoja, result); }

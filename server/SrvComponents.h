@@ -1,0 +1,56 @@
+#pragma once
+// The components of the data module, by the names the suite's technicians
+// know them. Each topic declares its members in its own section here and
+// sets up their statements and fields in its own file.
+#include "server/Srv_trk04510.h"
+#include "server/BoardStatements.h"
+
+#include "contracts/Support.h"
+#include "platform/Database.h"
+#include "platform/MemTable.h"
+
+struct TrdmControlEntradaSaida::Components {
+    explicit Components(platform::Connection& connection);
+
+    platform::Connection& adc;
+
+    // --- board and configuration queries (BoardQueries.cpp) ----------------
+    platform::Query adqCarregaGrid{adc, QStringLiteral("adqCarregaGrid")};
+    platform::Provider dspCarregaGrid{adqCarregaGrid, QStringLiteral("dspCarregaGrid")};
+    Adosqlstorage::TADOSqlStorage assCarregaGrid{adqCarregaGrid,
+                                                 QString::fromLatin1(BoardStatements::kCarregaGridMssql),
+                                                 QString::fromLatin1(BoardStatements::kCarregaGridOracle),
+                                                 QString::fromLatin1(BoardStatements::kCarregaGridSqlite)};
+
+    platform::Query adqControlEntradaSaida{adc, QStringLiteral("adqControlEntradaSaida")};
+    platform::Provider dspControlEntradaSaida{adqControlEntradaSaida, QStringLiteral("dspControlEntradaSaida")};
+
+    platform::Query adqVendedor{adc, QStringLiteral("adqVendedor")};
+    platform::Provider dspVendedor{adqVendedor, QStringLiteral("dspVendedor")};
+
+    platform::Query adqParamCaixa{adc, QStringLiteral("adqParamCaixa")};
+
+    platform::Query adqIDUTILLOGGI{adc, QStringLiteral("adqIDUTILLOGGI")};
+
+    platform::Query adqEntregador{adc, QStringLiteral("adqEntregador")};
+    platform::Provider dspEntregador{adqEntregador, QStringLiteral("dspEntregador")};
+    Adosqlstorage::TADOSqlStorage assEntregador{adqEntregador,
+                                                QString::fromLatin1(BoardStatements::kEntregadorMssql),
+                                                QString::fromLatin1(BoardStatements::kEntregadorOracle),
+                                                QString::fromLatin1(BoardStatements::kEntregadorSqlite)};
+
+    platform::Query adqAgrupPed{adc, QStringLiteral("adqAgrupPed")};
+    platform::Provider dspAgrupPed{adqAgrupPed, QStringLiteral("dspAgrupPed")};
+
+    platform::Query adqRoteirizador{adc, QStringLiteral("adqRoteirizador")};
+    platform::Provider dspRoteirizador{adqRoteirizador, QStringLiteral("dspRoteirizador")};
+
+    // --- tables of the data module (Srv_trk04510.cpp) ------------------------
+    // The service's own copy of the marked-orders set (departure and arrival).
+    platform::MemTable cdsAgrupPed{QStringLiteral("cdsAgrupPed")};
+    // The local parameter file, read by BuscaIP.
+    platform::MemTable cdsParametrosZel{QStringLiteral("cdsParametrosZel")};
+
+private:
+    void setupBoardQueries();
+};

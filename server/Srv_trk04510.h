@@ -1,0 +1,58 @@
+#pragma once
+// The data service: owns the one database connection and every statement.
+// Each database task is one exported function: wide-text arguments, the
+// result variant by reference (emptied on entry), and a status code that is
+// 0 when the function ran to its end (also when it caught an error and put
+// the error's text in the result) and negative only when an error escaped.
+#include "contracts/Support.h"
+#include "platform/Database.h"
+#include "platform/MemTable.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class TrdmControlEntradaSaida : public QObject {
+    Q_OBJECT
+public:
+    explicit TrdmControlEntradaSaida(QObject* owner = nullptr);
+    ~TrdmControlEntradaSaida() override;
+
+    platform::Connection adcControlEntradaSaida;
+
+    // Looks up the server address (registry or local parameter file).
+    bool BuscaIP();
+    QString IpServidor() const { return m_ipServidor; }
+    int PortaServidor() const { return m_portaServidor; }
+
+    // Queries, providers, storage objects and tables are public members so the
+    // exported functions (and support technicians' tests) reach them by name;
+    // see Srv_trk04510.cpp.
+    struct Components;
+    Components& components();
+
+private:
+    void adcControlEntradaSaidaBeforeConnect(platform::Connection& connection);
+    void adcControlEntradaSaidaAfterConnect(platform::Connection& connection);
+
+    std::unique_ptr<Components> m_components;
+    QString m_ipServidor;
+    int m_portaServidor = 0;
+};
+
+extern TrdmControlEntradaSaida* rdmControlEntradaSaida;
+
+namespace Srv_trk04510 {
+
+// Board and configuration queries.
+int GetCarregaGrid(const QString& cdFilial, const QString& cdLoja, QVariant& result);
+int GetControlEntradaSaida(const QString& cdOperador, const QString& cdSenhOper, QVariant& result);
+int GetVendedor(const QString& cdVendedor, QVariant& result);
+int getParamCaixa(const QString& cdCaixa, const QString& cdFilial, const QString& cdLoja, QVariant& result);
+int getIDUTILLOGGI(const QString& cdFilial, const QString& cdLoja, QVariant& result);
+int getEntregador(const QString& cdFilial, QVariant& result);
+int getAgruPed(const QString& cdFilial, const QString& dsComanda, QVariant& result);
+int getRoteirizador(const QString& cdFilial, const QString& cdLoja, QVariant& result);
+
+} // namespace Srv_trk04510

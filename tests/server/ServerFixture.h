@@ -1,0 +1,61 @@
+#pragma once
+// A fresh SQLite database from db/schema.sql per test, and a data service
+// connected to it through the support package's connection setting.
+#include "db/DemoDatabase.h"
+#include "server/Srv_trk04510.h"
+#include "server/SrvComponents.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariantMap>
+
+#include <memory>
+
+class ServerDatabase {
+public:
+    ServerDatabase()
+    {
+        path = dir.filePath(QStringLiteral("entrega.db"));
+        DemoDb::createSchemaDatabase(path);
+        qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1").arg(path).toUtf8());
+        rdmControlEntradaSaida = new TrdmControlEntradaSaida();
+        rdmControlEntradaSaida->adcControlEntradaSaida.setConnected(true);
+    }
+    ~ServerDatabase()
+    {
+        delete rdmControlEntradaSaida;
+        rdmControlEntradaSaida = nullptr;
+        qunsetenv("DELIVERY_CONNECTION");
+    }
+    ServerDatabase(const ServerDatabase&) = delete;
+    ServerDatabase& operator=(const ServerDatabase&) = delete;
+
+    TrdmControlEntradaSaida& rdm() { return *rdmControlEntradaSaida; }
+    TrdmControlEntradaSaida::Components& c() { return rdm().components(); }
+
+    void exec(const QString& sql)
+    {
+        QSqlQuery q(rdm().adcControlEntradaSaida.database());
+        if (!q.exec(sql))
+            QFAIL(qPrintable(q.lastError().text() + QStringLiteral(" in ") + sql));
+    }
+
+    void insert(const QString& table, const QVariantMap& values)
+    {
+        QStringList marks;
+        for (int i = 0; i < values.size(); ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery q(rdm().adcControlEntradaSaida.database());
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table, values.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            QFAIL(qPrintable(q.lastError().text() + QStringLiteral(" in ") + table));
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};

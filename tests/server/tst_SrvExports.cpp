@@ -1,0 +1,56 @@
+// The module library exports the data-service functions by their
+// unit-qualified names.
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QtTest>
+
+class tst_SrvExports : public QObject {
+    Q_OBJECT
+
+    QLibrary library;
+
+private slots:
+    void initTestCase()
+    {
+        library.setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/PKG_TRK04510"));
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+    }
+
+    void resolvesByUnitQualifiedName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("textArguments");
+        QTest::newRow("GetCarregaGrid") << "GetCarregaGrid" << 2;
+        QTest::newRow("GetControlEntradaSaida") << "GetControlEntradaSaida" << 2;
+        QTest::newRow("GetVendedor") << "GetVendedor" << 1;
+        QTest::newRow("getParamCaixa") << "getParamCaixa" << 3;
+        QTest::newRow("getIDUTILLOGGI") << "getIDUTILLOGGI" << 2;
+        QTest::newRow("getEntregador") << "getEntregador" << 1;
+        QTest::newRow("getAgruPed") << "getAgruPed" << 2;
+        QTest::newRow("getRoteirizador") << "getRoteirizador" << 2;
+    }
+
+    // Nobody created the library's data service: the call says so with a
+    // negative status and leaves the result empty.
+    void resolvesByUnitQualifiedName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, textArguments);
+        QFunctionPointer fn = library.resolve(qPrintable(QStringLiteral("Srv_trk04510.") + name));
+        QVERIFY2(fn, qPrintable(name));
+        const QString a = QStringLiteral("0001");
+        QVariant result = QStringLiteral("anterior");
+        int status = 0;
+        switch (textArguments) {
+        case 1: status = reinterpret_cast<int (*)(const QString&, QVariant&)>(fn)(a, result); break;
+        case 2: status = reinterpret_cast<int (*)(const QString&, const QString&, QVariant&)>(fn)(a, a, result); break;
+        default:
+            status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, QVariant&)>(fn)(a, a, a, result);
+        }
+        QVERIFY(status < 0);
+        QVERIFY(!result.isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SrvExports)
+#include "tst_SrvExports.moc"
