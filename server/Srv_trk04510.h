@@ -28,7 +28,7 @@ public:
 
     // Queries, providers, storage objects and tables are public members so the
     // exported functions (and support technicians' tests) reach them by name;
-    // see Srv_trk04510.cpp.
+    // see SrvComponents.h.
     struct Components;
     Components& components();
 
