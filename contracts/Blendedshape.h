@@ -20,6 +20,7 @@ public:
     void setTextColor(const QColor& color);          // default white
     void setFontPixelSize(int px);                   // default 12, bold Arial
     void click();                                    // as a user click; nothing when disabled
+    QSize sizeHint() const override;
 
 signals:
     void clicked();

@@ -16,7 +16,9 @@ bool Mensagem(const QString& texto, const QString& detalhe, const QString& flag1
 // Checks a data-service result. When the variant holds an error text where a
 // result was expected (flag true: a data packet was expected), the text is
 // shown as an error and EMensagemMetodo is raised so the caller's flow stops;
-// otherwise the variant comes back unchanged.
+// otherwise the variant comes back unchanged. The error is a non-empty text
+// or no value at all; packets, arrays, flags and an empty text (a writing
+// function's success) pass.
 QVariant MensagemMetodo(const QVariant& resultado, bool esperaPacote, int zero, const QString& funcao,
                         const QString& unidade, const QString& chave, const QString& esquema);
 QString MontaRodapeGeral(bool utilizaImpFis, const QString& tela, const QString& flag);
