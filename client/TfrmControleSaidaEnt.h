@@ -14,8 +14,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVariantList>
+#include <functional>
 
 class QFrame;
+class QKeyEvent;
 
 class TfrmControleSaidaEnt : public QDialog {
     Q_OBJECT
@@ -94,10 +96,15 @@ public:
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
     void MostraErro(const std::exception& error);
 
+    // Keyboard preview: every key pressed on the screen's widgets reaches this
+    // first (while the screen is the active window); true swallows the key.
+    std::function<bool(QKeyEvent* key)> onFormKeyDown;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;        // activation → FormActivate
     void reject() override;                    // Esc is not a way out of the dialog
+    bool eventFilter(QObject* watched, QEvent* event) override;   // keyboard preview
 
 private:
     void criaComponentes();                    // the fixed design (TfrmControleSaidaEnt.cpp)

@@ -1,0 +1,459 @@
+// The screen's fixed design: window, shape, title, pictures, board grid,
+// buttons, labels, payment panel, timer and the declared fields of every
+// in-memory table. Start-up and exit live in Startup.cpp, the board in Board*.cpp.
+#include "client/TfrmControleSaidaEnt.h"
+
+#include "client/MessageTable.h"
+#include "client/Pictures.h"
+#include "platform/Exceptions.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScreen>
+
+using platform::FieldDef;
+using platform::FieldType;
+using platform::MemTable;
+
+TfrmControleSaidaEnt* frmControleSaidaEnt = nullptr;
+
+namespace {
+
+const QColor kDestaque(204, 91, 44);
+const QColor kFundoQuadro(216, 250, 192);
+
+FieldDef texto(const char* nome, int tamanho, const QString& rotulo = {}, bool visivel = true, int largura = 0)
+{
+    FieldDef f;
+    f.name = QLatin1String(nome);
+    f.type = FieldType::Text;
+    f.size = tamanho;
+    f.displayLabel = rotulo;
+    f.visible = visivel;
+    f.displayWidth = largura;
+    return f;
+}
+
+FieldDef dataHora(const char* nome)
+{
+    FieldDef f;
+    f.name = QLatin1String(nome);
+    f.type = FieldType::DateTime;
+    return f;
+}
+
+// The board row as the screen declares it (NMCONSUMIDOR after NRVENDAREST,
+// wider CDBAIRRO and DSREFENDCONSVEN than the packet).
+QList<FieldDef> camposQuadro(bool comMarcacao)
+{
+    QList<FieldDef> campos{
+        texto("CDFILIAL", 4),
+        texto("CDCAIXA", 3),
+        texto("NRSEQVENDA", 10),
+        dataHora("DTSAIDAVENDA"),
+        dataHora("DTCHEGAVENDA"),
+        texto("NRINSJURVEN", 20),
+        texto("NMFANVEN", 50),
+        texto("NMMUNICIPIO", 30),
+        texto("CDREGIAOMUNI", 4),
+        texto("NMREGIAOMUNI", 50),
+        texto("DSENDECONSVENDA", 50),
+        texto("SGESTADO", 2),
+        texto("CDBAIRRO", 10),
+        texto("NMBAIRRO", 50),
+        texto("NMPAIS", 30),
+        texto("NMESTADO", 30),
+        texto("NRCOMANDAVND", 250),
+        texto("CDCLIENTE", 21),
+        texto("CDCONSUMIDOR", 21),
+        texto("DSCOMPLENDCOVEN", 200),
+        texto("DTVENDA", 50),
+        texto("NRVENDAREST", 10),
+        texto("NMCONSUMIDOR", 50),
+        texto("DSREFENDCONSVEN", 2000),
+    };
+    if (comMarcacao) {
+        campos << texto("DSCOMANDA", 50);
+        campos << texto("IDCHECK", 1);
+    }
+    return campos;
+}
+
+QFont fonte(const QStringList& familias, int px, bool negrito = false)
+{
+    QFont f;
+    f.setFamilies(familias);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(px);
+    f.setBold(negrito);
+    return f;
+}
+
+QFont arial(int px, bool negrito = false)
+{
+    return fonte({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, px, negrito);
+}
+
+QLabel* rotulo(QWidget* pai, const QString& nome, const QString& textoInicial, const QRect& lugar, const QFont& f)
+{
+    auto* l = new QLabel(textoInicial, pai);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    l->setGeometry(lugar);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* figura(QWidget* pai, const QString& nome, const QRect& lugar, const QPixmap& imagem, bool visivel)
+{
+    auto* l = new QLabel(pai);
+    l->setObjectName(nome);
+    l->setGeometry(lugar);
+    l->setAlignment(Qt::AlignCenter);   // pictures centred
+    if (!imagem.isNull())
+        l->setPixmap(imagem);
+    l->setVisible(visivel);
+    return l;
+}
+
+} // namespace
+
+TfrmControleSaidaEnt::TfrmControleSaidaEnt(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmControleSaidaEnt"));
+    setWindowTitle(QStringLiteral("Controle de Entrega"));
+    setModal(true);
+    resize(800, 600);
+    msgPadrao.setLines(MessageTable::linhasMsgPadrao());
+
+    criaTabelas();
+    criaComponentes();
+    ligaGrid();
+
+    // Keyboard preview: the screen sees every key of its widgets first.
+    qApp->installEventFilter(this);
+
+    // Runs from creation until the screen is freed.
+    Timer1->start();
+}
+
+TfrmControleSaidaEnt::~TfrmControleSaidaEnt()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (Timer1)
+        Timer1->stop();
+    if (frmControleSaidaEnt == this)
+        frmControleSaidaEnt = nullptr;
+}
+
+void TfrmControleSaidaEnt::criaTabelas()
+{
+    const auto cria = [this](const char* nome) { return new MemTable(QLatin1String(nome), this); };
+
+    cdsConfigComanda = cria("cdsConfigComanda");
+    cdsConfigComanda->setDeclaredFields(camposQuadro(true));
+    cdsConfigComandaAux = cria("cdsConfigComandaAux");
+    cdsConfigComandaAux->setDeclaredFields(camposQuadro(false));
+
+    cdsFiltroRegiao = cria("cdsFiltroRegiao");
+    cdsFiltroRegiao->setDeclaredFields({
+        texto("NMREGIAOMUNI", 50, QStringLiteral("Região")),
+        texto("CDREGIAOMUNI", 4, {}, false),
+        texto("NMMUNICIPIO", 30, QStringLiteral("Município")),
+    });
+    cdsFiltroBairro = cria("cdsFiltroBairro");
+    cdsFiltroBairro->setDeclaredFields({
+        texto("NMBAIRRO", 50, QStringLiteral("Bairro")),
+        texto("CDBAIRRO", 10, {}, false),
+        texto("NMMUNICIPIO", 30, QStringLiteral("Município")),
+    });
+
+    cdsAgrupPed = cria("cdsAgrupPed");
+    cdsAgrupPed->setDeclaredFields({
+        texto("NRCOMANDA", 10),
+        texto("NRSEQVENDA", 10),
+        texto("NMCONSUMIDOR", 50),
+        texto("CDVENDEDOR", 4),
+        texto("NRENTREGAPEDVND", 10),
+        texto("DSCOMANDA", 50),
+        texto("CDCAIXA", 3),
+    });
+
+    cdsEntregador = cria("cdsEntregador");
+    cdsEntregador->setDeclaredFields({
+        texto("CDVENDEDOR", 4, QStringLiteral("Código"), true, 15),
+        texto("NMFANVEN", 50, QStringLiteral("Entregador")),
+        texto("CDROTEIRIZADOR", 10, QStringLiteral("Código Roteirizador")),
+        texto("NRINSJURVEN", 20, QStringLiteral("CPF / Nº de Inscrição")),
+    });
+
+    cdsRoteirizador = cria("cdsRoteirizador");
+    cdsRoteirizador->setDeclaredFields({texto("IDUTILINTROT", 1), texto("CDURLROT", 100)});
+
+    // These take the fields of whatever packet is loaded into them.
+    cdsVendedor = cria("cdsVendedor");
+    cdsEndereco = cria("cdsEndereco");
+    cdsItens = cria("cdsItens");
+    cdsRecebimento = cria("cdsRecebimento");
+    cdsPedidosDLV = cria("cdsPedidosDLV");
+    cdsMovCaixa = cria("cdsMovCaixa");
+    cdsDadosLoggi = cria("cdsDadosLoggi");
+    cdsTipoReceInte = cria("cdsTipoReceInte");
+    cdsDadosRot = cria("cdsDadosRot");
+    cdsDadosRotItVen = cria("cdsDadosRotItVen");
+    cdsDadosRotMovCx = cria("cdsDadosRotMovCx");
+    cdsParametrosZel = cria("cdsParametrosZel");
+}
+
+void TfrmControleSaidaEnt::criaComponentes()
+{
+    // --- window and shape ---------------------------------------------------------
+    shpFundo = new QFrame(this);
+    shpFundo->setObjectName(QStringLiteral("shpFundo"));
+    shpFundo->setGeometry(0, 0, 800, 600);
+    shpFundo->setStyleSheet(QStringLiteral("QFrame#shpFundo { background: white; border: 2px solid rgb(204,91,44); }"));
+
+    lblTitulo = rotulo(this, QStringLiteral("lblTitulo"), QStringLiteral("Controle de Entrega"), QRect(140, 14, 470, 48),
+                       fonte({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 29, true));
+    lblTitulo->setAlignment(Qt::AlignCenter);
+    {
+        QPalette p = lblTitulo->palette();
+        p.setColor(QPalette::WindowText, kDestaque);
+        lblTitulo->setPalette(p);
+    }
+
+    // --- pictures -------------------------------------------------------------------
+    ImgLogo = figura(this, QStringLiteral("ImgLogo"), QRect(10, 6, 120, 67), Pictures::logoPadrao(), true);
+    imgVortane = figura(this, QStringLiteral("imgVortane"), QRect(618, 6, 120, 67), QPixmap(), true);
+    // Hidden holders of the edition logos; start-up copies one into imgVortane.
+    imgLumio = figura(this, QStringLiteral("imgLumio"), QRect(618, 6, 120, 67), Pictures::logoLumio(), false);
+    ImgZelNFCe = figura(this, QStringLiteral("ImgZelNFCe"), QRect(618, 6, 120, 67), QPixmap(), false);
+    imgVendro = figura(this, QStringLiteral("imgVendro"), QRect(618, 6, 120, 67), Pictures::logoVendro(), false);
+    imgCheck = Pictures::check();
+    imgUncheck = Pictures::uncheck();
+
+    btnSair = new QToolButton(this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnSair->setGeometry(752, 8, 38, 38);
+    btnSair->setIcon(Pictures::sair());
+    btnSair->setIconSize(QSize(32, 32));
+    btnSair->setAutoRaise(true);
+    btnSair->setFocusPolicy(Qt::NoFocus);
+    connect(btnSair, &QToolButton::clicked, this, [this]() {
+        try {
+            btnSairClick();
+        } catch (const std::exception& erro) {
+            MostraErro(erro);
+        }
+    });
+
+    // --- board ------------------------------------------------------------------------
+    panGrid = new QFrame(this);
+    panGrid->setObjectName(QStringLiteral("panGrid"));
+    panGrid->setGeometry(21, 78, 715, 410);
+    panGrid->setStyleSheet(QStringLiteral("QFrame#panGrid { background: rgb(216,250,192); border: none; }"));
+
+    dbgControlEntrega = new QTableView(panGrid);
+    dbgControlEntrega->setObjectName(QStringLiteral("dbgControlEntrega"));
+    dbgControlEntrega->setGeometry(6, 6, 703, 398);
+    dbgControlEntrega->setFont(fonte({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
+                                     13));
+    dbgControlEntrega->verticalHeader()->hide();          // no row indicator
+    dbgControlEntrega->verticalHeader()->setDefaultSectionSize(20);
+    dbgControlEntrega->setShowGrid(false);                // no column lines; the cell drawing draws rows
+    dbgControlEntrega->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgControlEntrega->setWordWrap(false);
+    dbgControlEntrega->horizontalHeader()->setHighlightSections(false);
+    dbgControlEntrega->horizontalHeader()->setFont(arial(12, true));
+    dbgControlEntrega->horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background-color: rgb(204,91,44); color: white; font-weight: bold;"
+        " border: none; border-right: 1px solid white; padding: 2px; }"));
+    {
+        QPalette p = dbgControlEntrega->palette();
+        p.setColor(QPalette::Text, Qt::black);
+        p.setColor(QPalette::Base, Qt::white);
+        dbgControlEntrega->setPalette(p);
+    }
+
+    dtsControlEntrega = new platform::MemTableModel(cdsConfigComanda, this);
+    dtsControlEntrega->setObjectName(QStringLiteral("dtsControlEntrega"));
+    // The marking column's title is a check mark (the suite writes "4" in a
+    // symbol font; the Unicode mark draws the same without that font).
+    dtsControlEntrega->setColumns({
+        {QStringLiteral("IDCHECK"), QStringLiteral("✓"), 20},
+        {QStringLiteral("DSCOMANDA"), QStringLiteral("Pedido"), 79},
+        {QStringLiteral("DTVENDA"), QStringLiteral("Hora Venda"), 89},
+        {QStringLiteral("DTSAIDAVENDA"), QStringLiteral("Data/Hora Saída"), 129},
+        {QStringLiteral("NMFANVEN"), QStringLiteral("Entregador"), 160},
+        {QStringLiteral("NMREGIAOMUNI"), QStringLiteral("Região"), 131},
+        {QStringLiteral("NMBAIRRO"), QStringLiteral("Bairro"), 127},
+    });
+    dbgControlEntrega->setModel(dtsControlEntrega);
+    for (int c = 0; c < dtsControlEntrega->columns().size(); ++c)
+        dbgControlEntrega->setColumnWidth(c, dtsControlEntrega->columns()[c].width);
+
+    // --- buttons ------------------------------------------------------------------------
+    const auto botao = [this](const char* nome, const QString& legenda, const QString& dica, const QRect& lugar,
+                              int px) {
+        auto* b = new Blendedshape::TBlendedBitBtn(this);
+        b->setObjectName(QLatin1String(nome));
+        b->setCaption(legenda);
+        b->setToolTip(dica);
+        b->setColor(kDestaque);
+        b->setDisabledColor(QColor(204, 204, 204));
+        b->setTextColor(Qt::white);
+        b->setFontPixelSize(px);
+        b->setGeometry(lugar);
+        return b;
+    };
+    const QString saida = QStringLiteral("Saída");
+
+    // Right of the board, top to bottom.
+    const int colX = 739, colW = 57;
+    sbtVolta = new QToolButton(this);
+    sbtVolta->setObjectName(QStringLiteral("sbtVolta"));
+    sbtVolta->setGeometry(colX + 8, 80, 40, 40);
+    sbtVolta->setIcon(Pictures::setaCima());
+    sbtVolta->setIconSize(QSize(28, 28));
+    sbtVolta->setFocusPolicy(Qt::NoFocus);
+    sbtVolta->setStyleSheet(QStringLiteral("QToolButton { background: rgb(204,91,44); border: none; border-radius: 20px; }"
+                                           " QToolButton:pressed { background: rgb(170,70,30); }"));
+
+    bldFilRegiao = botao("bldFilRegiao", QStringLiteral("Filtrar por Região\nF5"), saida, QRect(colX, 126, colW, 56), 8);
+    bldFilBairro = botao("bldFilBairro", QStringLiteral("Filtrar por Bairro\nF6"), saida, QRect(colX, 188, colW, 56), 8);
+    bldNormal = botao("bldNormal", QStringLiteral("Restaurar\nF7"), saida, QRect(colX, 250, colW, 56), 8);
+    // bldLoggi and bldRoteirizador share one place; start-up shows at most one.
+    bldLoggi = botao("bldLoggi", QStringLiteral("Integração Loggi"), QStringLiteral("Integração Loggi"),
+                     QRect(colX, 312, colW, 56), 8);
+    bldRoteirizador = botao("bldRoteirizador", QStringLiteral("Pedido Pronto Integrador Logístico"),
+                            QStringLiteral("Roteirizador"), QRect(colX, 312, colW, 56), 9);
+    bldRoteirizador2 = botao("bldRoteirizador2", QStringLiteral("Finaliza Pedido Roteirizador"),
+                             QStringLiteral("Roteirizador"), QRect(colX, 374, colW, 56), 9);
+    bldRoteirizador2->hide();
+
+    sbtFrente = new QToolButton(this);
+    sbtFrente->setObjectName(QStringLiteral("sbtFrente"));
+    sbtFrente->setGeometry(colX + 8, 446, 40, 40);
+    sbtFrente->setIcon(Pictures::setaBaixo());
+    sbtFrente->setIconSize(QSize(28, 28));
+    sbtFrente->setFocusPolicy(Qt::NoFocus);
+    sbtFrente->setStyleSheet(sbtVolta->styleSheet());
+
+    // Below the board, right: the four main buttons.
+    bldSaida = botao("bldSaida", QStringLiteral("Saída\nF2"), saida, QRect(414, 498, 78, 58), 12);
+    bldChegada = botao("bldChegada", QStringLiteral("Chegada\nF3"), QStringLiteral("Chegada"), QRect(496, 498, 78, 58), 12);
+    bldImpEntrega = botao("bldImpEntrega", QStringLiteral("Imprime Entrega\nF4"), QStringLiteral("Imprimir entrega"),
+                          QRect(578, 498, 78, 58), 11);
+    bldTroca = botao("bldTroca", QStringLiteral("Troca Entregador F8"), saida, QRect(660, 498, 78, 58), 11);
+
+    // --- address labels (below the board, left) -------------------------------------------
+    const QFont fonteRotulo = arial(11, true);
+    const QFont fonteValor = arial(11);
+    const struct {
+        const char* legenda;
+        QLabel** valor;
+        const char* nome;
+    } linhas[] = {
+        {"Consumidor:", &lblConsumidor, "lblConsumidor"}, {"Endereço: ", &lblEnde, "lblEnde"},
+        {"Bairro: ", &lblBairro, "lblBairro"},             {"Região: ", &lblRegiao, "lblRegiao"},
+        {"Cidade: ", &lblCidade, "lblCidade"},             {"Estado: ", &lblEstado, "lblEstado"},
+        {"Referência : ", &lblRefe, "lblRefe"},
+    };
+    int y = 494;
+    for (const auto& l : linhas) {
+        const QString nome = QString::fromLatin1(l.nome);
+        rotulo(this, QStringLiteral("lblTit") + nome.mid(3), QString::fromUtf8(l.legenda), QRect(21, y, 84, 14),
+               fonteRotulo);
+        *l.valor = rotulo(this, nome, QString(), QRect(107, y, 300, 14), fonteValor);
+        y += 14;
+    }
+
+    // --- footer ---------------------------------------------------------------------------------
+    lblCodTela = rotulo(this, QStringLiteral("lblCodTela"), QStringLiteral("Trk04510"), QRect(560, 578, 230, 16), arial(11));
+    lblCodTela->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        QPalette p = lblCodTela->palette();
+        p.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        lblCodTela->setPalette(p);
+    }
+
+    // --- payment panel (filled and shown by the arrival flow) -------------------------------------
+    panNSU = new QFrame(this);
+    panNSU->setObjectName(QStringLiteral("panNSU"));
+    panNSU->setGeometry(200, 250, 400, 100);
+    panNSU->setStyleSheet(QStringLiteral("QFrame#panNSU { background: white; border: 2px solid rgb(204,91,44); }"));
+    rotulo(panNSU, QStringLiteral("lblTitPedido"), QStringLiteral("Pedido"), QRect(12, 12, 90, 18), arial(13, true));
+    lblNumPed = rotulo(panNSU, QStringLiteral("lblNumPed"), QStringLiteral("000000"), QRect(104, 12, 90, 18), arial(13));
+    lblNomeCons = rotulo(panNSU, QStringLiteral("lblNomeCons"), QStringLiteral("Consumidor"), QRect(196, 12, 192, 18),
+                         arial(13));
+    rotulo(panNSU, QStringLiteral("lblTitRecebimento"), QStringLiteral("Recebimento"), QRect(12, 56, 90, 18),
+           arial(13, true));
+    lblValorRec = rotulo(panNSU, QStringLiteral("lblValorRec"), QStringLiteral("0,00"), QRect(104, 56, 90, 18), arial(13));
+    lblNomeRec = rotulo(panNSU, QStringLiteral("lblNomeRec"), QStringLiteral("Recebimento"), QRect(196, 56, 192, 18),
+                        arial(13));
+    panNSU->hide();
+
+    // --- timer --------------------------------------------------------------------------------------
+    // Its tick is wired to the board refresh with the grid (ligaGrid).
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(60000);
+}
+
+void TfrmControleSaidaEnt::MostraErro(const std::exception& error)
+{
+    const auto* nosso = dynamic_cast<const platform::Exception*>(&error);
+    const QString texto = nosso ? nosso->message() : QString::fromUtf8(error.what());
+    Mensagemzel::Mensagem(texto, QString(), QStringLiteral("N"), QStringLiteral("N"), 3, QString(),
+                          QStringLiteral("002"), 0, nullptr);
+}
+
+void TfrmControleSaidaEnt::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        // Centred on the screen it is shown on.
+        if (QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen())
+            move(tela->availableGeometry().center() - rect().center());
+    }
+    if (!m_showDone) {
+        m_showDone = true;
+        FormShow();
+    }
+}
+
+bool TfrmControleSaidaEnt::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+void TfrmControleSaidaEnt::reject()
+{
+    // Esc and the window system's close do not leave the screen; the only way
+    // out is the exit action (with its confirmation), reached by btnSair,
+    // Esc and Alt+S through the screen's key handling.
+}
+
+bool TfrmControleSaidaEnt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && onFormKeyDown) {
+        auto* alvo = qobject_cast<QWidget*>(watched);
+        // Once per key (where it is first delivered: the focused widget), and
+        // only while this screen is the active window, not a dialog over it.
+        QWidget* foco = QApplication::focusWidget();
+        const bool primeiraEntrega = foco ? alvo == foco : alvo == this;
+        if (alvo && primeiraEntrega && alvo->window() == this && isActiveWindow()
+            && onFormKeyDown(static_cast<QKeyEvent*>(event)))
+            return true;   // swallowed
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,25 @@
+// Exported names of the unit Cli_trk04510: the module entry, reachable by its
+// plain name and by its unit-qualified name, e.g.
+// QLibrary::resolve("CriaTelaTrk04510"). The entry catches every failure
+// itself, so nothing is thrown across the library boundary.
+#include "client/Cli_trk04510.h"
+
+#include <QVariantList>
+
+#define CLI_EXPORT extern "C" __attribute__((visibility("default")))
+
+using CriaTelaFn = void(const QVariantList&, int, QVariantList&);
+
+CLI_EXPORT void CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariantList& resultado);
+CLI_EXPORT void cli_CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariantList& resultado)
+    __asm__("Cli_trk04510.CriaTelaTrk04510");
+
+void CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariantList& resultado)
+{
+    Cli_trk04510::CriaTelaTrk04510(parametros, ultimoIndice, resultado);
+}
+
+void cli_CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariantList& resultado)
+{
+    Cli_trk04510::CriaTelaTrk04510(parametros, ultimoIndice, resultado);
+}

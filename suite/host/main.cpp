@@ -1,0 +1,179 @@
+// ZelHost: stands for the suite's application. It loads the module
+// PKG_TRK04510 from its own folder, calls the entry CriaTelaTrk04510 and
+// prints the result text the screen hands back.
+//
+//   ZelHost                          opens the screen (needs a display)
+//   ZelHost --screenshot FILE.png    renders the loaded screen into FILE and leaves
+//   ZelHost --write-params FILE [CAMPO=VALOR…]
+//                                    writes a PARAMETROSZEL.CDS (demo row with overrides)
+#include "contracts/Presenter.h"
+#include "platform/Exceptions.h"
+#include "suite/host/HostSetup.h"
+#include "suite/siblings/SiblingPackages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using CriaTelaFn = void (*)(const QVariantList&, int, QVariantList&);
+
+void diz(const QString& texto)
+{
+    std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+}
+
+void uso()
+{
+    diz(QStringLiteral("Uso: ZelHost [--screenshot ARQUIVO.png]\n"
+                       "     ZelHost --write-params ARQUIVO [CAMPO=VALOR ...]"));
+}
+
+bool temTela()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Unattended rendering: messages go to the console and questions get "Sim",
+// so the exit's confirmation cannot hold the run.
+class PresenterConsole : public Support::Presenter {
+public:
+    bool showMessage(const Support::MessageRequest& r) override
+    {
+        diz(QStringLiteral("[mensagem %1] %2%3").arg(r.tipo).arg(r.texto,
+                                                               r.detalhe.isEmpty() ? QString() : " - " + r.detalhe));
+        return true;
+    }
+};
+
+QWidget* telaAberta()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmControleSaidaEnt") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Waits for the screen (its show event has loaded the board by then), lets
+// it paint, saves it and leaves through the exit button.
+void agendaCaptura(const QString& arquivo, bool* salvo)
+{
+    auto* espera = new QTimer(qApp);
+    espera->setInterval(100);
+    QObject::connect(espera, &QTimer::timeout, [espera, arquivo, salvo]() {
+        QWidget* tela = telaAberta();
+        if (!tela)
+            return;
+        espera->stop();
+        espera->deleteLater();
+        QTimer::singleShot(300, tela, [tela, arquivo, salvo]() {
+            *salvo = tela->grab().save(arquivo);
+            if (!*salvo)
+                diz(QStringLiteral("Não foi possível gravar a imagem em %1.").arg(arquivo));
+            if (auto* sair = tela->findChild<QAbstractButton*>(QStringLiteral("btnSair")))
+                sair->click();
+        });
+    });
+    espera->start();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    if (!args.isEmpty() && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        uso();
+        return 0;
+    }
+
+    if (!args.isEmpty() && args[0] == QLatin1String("--write-params")) {
+        if (args.size() < 2) {
+            uso();
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        try {
+            HostSetup::escreveParametros(args[1], args.mid(2));
+        } catch (const platform::Exception& e) {
+            diz(e.message());
+            return 1;
+        }
+        diz(QStringLiteral("Parâmetros gravados em %1.").arg(args[1]));
+        return 0;
+    }
+
+    QString captura;
+    if (!args.isEmpty()) {
+        if (args[0] != QLatin1String("--screenshot") || args.size() != 2) {
+            uso();
+            return 2;
+        }
+        captura = QDir::current().absoluteFilePath(args[1]);
+    }
+
+    if (!temTela()) {
+        if (captura.isEmpty()) {
+            diz(QStringLiteral("ZelHost: não há tela disponível (DISPLAY e WAYLAND_DISPLAY vazios, QT_QPA_PLATFORM "
+                               "não definido). Abra numa sessão gráfica ou use --screenshot ARQUIVO.png."));
+            return 3;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    QApplication app(argc, argv);
+    Siblings::installSuitePackages();
+
+    try {
+        if (HostSetup::usaBancoDemo())
+            HostSetup::preparaDemo();
+    } catch (const platform::Exception& e) {
+        diz(QStringLiteral("ZelHost: %1").arg(e.message()));
+        return 1;
+    }
+
+    QLibrary modulo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PKG_TRK04510.so")));
+    if (!modulo.load()) {
+        diz(QStringLiteral("ZelHost: o módulo PKG_TRK04510 não carregou: %1").arg(modulo.errorString()));
+        return 1;
+    }
+    auto criaTela = reinterpret_cast<CriaTelaFn>(modulo.resolve("CriaTelaTrk04510"));
+    if (!criaTela) {
+        diz(QStringLiteral("ZelHost: CriaTelaTrk04510 não encontrada no módulo: %1").arg(modulo.errorString()));
+        return 1;
+    }
+
+    bool salvo = false;
+    std::shared_ptr<Support::Presenter> anterior;
+    if (!captura.isEmpty()) {
+        anterior = Support::setPresenter(std::make_shared<PresenterConsole>());
+        agendaCaptura(captura, &salvo);
+    }
+
+    const QVariantList parametros{QStringLiteral("ZelHost"), QStringLiteral("TRK04510")};
+    QVariantList resultado{QString()};
+    criaTela(parametros, int(parametros.size()) - 1, resultado);
+
+    const QString retorno = resultado.value(0).toString();
+    std::printf("Resultado[0]: %s\n", retorno.isEmpty() ? "(vazio)" : retorno.toUtf8().constData());
+    std::fflush(stdout);
+
+    if (!captura.isEmpty()) {
+        Support::setPresenter(anterior);
+        if (!salvo)
+            return 1;
+        diz(QStringLiteral("Imagem gravada em %1.").arg(captura));
+    }
+    return 0;
+}
