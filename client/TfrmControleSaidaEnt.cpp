@@ -271,6 +271,7 @@ void TfrmControleSaidaEnt::criaComponentes()
     dbgControlEntrega->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgControlEntrega->setWordWrap(false);
     dbgControlEntrega->horizontalHeader()->setHighlightSections(false);
+    dbgControlEntrega->horizontalHeader()->setMinimumSectionSize(16);   // the 20-pixel marking column
     dbgControlEntrega->horizontalHeader()->setFont(arial(12, true));
     dbgControlEntrega->horizontalHeader()->setStyleSheet(QStringLiteral(
         "QHeaderView::section { background-color: rgb(204,91,44); color: white; font-weight: bold;"

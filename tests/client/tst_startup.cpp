@@ -7,6 +7,7 @@
 #include "tests/support/ScreenFixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -55,6 +56,8 @@ private slots:
     void escapeDoesNotClose();
     void activationRestsOperation();
     void entryFailedConnection();
+    void entryServerErrorShownOnce();
+    void keyboardPreview();
     void entryModalRun_data();
     void entryModalRun();
 };
@@ -281,6 +284,45 @@ void TestStartup::entryFailedConnection()
     QVERIFY(!telaVisivel);
     QVERIFY(!frmControleSaidaEnt);
     QVERIFY(!rdmControlEntradaSaida);
+}
+
+void TestStartup::entryServerErrorShownOnce()
+{
+    // getRoteirizador answers with the database's error text: MensagemMetodo
+    // shows it, and the entry must not show it a second time.
+    ScreenFixture f({}, QStringLiteral("DROP TABLE LOJA;"));
+    QVariantList resultado{QStringLiteral("antes")};
+    Cli_trk04510::CriaTelaTrk04510({}, -1, resultado);
+
+    QCOMPARE(resultado, QVariantList{QStringLiteral("antes")});
+    QCOMPARE(f.presenter->count(), 1);
+    QCOMPARE(f.presenter->last().tipo, 3);
+    QVERIFY(!frmControleSaidaEnt);
+    QVERIFY(!rdmControlEntradaSaida);
+}
+
+void TestStartup::keyboardPreview()
+{
+    ScreenFixture f;
+    f.carregaDadosDemo();
+    TfrmControleSaidaEnt* tela = f.criaEMostraTela();
+    tela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(tela));
+    tela->dbgControlEntrega->setFocus();
+    QList<int> vistas;
+    tela->onFormKeyDown = [&](QKeyEvent* k) {
+        vistas << k->key();
+        return k->key() == Qt::Key_Down;   // swallow Down: the grid must not move
+    };
+    const int antes = tela->cdsConfigComanda->recNo();
+    QTest::keyClick(tela->dbgControlEntrega, Qt::Key_F2);
+    QTest::keyClick(tela->dbgControlEntrega, Qt::Key_Down);
+    QCOMPARE(vistas, (QList<int>{Qt::Key_F2, Qt::Key_Down}));   // once each, before the grid
+    QCOMPARE(tela->cdsConfigComanda->recNo(), antes);
+    // Not swallowed, the same key reaches the grid.
+    tela->onFormKeyDown = [](QKeyEvent*) { return false; };
+    QTest::keyClick(tela->dbgControlEntrega, Qt::Key_Down);
+    QCOMPARE(tela->cdsConfigComanda->recNo(), antes + 1);
 }
 
 void TestStartup::entryModalRun_data()
