@@ -3,6 +3,10 @@
 #include "platform/DataPacket.h"
 #include "tests/support/ScriptedPresenter.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 using platform::DataPacket;
@@ -18,6 +22,9 @@ private slots:
     void mensagemMetodoReportsError_data();
     void mensagemMetodoReportsError();
     void rodape();
+    void qtPresenterDialog_data();
+    void qtPresenterDialog();
+    void qtPresenterWaitCursor();
 };
 
 void TstMessages::msg_data()
@@ -134,6 +141,66 @@ void TstMessages::rodape()
 {
     QCOMPARE(Mensagemzel::MontaRodapeGeral(false, "trk04310", "S"), QStringLiteral("TRK04310"));
     QVERIFY(Mensagemzel::MontaRodapeGeral(true, "TRK04310", "S").startsWith("TRK04310"));
+}
+
+void TstMessages::qtPresenterDialog_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("question yes") << 1 << QStringLiteral("Sim") << true << QStringLiteral("Confirmação [002]")
+                                  << QStringList{"Sim", QStringLiteral("Não")};
+    QTest::newRow("question no") << 1 << QStringLiteral("Não") << false << QStringLiteral("Confirmação [002]")
+                                 << QStringList{"Sim", QStringLiteral("Não")};
+    QTest::newRow("error") << 3 << QStringLiteral("OK") << false << QStringLiteral("Erro [002]")
+                           << QStringList{"OK"};
+}
+
+// The default presenter: a real modal box, answered by a timer that presses
+// one of its buttons.
+void TstMessages::qtPresenterDialog()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, press);
+    QFETCH(bool, expected);
+    QFETCH(QString, title);
+    QFETCH(QStringList, buttons);
+    QString seenTitle, seenText, seenDetail;
+    QStringList seenButtons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seenTitle = box->windowTitle();
+        seenText = box->text();
+        seenDetail = box->informativeText();
+        for (QAbstractButton* b : box->buttons())
+            seenButtons << b->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == press)
+                b->click();
+    });
+    const bool answer = Mensagemzel::Mensagem("Deseja sair do sistema?", "detalhe", "N", "S", tipo, "", "002", 0, nullptr);
+    QCOMPARE(answer, expected);
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(seenText, QStringLiteral("Deseja sair do sistema?"));
+    QCOMPARE(seenDetail, QStringLiteral("detalhe"));
+    seenButtons.sort();
+    buttons.sort();
+    QCOMPARE(seenButtons, buttons);
+}
+
+void TstMessages::qtPresenterWaitCursor()
+{
+    QVERIFY(!QApplication::overrideCursor());
+    Support::presenter().beginWait("Enviando");
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Support::presenter().endWait();
+    QVERIFY(!QApplication::overrideCursor());
+    Support::presenter().endWait();   // unbalanced: nothing to restore
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(TstMessages)

@@ -1,0 +1,194 @@
+// Where the connection comes from, how a new one is set up, what its error
+// texts show, and which statement variant a SQL storage puts in its query.
+#include "contracts/Support.h"
+#include "platform/Exceptions.h"
+#include "platform/HostPaths.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::DbProduct;
+
+class TstSupportConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void connectionStringFallback();
+    void connectionStringFromIni_data();
+    void connectionStringFromIni();
+    void sessionSetUpOnSqlite();
+    void errorTextShowsDatabaseNotCredentials();
+    void storageVariantPerProduct_data();
+    void storageVariantPerProduct();
+    void storageFillsQueryOnFirstOpen();
+
+private:
+    void writeIni(const QByteArray& text);
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TstSupportConnection::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    platform::setHostExecutableOverride(m_dir->path(), QStringLiteral("ZelHost"));
+    qunsetenv("DELIVERY_CONNECTION");
+}
+
+void TstSupportConnection::cleanup()
+{
+    qunsetenv("DELIVERY_CONNECTION");
+    platform::setHostExecutableOverride({});
+}
+
+void TstSupportConnection::writeIni(const QByteArray& text)
+{
+    QFile f(m_dir->filePath(QStringLiteral("ZEL.INI")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+void TstSupportConnection::connectionStringFallback()
+{
+    const QString demo = m_dir->path() + QStringLiteral("/Dados/demo.db");
+    QCOMPARE(Geralzel::demoDatabasePath(), demo);
+    QCOMPARE(Geralzel::_GetStringConexZel(QString()), QStringLiteral("Provider=SQLite;Data Source=") + demo);
+
+    writeIni("[Conexao]\nString=\"Provider=SQLite;Data Source=/lojas/loja1.db\"\n");
+    QCOMPARE(Geralzel::_GetStringConexZel(QString()), QStringLiteral("Provider=SQLite;Data Source=/lojas/loja1.db"));
+
+    qputenv("DELIVERY_CONNECTION", "Provider=SQLite;Data Source=/tmp/outra.db");
+    QCOMPARE(Geralzel::_GetStringConexZel(QString()), QStringLiteral("Provider=SQLite;Data Source=/tmp/outra.db"));
+
+    // A setting of blanks is no setting.
+    qputenv("DELIVERY_CONNECTION", "  ");
+    writeIni("[Conexao]\nString=\n");
+    QCOMPARE(Geralzel::_GetStringConexZel(QString()), QStringLiteral("Provider=SQLite;Data Source=") + demo);
+}
+
+void TstSupportConnection::connectionStringFromIni_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("expected");
+    const QString ado = QStringLiteral("Provider=SQLOLEDB;Data Source=srv,1433;Initial Catalog=loja;User ID=zel");
+    QTest::newRow("quoted") << QByteArray("String=\"" + ado.toLatin1() + "\"") << ado;
+    QTest::newRow("unquoted with comma") << QByteArray("String=" + ado.toLatin1()) << ado;
+    QTest::newRow("odbc") << QByteArray("String=DRIVER={SQLite3};Database=/x/y.db")
+                          << QStringLiteral("DRIVER={SQLite3};Database=/x/y.db");
+    QTest::newRow("other section ignored") << QByteArray("X=1\n[Outra]\nString=nada\n[Conexao]\nstring = " + ado.toLatin1())
+                                           << ado;
+}
+
+void TstSupportConnection::connectionStringFromIni()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, expected);
+    writeIni("[Geral]\nString=outra\n[Conexao]\n" + line + "\n");
+    QCOMPARE(Geralzel::_GetStringConexZel(QString()), expected);
+}
+
+void TstSupportConnection::sessionSetUpOnSqlite()
+{
+    platform::Connection c(QStringLiteral("adcTeste"));
+    c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1").arg(m_dir->filePath("s.db")));
+    c.setCreateIfMissing(true);
+    c.afterConnect = [](platform::Connection& conn) { Zel_vortane::SetADODBSession(conn); };
+    c.open();
+    const auto pragma = [&](const char* name) {
+        QSqlQuery q(c.database());
+        if (!q.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(name))) || !q.next())
+            return QString();
+        return q.value(0).toString();
+    };
+    QCOMPARE(pragma("journal_mode"), QStringLiteral("wal"));
+    QCOMPARE(pragma("busy_timeout"), QStringLiteral("5000"));
+    QCOMPARE(pragma("foreign_keys"), QStringLiteral("1"));
+}
+
+void TstSupportConnection::errorTextShowsDatabaseNotCredentials()
+{
+    // A real SQLite connection and a real driver error.
+    const QString file = m_dir->filePath(QStringLiteral("erro.db"));
+    platform::Connection c(QStringLiteral("adcTeste"));
+    c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
+    c.setCreateIfMissing(true);
+    c.open();
+    platform::Query q(c, QStringLiteral("adqErro"));
+    q.setSql(QStringLiteral("SELECT * FROM TABELA_INEXISTENTE"));
+    try {
+        q.open();
+        QFAIL("the statement should fail");
+    } catch (const std::exception& e) {
+        const QString text = Zel_vortane::ADOExceptionMessage(e, c, QString());
+        QVERIFY2(text.contains(QStringLiteral("TABELA_INEXISTENTE")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\nBanco: SQLite - ") + file), qPrintable(text));
+    }
+
+    // A server connection with credentials: neither the user nor the
+    // password shows, even when the error itself quotes them.
+    platform::Connection s(QStringLiteral("adcServidor"));
+    s.setConnectionString(QStringLiteral(
+        "Provider=SQLOLEDB.1;Data Source=srvloja;Initial Catalog=LOJA;User ID=zeladm;Password=Segr3do!x"));
+    try {
+        s.open();
+    } catch (const std::exception&) {
+        // no server here; the text below is what matters
+    }
+    const std::runtime_error quoting("Login failed for user 'zeladm' (Password=Segr3do!x)");
+    for (const QString& text : {Zel_vortane::ADOExceptionMessage(quoting, s, QString()),
+                                Zel_vortane::ADOExceptionMessage(quoting, s, QStringLiteral("detalhe"))}) {
+        QVERIFY2(!text.contains(QStringLiteral("Segr3do")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("zeladm")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Login failed")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\nBanco: SQL Server")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("srvloja")), qPrintable(text));
+    }
+}
+
+void TstSupportConnection::storageVariantPerProduct_data()
+{
+    QTest::addColumn<int>("product");
+    QTest::addColumn<bool>("withSqlite");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("sql server") << int(DbProduct::SqlServer) << true << "MSSQL";
+    QTest::newRow("oracle") << int(DbProduct::Oracle) << true << "ORACLE";
+    QTest::newRow("sqlite own") << int(DbProduct::SQLite) << true << "SQLITE";
+    QTest::newRow("sqlite without own") << int(DbProduct::SQLite) << false << "MSSQL";
+    QTest::newRow("unknown") << int(DbProduct::Unknown) << true << "MSSQL";
+}
+
+void TstSupportConnection::storageVariantPerProduct()
+{
+    QFETCH(int, product);
+    QFETCH(bool, withSqlite);
+    QFETCH(QString, expected);
+    platform::Connection c;
+    platform::Query q(c, QStringLiteral("adqTeste"));
+    const Adosqlstorage::TADOSqlStorage storage(q, "MSSQL", "ORACLE", withSqlite ? "SQLITE" : "");
+    QCOMPARE(storage.statementFor(DbProduct(product)), expected);
+    // Until it opens, the query holds the SQL Server text.
+    QCOMPARE(q.sql(), QStringLiteral("MSSQL"));
+}
+
+void TstSupportConnection::storageFillsQueryOnFirstOpen()
+{
+    platform::Connection c(QStringLiteral("adcTeste"));
+    c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1").arg(m_dir->filePath("v.db")));
+    c.setCreateIfMissing(true);
+    c.open();
+    platform::Query withOwn(c, QStringLiteral("adqProprio"));
+    platform::Query withoutOwn(c, QStringLiteral("adqSemProprio"));
+    // The SQL Server and Oracle texts would not run on SQLite.
+    const Adosqlstorage::TADOSqlStorage a(withOwn, "SELECT TOP 1 'mssql' AS V", "SELECT 'oracle' AS V FROM DUAL",
+                                          "SELECT 'sqlite' AS V");
+    const Adosqlstorage::TADOSqlStorage b(withoutOwn, "SELECT 'mssql' AS V", "SELECT 'oracle' AS V FROM DUAL");
+    withOwn.open();
+    QCOMPARE(withOwn.fieldAsString("V"), QStringLiteral("sqlite"));
+    withoutOwn.open();
+    QCOMPARE(withoutOwn.fieldAsString("V"), QStringLiteral("mssql"));
+}
+
+QTEST_GUILESS_MAIN(TstSupportConnection)
+#include "tst_support_connection.moc"
