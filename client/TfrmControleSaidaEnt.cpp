@@ -134,6 +134,7 @@ TfrmControleSaidaEnt::TfrmControleSaidaEnt(QWidget* owner)
     criaTabelas();
     criaComponentes();
     ligaGrid();
+    ligaComandos();
 
     // Keyboard preview: the screen sees every key of its widgets first.
     qApp->installEventFilter(this);

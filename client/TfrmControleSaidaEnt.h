@@ -93,6 +93,12 @@ public:
     void dfxFilBairroClick();
     void dxfNormalClick();
 
+    // --- keys and row buttons (Keyboard.cpp) -----------------------------------
+    // The screen's key-down handler; true swallows the key.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void sbtVoltaClick();
+    void sbtFrenteClick();
+
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
     void MostraErro(const std::exception& error);
 
@@ -110,6 +116,9 @@ private:
     void criaComponentes();                    // the fixed design (TfrmControleSaidaEnt.cpp)
     void criaTabelas();                        // declared fields of every in-memory table
     void ligaGrid();                           // grid, model, delegate and click handlers (Board*.cpp)
+    void ligaComandos();                       // buttons and keys of the board's own actions (Keyboard.cpp)
+    // Runs a handler at an event's outer edge: failures are shown, never escape.
+    void executa(const std::function<void()>& acao);
     bool m_showDone = false;
 };
 
