@@ -29,7 +29,9 @@ FieldDef dateTime(const char* name)
 }
 
 // The board row as every product delivers it, so the packet is the same on
-// SQL Server, Oracle and SQLite.
+// SQL Server, Oracle and SQLite. The address reference keeps the 2000
+// characters the statement casts it to (and the screen's table holds): a
+// shorter declared size would cut the text the operator reads under the board.
 QList<FieldDef> boardFields()
 {
     return {
@@ -40,7 +42,7 @@ QList<FieldDef> boardFields()
         text("CDBAIRRO", 4),          text("NMBAIRRO", 50),         text("NMPAIS", 30),
         text("NMESTADO", 30),         text("NRCOMANDAVND", 250),    text("CDCLIENTE", 21),
         text("CDCONSUMIDOR", 21),     text("NMCONSUMIDOR", 50),     text("DSCOMPLENDCOVEN", 200),
-        text("DTVENDA", 50),          text("NRVENDAREST", 10),      text("DSREFENDCONSVEN", 250),
+        text("DTVENDA", 50),          text("NRVENDAREST", 10),      text("DSREFENDCONSVEN", 2000),
         text("DSCOMANDA", 50),        text("IDCHECK", 1),
     };
 }

@@ -112,7 +112,7 @@ private slots:
             "NMBAIRRO", "NMPAIS", "NMESTADO", "NRCOMANDAVND", "CDCLIENTE", "CDCONSUMIDOR", "NMCONSUMIDOR",
             "DSCOMPLENDCOVEN", "DTVENDA", "NRVENDAREST", "DSREFENDCONSVEN", "DSCOMANDA", "IDCHECK"};
         const QList<int> sizes{4, 3, 10, 0, 0, 20, 50, 30, 4, 50, 50, 2, 4, 50, 30, 30, 250, 21, 21, 50,
-                               200, 50, 10, 250, 50, 1};
+                               200, 50, 10, 2000, 50, 1};
         QCOMPARE(p.fieldCount(), 26);
         for (int i = 0; i < p.fieldCount(); ++i) {
             QCOMPARE(p.fields()[i].name, expected[i]);
@@ -192,6 +192,13 @@ private slots:
             db->exec(sql);
         const DataPacket p = board();
         QCOMPARE(column(p, "NRCOMANDAVND"), stays ? QStringList{"20"} : QStringList{});
+    }
+
+    void longReferenceReachesTheBoardWhole()
+    {
+        const QString referencia = QString(QStringLiteral("Portão verde ")).repeated(50);   // 650 characters
+        order("30", {{"DSREFENDCONSVEN", referencia}});
+        QCOMPARE(board().value(0, "DSREFENDCONSVEN").toString(), referencia);
     }
 
     void couriersOfTheBranch()
