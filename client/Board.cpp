@@ -187,20 +187,12 @@ void TfrmControleSaidaEnt::ligaGrid()
             });
 
     // --- clicks and the refresh tick -------------------------------------------------
+    // No exception may leave a Qt slot: each handler shows its failure and the
+    // screen carries on.
     connect(dbgControlEntrega, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { dbgControlEntregaCellClick(index); });
+            [this](const QModelIndex& index) { executa([&] { dbgControlEntregaCellClick(index); }); });
     connect(dbgControlEntrega->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int coluna) { dbgControlEntregaTitleClick(coluna); });
-    if (Timer1) {
-        connect(Timer1, &QTimer::timeout, this, [this]() {
-            // No exception may leave a Qt slot: the tick shows it and carries on.
-            try {
-                Timer1Timer();
-            } catch (const Mensagemzel::EMensagemMetodo&) {
-                // Already shown by MensagemMetodo.
-            } catch (const std::exception& erro) {
-                MostraErro(erro);
-            }
-        });
-    }
+            [this](int coluna) { executa([&] { dbgControlEntregaTitleClick(coluna); }); });
+    if (Timer1)
+        connect(Timer1, &QTimer::timeout, this, [this]() { executa([this] { Timer1Timer(); }); });
 }
