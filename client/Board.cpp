@@ -105,24 +105,6 @@ QString TfrmControleSaidaEnt::cdsConfigComandaDSCOMANDAGetText(const QVariant& v
     return codigo;
 }
 
-namespace {
-
-const QList<platform::GridColumn>& colunasDoQuadro()
-{
-    static const QList<platform::GridColumn> colunas{
-        {QStringLiteral("IDCHECK"), QStringLiteral("4"), 20},
-        {QStringLiteral("DSCOMANDA"), QStringLiteral("Pedido"), 79},
-        {QStringLiteral("DTVENDA"), QStringLiteral("Hora Venda"), 89},
-        {QStringLiteral("DTSAIDAVENDA"), QStringLiteral("Data/Hora Saída"), 129},
-        {QStringLiteral("NMFANVEN"), QStringLiteral("Entregador"), 160},
-        {QStringLiteral("NMREGIAOMUNI"), QStringLiteral("Região"), 131},
-        {QStringLiteral("NMBAIRRO"), QStringLiteral("Bairro"), 127},
-    };
-    return colunas;
-}
-
-} // namespace
-
 void TfrmControleSaidaEnt::ligaGrid()
 {
     // --- table events and display rules ---------------------------------------
@@ -138,18 +120,7 @@ void TfrmControleSaidaEnt::ligaGrid()
         return platform::dateToStr(saida.date()) + QLatin1Char(' ') + platform::timeToStr(saida.time());
     });
 
-    // --- grid ----------------------------------------------------------------
-    if (!dtsControlEntrega)
-        dtsControlEntrega = new platform::MemTableModel(cdsConfigComanda, this);
-    if (dtsControlEntrega->columns().isEmpty())
-        dtsControlEntrega->setColumns(colunasDoQuadro());
-    if (dbgControlEntrega->model() != dtsControlEntrega)
-        dbgControlEntrega->setModel(dtsControlEntrega);
-    const auto& colunas = dtsControlEntrega->columns();
-    for (int c = 0; c < colunas.size(); ++c)
-        if (colunas[c].width > 0)
-            dbgControlEntrega->setColumnWidth(c, colunas[c].width);
-
+    // --- grid (its model and seven columns come with the design) ---------------
     // One current cell, no in-place editing, no sorting.
     dbgControlEntrega->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgControlEntrega->setSelectionBehavior(QAbstractItemView::SelectItems);
