@@ -2,7 +2,8 @@
 // into an in-memory table (b), against the same statement run on the same
 // file through the bare sqlite3 C API reading every column of every row (a).
 // Both run side by side in one process at 100, 1,000 and 10,000 open orders;
-// each figure is the median of several runs. Prints b/a per size, the growth
+// each figure is the median of several runs. (b) is checked once per size to
+// deliver what the screen needs. Prints b/a per size, the growth
 // of b from 1,000 to 10,000 rows (time ratio / 10; 1.0 is linear) and the
 // peak resident memory.
 #include "db/BoardGenerator.h"
@@ -90,7 +91,7 @@ int runRaw(sqlite3* db, unsigned long long& checksum)
 }
 
 // (b) The exported function and the screen's load of its packet.
-int runService()
+int runService(void (*check)(const platform::MemTable&) = nullptr)
 {
     QVariant result;
     const int status = Srv_trk04510::GetCarregaGrid(QString::fromLatin1(kFilial), QString::fromLatin1(kLoja), result);
@@ -98,7 +99,31 @@ int runService()
         die("GetCarregaGrid", qPrintable(result.toString()));
     platform::MemTable table;
     table.setData(result);
+    if (check)
+        check(table);
     return table.recordCount();
+}
+
+// What the screen needs of (b), checked once per size outside the timing:
+// the 26 board columns, every row filled, departure times as date-times.
+void checkBoard(const platform::MemTable& table)
+{
+    if (table.fieldCount() != 26)
+        die("board columns", qPrintable(QString::number(table.fieldCount())));
+    const int order = table.fieldIndex(QStringLiteral("DSCOMANDA"));
+    const int departure = table.fieldIndex(QStringLiteral("DTSAIDAVENDA"));
+    int dated = 0;
+    for (int r = 0; r < table.recordCount(); ++r) {
+        const int row = table.visibleRowIndex(r);
+        if (table.rowValue(row, order).typeId() != QMetaType::QString)
+            die("board row", "order label missing");
+        const QVariant v = table.rowValue(row, departure);
+        if (v.isValid() && v.typeId() != QMetaType::QDateTime)
+            die("departure time", v.typeName());
+        dated += v.isValid();
+    }
+    if (table.recordCount() > 1 && dated == 0)
+        die("departure time", "no order on its way");
 }
 
 struct Figures {
@@ -124,7 +149,7 @@ Figures measure(const QString& folder, int orders, int repetitions)
     Figures f;
     // One warm-up of each: page cache, statement preparation, first-open hooks.
     const int rawRows = runRaw(raw, checksum);
-    f.rows = runService();
+    f.rows = runService(checkBoard);
     if (rawRows != orders || f.rows != orders)
         die("row count", qPrintable(QStringLiteral("%1 pedidos, sqlite3 %2, serviço %3").arg(orders).arg(rawRows).arg(f.rows)));
 
@@ -161,16 +186,19 @@ int main(int argc, char** argv)
     const Size sizes[] = {{100, 15}, {1000, 11}, {10000, 7}};
 
     std::printf("%8s %12s %12s %8s %14s\n", "rows", "a sqlite3 ms", "b service ms", "b/a", "peak RSS MiB");
-    double b1000 = 0, b10000 = 0, ratio10000 = 0;
+    double a1000 = 0, a10000 = 0, b1000 = 0, b10000 = 0, ratio10000 = 0;
     try {
         for (const Size& s : sizes) {
             const Figures f = measure(folder.path(), s.orders, s.repetitions);
             const double ratio = f.service / f.raw;
             std::printf("%8d %12.3f %12.3f %8.2f %14.1f\n", f.rows, f.raw, f.service, ratio, peakRssKiB() / 1024.0);
             std::fflush(stdout);
-            if (s.orders == 1000)
+            if (s.orders == 1000) {
+                a1000 = f.raw;
                 b1000 = f.service;
+            }
             if (s.orders == 10000) {
+                a10000 = f.raw;
                 b10000 = f.service;
                 ratio10000 = ratio;
             }
@@ -180,6 +208,8 @@ int main(int argc, char** argv)
     }
     const double growth = (b10000 / b1000) / 10.0;
     std::printf("growth of b from 1,000 to 10,000 rows: %.2f (1.00 = linear)\n", growth);
+    // The bare statement's own growth in the same run: how far the machine moved the figures.
+    std::printf("growth of a from 1,000 to 10,000 rows: %.2f (reference)\n", (a10000 / a1000) / 10.0);
     std::printf("goal b/a <= 1.5 at 10,000 rows: %s; growth at most linear (5%% noise allowed): %s\n", ratio10000 <= 1.5 ? "met" : "NOT met",
                 growth <= 1.05 ? "met" : "NOT met");
     std::printf("peak RSS: %.1f MiB\n", peakRssKiB() / 1024.0);

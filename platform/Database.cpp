@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "Formats.h"
+#include "ProcessSetup.h"
 
 #include <QSet>
 #include <QFileInfo>
@@ -16,6 +17,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <dlfcn.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -443,6 +447,31 @@ public:
             q.bindValue(u':' + name, valueFor(paramKey(name), product));
     }
 
+    // The same values straight onto a prepared SQLite statement: each :name
+    // the statement holds, as text (null when unset). A parameter of another
+    // form (?, @x, $x) is never bound by name, so the statement is refused as
+    // the driver refuses it. Returns the failure's text, empty when bound.
+    QString bindSqlite(sqlite3_stmt* stmt) const
+    {
+        const int count = sqlite3_bind_parameter_count(stmt);
+        for (int i = 1; i <= count; ++i) {
+            const char* name = sqlite3_bind_parameter_name(stmt, i);
+            if (!name || name[0] != ':')
+                return QStringLiteral("Parameter count mismatch");
+            const QVariant v = valueFor(paramKey(QString::fromUtf8(name)), DbProduct::SQLite);
+            const QString text = v.isNull() ? QString() : v.toString();
+            int rc;
+            if (text.isNull()) {
+                rc = sqlite3_bind_null(stmt, i);
+            } else {
+                rc = sqlite3_bind_text16(stmt, i, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            }
+            if (rc != SQLITE_OK)
+                return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+        }
+        return {};
+    }
+
 private:
     QVariant valueFor(const QString& key, DbProduct product) const
     {
@@ -693,6 +722,198 @@ QVariant convertValue(const QVariant& v, FieldType type, int size)
     return v;
 }
 
+// ---------------------------------------------------------------------------
+// Reading SQLite rows straight from the statement
+
+// The value as the QSQLITE driver hands it over (null as a null text).
+QVariant sqliteRawValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
+    case SQLITE_NULL: return nullOf(QMetaType::QString);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+    }
+    }
+}
+
+int digitsAt(const char* s, int from, int count)
+{
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return -1;
+        n = n * 10 + (s[i] - '0');
+    }
+    return n;
+}
+
+// The forms SQLite files hold: "yyyy-MM-dd", then optionally " HH:mm",
+// ":ss" and ".zzz" (or 'T' for the blank), digits at fixed places. Anything
+// else (blanks around, other fraction lengths, other orders) is not taken
+// here and goes through the general parser.
+struct StampFields {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    // The digits side by side: one key per text, also for fields out of range.
+    qint64 key() const
+    {
+        return (((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second) * 1000 + msec;
+    }
+};
+
+bool parseStamp(const char* s, int n, StampFields& f)
+{
+    if (n != 10 && n != 16 && n != 19 && n != 23)
+        return false;
+    if (s[4] != '-' || s[7] != '-')
+        return false;
+    f.year = digitsAt(s, 0, 4);
+    f.month = digitsAt(s, 5, 2);
+    f.day = digitsAt(s, 8, 2);
+    if (f.year < 0 || f.month < 0 || f.day < 0)
+        return false;
+    if (n == 10)
+        return true;
+    if ((s[10] != ' ' && s[10] != 'T') || s[13] != ':')
+        return false;
+    f.hour = digitsAt(s, 11, 2);
+    f.minute = digitsAt(s, 14, 2);
+    if (f.hour < 0 || f.minute < 0)
+        return false;
+    if (n == 16)
+        return true;
+    if (s[16] != ':' || (f.second = digitsAt(s, 17, 2)) < 0)
+        return false;
+    if (n == 19)
+        return true;
+    return s[19] == '.' && (f.msec = digitsAt(s, 20, 3)) >= 0;
+}
+
+// Local date-times cost a time-zone lookup each to build; orders dispatched
+// together share their times, so one query builds each distinct value once.
+using StampCache = QHash<qint64, QDateTime>;
+
+QVariant sqliteDateTime(const char* text, int bytes, StampCache& cache)
+{
+    StampFields f;
+    if (parseStamp(text, bytes, f)) {
+        const qint64 key = f.key();
+        const auto hit = cache.constFind(key);
+        if (hit != cache.cend())
+            return *hit;
+        const QDate date(f.year, f.month, f.day);
+        const QTime time(f.hour, f.minute, f.second, f.msec);
+        // QDateTime would take an invalid time for midnight and move a time
+        // skipped by daylight saving: only what it keeps as written is taken.
+        if (date.isValid() && time.isValid()) {
+            const QDateTime dt(date, time);
+            if (dt.isValid() && dt.time() == time && dt.date() == date) {
+                cache.insert(key, dt);
+                return dt;
+            }
+        }
+    }
+    // Other forms and the values above: the general parser, as always.
+    const QDateTime dt = parseDateTimeText(QString::fromUtf8(text, bytes));
+    return dt.isValid() ? QVariant(dt) : QVariant();
+}
+
+// Texts met again in a column (a store's code, a state, a courier, the
+// neighbourhoods of one town) share one string instead of one each: a few
+// recent values per column, compared by their bytes.
+class RecentTexts {
+public:
+    QString take(const char* text, int bytes, FieldType type, int size)
+    {
+        for (Slot& slot : m_slots)
+            if (slot.used && slot.bytes.size() == size_t(bytes) && std::memcmp(slot.bytes.data(), text, size_t(bytes)) == 0)
+                return slot.value;
+        QString s = QString::fromUtf8(text, bytes);
+        if (type == FieldType::Text && size > 0 && s.size() > size)
+            s.truncate(size);
+        Slot& slot = m_slots[m_next];
+        m_next = (m_next + 1) % kSlots;
+        slot.used = true;
+        slot.bytes.assign(text, size_t(bytes));
+        slot.value = s;
+        return s;
+    }
+
+private:
+    static constexpr int kSlots = 4;
+    struct Slot {
+        bool used = false;
+        std::string bytes;
+        QString value;
+    };
+    Slot m_slots[kSlots];
+    int m_next = 0;
+};
+
+// How one output field is read: its source column and stored form.
+struct CellReader {
+    int column = 0;
+    FieldType type = FieldType::Text;
+    int size = 0;
+    RecentTexts texts;
+};
+
+// One cell in the stored form of its field; the same result as
+// convertValue(sqliteRawValue(…)) with the common cases taken directly.
+QVariant sqliteCell(sqlite3_stmt* stmt, CellReader& reader, StampCache& stamps)
+{
+    const int column = reader.column;
+    const FieldType type = reader.type;
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int bytes = sqlite3_column_bytes(stmt, column);
+        if (type == FieldType::Text || type == FieldType::Memo)
+            return reader.texts.take(text, bytes, type, reader.size);
+        if (type == FieldType::DateTime)
+            return sqliteDateTime(text, bytes, stamps);
+        break;
+    }
+    case SQLITE_INTEGER:
+        if (type == FieldType::Integer)
+            return qlonglong(sqlite3_column_int64(stmt, column));
+        if (type == FieldType::Float)
+            return double(sqlite3_column_int64(stmt, column));
+        if (type == FieldType::Boolean)
+            return sqlite3_column_int64(stmt, column) != 0;
+        break;
+    case SQLITE_FLOAT:
+        if (type == FieldType::Float)
+            return sqlite3_column_double(stmt, column);
+        break;
+    default:
+        break;
+    }
+    return convertValue(sqliteRawValue(stmt, column), type, reader.size);
+}
+
+// The sqlite3 handle behind a QSQLITE connection, null when there is none.
+sqlite3* sqliteHandleOf(const QSqlDatabase& db)
+{
+    if (db.driverName() != u"QSQLITE" || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+struct StatementGuard {
+    sqlite3_stmt* stmt = nullptr;
+    ~StatementGuard() { sqlite3_finalize(stmt); }
+};
+
 // QODBC puts "DSN=" (or "FILEDSN=" for a .dsn file) in front of a connect
 // string that names neither DRIVER= nor SERVER=; hand it the rest only.
 QString qodbcDatabaseName(const QString& odbc)
@@ -775,6 +996,7 @@ struct Connection::Impl {
 
 Connection::Connection(const QString& name) : d(std::make_unique<Impl>())
 {
+    ensureProcessSetup();
     d->name = name;
 }
 
@@ -979,17 +1201,141 @@ void Query::close()
     d->rows.clear();
 }
 
-void Query::open()
+namespace {
+
+// Which source column feeds each output field: every column as it comes, or
+// the persistent fields (renamed through origin) at their own types.
+void mapOutput(const QList<FieldDef>& columns, const QList<FieldDef>& persistent, const QString& queryName,
+               QList<FieldDef>& out, QList<int>& source)
 {
-    close();
-    Connection& conn = *d->connection;
-    requireOpen(conn.connected());
-    if (!d->firstOpenDone) {
-        d->firstOpenDone = true;
-        if (beforeFirstOpen)
-            beforeFirstOpen(*this);
+    out.clear();
+    source.clear();
+    if (persistent.isEmpty()) {
+        out = columns;
+        for (int i = 0; i < columns.size(); ++i)
+            source << i;
+        return;
+    }
+    for (const FieldDef& f : persistent) {
+        const QString from = f.origin.isEmpty() ? f.name : f.origin;
+        int found = -1;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].name.compare(from, Qt::CaseInsensitive) == 0) {
+                found = i;
+                break;
+            }
+        if (found < 0)
+            throw EDatabaseError(QStringLiteral("%1: campo '%2' não encontrado.").arg(queryName, from));
+        FieldDef o = f;
+        if (o.type != FieldType::Text)
+            o.size = 0;
+        out << o;
+        source << found;
+    }
+}
+
+// What a query's open needs of it.
+struct QueryText {
+    Connection& connection;
+    const QString& name;
+    const QString& sql;
+    const ParamSet& params;
+    const QList<FieldDef>& persistent;
+};
+
+// SQLite through QSQLITE: the driver's own handle, rows read once, each cell
+// stored in its field's form as it is read.
+void readSqlite(sqlite3* handle, const QueryText& q, QList<FieldDef>& fieldsOut, QList<QVariantList>& rowsOut)
+{
+    Connection& conn = q.connection;
+    const auto fail = [&](const char* driverText, const QString& databaseText) {
+        throw EDatabaseError(conn.errorText(QSqlError(QString::fromLatin1(driverText), databaseText)));
+    };
+    const auto lastError = [&] { return QString::fromUtf8(sqlite3_errmsg(handle)); };
+
+    StatementGuard guard;
+    const QByteArray sql = q.sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &guard.stmt, &tail) != SQLITE_OK)
+        fail("Unable to execute statement", lastError());
+    if (tail && !QString::fromUtf8(tail).trimmed().isEmpty())
+        fail("Unable to execute multiple statements at a time", {});
+    if (!guard.stmt)
+        fail("Unable to fetch row", QStringLiteral("No query"));
+    sqlite3_stmt* stmt = guard.stmt;
+    if (const QString why = q.params.bindSqlite(stmt); !why.isEmpty())
+        fail("Unable to bind parameters", why);
+
+    // SQLite keeps no column types of its own: the declared type says what the text is.
+    const int n = sqlite3_column_count(stmt);
+    QList<FieldDef> columns;
+    QList<ColumnType> declared;
+    columns.reserve(n);
+    declared.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        FieldDef f;
+        f.name = QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(u'"');
+        const ColumnType t = fromSqliteDeclType(sqlite3_column_decltype(stmt, i));
+        f.type = t.type;
+        f.size = t.size;
+        columns << f;
+        declared << t;
     }
 
+    QList<FieldDef> out;
+    QList<int> source;
+    mapOutput(columns, q.persistent, q.name, out, source);
+    const qsizetype width = out.size();
+    // A column of no declared type (an expression) takes its type from all
+    // its values: those are kept raw and converted once the rows are in.
+    QList<bool> fromRows(width, false);
+    bool anyFromRows = false;
+    if (q.persistent.isEmpty())
+        for (qsizetype k = 0; k < width; ++k)
+            anyFromRows |= fromRows[k] = !declared[k].known;
+
+    std::vector<CellReader> readers(static_cast<size_t>(width));
+    for (qsizetype k = 0; k < width; ++k) {
+        readers[k].column = source[k];
+        readers[k].type = out[k].type;
+        readers[k].size = out[k].size;
+    }
+    QList<QVariantList> rows;
+    StampCache stamps;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(width);
+        for (qsizetype k = 0; k < width; ++k) {
+            if (fromRows[k])
+                row.emplace_back(sqliteRawValue(stmt, source[k]));
+            else
+                row.emplace_back(sqliteCell(stmt, readers[k], stamps));
+        }
+        rows.emplace_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        fail("Unable to fetch row", lastError());
+
+    if (anyFromRows) {
+        for (qsizetype k = 0; k < width; ++k) {
+            if (!fromRows[k])
+                continue;
+            const ColumnType t = fromValues(rows, int(k));
+            out[k].type = t.type;
+            out[k].size = t.size;
+            for (QVariantList& row : rows)
+                row[k] = convertValue(row.at(k), t.type, t.size);
+        }
+    }
+    fieldsOut = std::move(out);
+    rowsOut = std::move(rows);
+}
+
+// Any other driver (QODBC): through QSqlQuery, types from the driver.
+void readGeneric(const QueryText& query, QList<FieldDef>& fieldsOut, QList<QVariantList>& rowsOut)
+{
+    Connection& conn = query.connection;
     QSqlDatabase db = conn.database();
     const bool sqlite = db.driverName() == u"QSQLITE";
     const bool sqliteOverOdbc = !sqlite && conn.product() == DbProduct::SQLite;
@@ -1000,9 +1346,9 @@ void Query::open()
         QSqlQuery q(db);
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!q.prepare(d->sql))
+        if (!q.prepare(query.sql))
             throw EDatabaseError(conn.errorText(q.lastError()));
-        d->params.bind(q, d->sql, conn.product());
+        query.params.bind(q, query.sql, conn.product());
         if (!q.exec())
             throw EDatabaseError(conn.errorText(q.lastError()));
 
@@ -1019,7 +1365,6 @@ void Query::open()
             FieldDef f;
             f.name = record.fieldName(i);
             columns << f;
-            // SQLite keeps no column types of its own: the declared type says what the text is.
             if (sqlite) {
                 declared << (stmt && i < sqlite3_column_count(stmt) ? fromSqliteDeclType(sqlite3_column_decltype(stmt, i))
                                                                    : ColumnType{});
@@ -1034,8 +1379,8 @@ void Query::open()
             QVariantList row;
             row.reserve(n);
             for (int i = 0; i < n; ++i)
-                row << q.value(i);
-            raw << row;
+                row.emplace_back(q.value(i));
+            raw.emplace_back(std::move(row));
         }
         if (q.lastError().isValid())
             throw EDatabaseError(conn.errorText(q.lastError()));
@@ -1047,43 +1392,40 @@ void Query::open()
         columns[i].size = t.size;
     }
 
-    // Which source column feeds each output field.
-    QList<int> source;
     QList<FieldDef> out;
-    if (d->persistent.isEmpty()) {
-        out = columns;
-        for (int i = 0; i < columns.size(); ++i)
-            source << i;
-    } else {
-        for (const FieldDef& f : d->persistent) {
-            const QString from = f.origin.isEmpty() ? f.name : f.origin;
-            int found = -1;
-            for (int i = 0; i < columns.size(); ++i)
-                if (columns[i].name.compare(from, Qt::CaseInsensitive) == 0) {
-                    found = i;
-                    break;
-                }
-            if (found < 0)
-                throw EDatabaseError(QStringLiteral("%1: campo '%2' não encontrado.").arg(d->name, from));
-            FieldDef o = f;
-            if (o.type != FieldType::Text)
-                o.size = 0;
-            out << o;
-            source << found;
-        }
-    }
+    QList<int> source;
+    mapOutput(columns, query.persistent, query.name, out, source);
 
     QList<QVariantList> rows;
     rows.reserve(raw.size());
-    for (const QVariantList& r : raw) {
+    for (const QVariantList& r : std::as_const(raw)) {
         QVariantList row;
         row.reserve(out.size());
         for (int k = 0; k < out.size(); ++k)
-            row << convertValue(r.at(source[k]), out[k].type, out[k].size);
-        rows << row;
+            row.emplace_back(convertValue(r.at(source[k]), out[k].type, out[k].size));
+        rows.emplace_back(std::move(row));
     }
-    d->fields = out;
-    d->rows = rows;
+    fieldsOut = std::move(out);
+    rowsOut = std::move(rows);
+}
+
+} // namespace
+
+void Query::open()
+{
+    close();
+    Connection& conn = *d->connection;
+    requireOpen(conn.connected());
+    if (!d->firstOpenDone) {
+        d->firstOpenDone = true;
+        if (beforeFirstOpen)
+            beforeFirstOpen(*this);
+    }
+    const QueryText text{conn, d->name, d->sql, d->params, d->persistent};
+    if (sqlite3* handle = sqliteHandleOf(conn.database()))
+        readSqlite(handle, text, d->fields, d->rows);
+    else
+        readGeneric(text, d->fields, d->rows);
     d->active = true;
 }
 

@@ -1,0 +1,221 @@
+// Values read from a SQLite file through QSQLITE: each stored form reaches
+// the packet as its field's type says, with the same results for the forms
+// read directly and for those left to the general parsers.
+#include "DatabaseCoreCases.h"
+
+#include "platform/Formats.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <ctime>
+
+using namespace platform;
+
+namespace {
+const char* const kSaoPaulo = "/usr/share/zoneinfo/America/Sao_Paulo";
+}
+
+class TestSqliteRead : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Connection> m_conn;
+    bool m_saoPaulo = false;
+
+    // One row per value, in a column of the declared type.
+    void fill(const QString& declaredType, const QVariantList& values)
+    {
+        m_conn->executeDirect(QStringLiteral("DROP TABLE IF EXISTS T"));
+        m_conn->executeDirect(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, V %1)").arg(declaredType));
+        QSqlQuery insert(m_conn->database());
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO T (ID, V) VALUES (?, ?)")));
+        for (int i = 0; i < values.size(); ++i) {
+            insert.bindValue(0, i + 1);
+            insert.bindValue(1, values.at(i));
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        }
+    }
+
+    QList<QVariantList> rowsOf(const QList<FieldDef>& persistent = {})
+    {
+        Query q(*m_conn, QStringLiteral("adqLeitura"));
+        q.setSql(QStringLiteral("SELECT V FROM T ORDER BY ID"));
+        q.setPersistentFields(persistent);
+        q.open();
+        return q.packet().rows();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // A zone with daylight saving gaps (clocks went from 00:00 to 01:00).
+        m_saoPaulo = QFileInfo::exists(QString::fromLatin1(kSaoPaulo));
+        if (m_saoPaulo) {
+            qputenv("TZ", "America/Sao_Paulo");
+            tzset();
+        }
+        setRegionalFormats(fallbackRegionalFormats());
+        QVERIFY(m_dir.isValid());
+        m_conn = std::make_unique<Connection>(QStringLiteral("adcLeitura"));
+        m_conn->setCreateIfMissing(true);
+        m_conn->setConnectionString(
+            QStringLiteral("Provider=SQLite;Data Source=%1").arg(m_dir.filePath(QStringLiteral("leitura.db"))));
+        m_conn->open();
+    }
+    void cleanupTestCase() { m_conn.reset(); }
+
+    void dateTimeForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");   // invalid: null
+        QTest::addColumn<bool>("needsGapZone");
+        const QDate day(2024, 3, 5);
+        QTest::newRow("seconds") << "2024-03-05 14:30:00" << QDateTime(day, QTime(14, 30)) << false;
+        QTest::newRow("T and milliseconds") << "2024-03-05T09:05:07.250" << QDateTime(day, QTime(9, 5, 7, 250)) << false;
+        QTest::newRow("minutes") << "2024-03-05 14:30" << QDateTime(day, QTime(14, 30)) << false;
+        QTest::newRow("date only") << "2024-03-05" << QDateTime(day, QTime(0, 0)) << false;
+        QTest::newRow("one fraction digit") << "2024-03-05 14:30:00.5" << QDateTime(day, QTime(14, 30, 0, 500)) << false;
+        QTest::newRow("six fraction digits") << "2024-03-05T14:30:00.123456" << QDateTime(day, QTime(14, 30, 0, 123))
+                                             << false;
+        QTest::newRow("blanks around") << " 2024-03-05 14:30:00 " << QDateTime(day, QTime(14, 30)) << false;
+        QTest::newRow("regional form") << "05/03/2024 14:30:00" << QDateTime(day, QTime(14, 30)) << false;
+        QTest::newRow("no such day") << "2024-02-30 10:00:00" << QDateTime() << false;
+        QTest::newRow("hour out of range") << "2024-03-05 25:00:00" << QDateTime() << false;
+        QTest::newRow("single-digit month") << "2024-3-5 14:30:00" << QDateTime() << false;
+        QTest::newRow("not a date") << "amanhã" << QDateTime() << false;
+        // Midnight did not exist that day: a bare date is its first hour, a time inside the gap is none.
+        QTest::newRow("date in a gap") << "2018-11-04" << QDateTime(QDate(2018, 11, 4), QTime(1, 0)) << true;
+        QTest::newRow("time in a gap") << "2018-11-04 00:30:00" << QDateTime() << true;
+    }
+    void dateTimeForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        QFETCH(bool, needsGapZone);
+        if (needsGapZone && !m_saoPaulo)
+            QSKIP("no America/Sao_Paulo zone data on this machine");
+        fill(QStringLiteral("DATETIME"), {text});
+        const QList<QVariantList> rows = rowsOf();
+        QCOMPARE(rows.size(), 1);
+        for (const QVariantList& row : rows) {
+            if (!expected.isValid()) {
+                QVERIFY2(row.at(0).isNull(), qPrintable(row.at(0).toString()));
+                continue;
+            }
+            QCOMPARE(row.at(0).metaType().id(), int(QMetaType::QDateTime));
+            QCOMPARE(row.at(0).toDateTime(), expected);
+            QCOMPARE(row.at(0).toDateTime().timeSpec(), Qt::LocalTime);
+        }
+    }
+
+    // Values met again read the same; a bad value never reads as a good one it resembles.
+    void repeatedDateTimes()
+    {
+        fill(QStringLiteral("DATETIME"), {QStringLiteral("2024-03-05 14:31:15"), QStringLiteral("2024-03-05 14:30:75"),
+                                          QStringLiteral("2024-03-05T14:31:15"), QStringLiteral("2024-03-05 14:31:15")});
+        const QList<QVariantList> rows = rowsOf();
+        QCOMPARE(rows.size(), 4);
+        const QDateTime expected(QDate(2024, 3, 5), QTime(14, 31, 15));
+        QCOMPARE(rows.at(0).at(0).toDateTime(), expected);
+        QVERIFY(rows.at(1).at(0).isNull());
+        QCOMPARE(rows.at(2).at(0).toDateTime(), expected);
+        QCOMPARE(rows.at(3).at(0).toDateTime(), expected);
+    }
+
+    // A stored value of another kind than its field takes the field's form.
+    void storedFormsByFieldType_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("text truncated") << QVariant(QStringLiteral("Conceição")) << int(FieldType::Text) << 5
+                                        << QVariant(QStringLiteral("Conce"));
+        QTest::newRow("memo kept whole") << QVariant(QStringLiteral("Conceição")) << int(FieldType::Memo) << 0
+                                         << QVariant(QStringLiteral("Conceição"));
+        QTest::newRow("integer as text") << QVariant(42) << int(FieldType::Text) << 10 << QVariant(QStringLiteral("42"));
+        QTest::newRow("real as text") << QVariant(12.5) << int(FieldType::Text) << 10 << QVariant(QStringLiteral("12.5"));
+        QTest::newRow("text as integer") << QVariant(QStringLiteral(" 7.6 ")) << int(FieldType::Integer) << 0
+                                         << QVariant(qlonglong(8));
+        QTest::newRow("bad text as integer") << QVariant(QStringLiteral("sete")) << int(FieldType::Integer) << 0
+                                             << QVariant();
+        QTest::newRow("real as integer") << QVariant(2.5) << int(FieldType::Integer) << 0 << QVariant(qlonglong(3));
+        QTest::newRow("integer as float") << QVariant(7) << int(FieldType::Float) << 0 << QVariant(7.0);
+        QTest::newRow("text as float") << QVariant(QStringLiteral("3.25")) << int(FieldType::Float) << 0
+                                       << QVariant(3.25);
+        QTest::newRow("integer as boolean") << QVariant(2) << int(FieldType::Boolean) << 0 << QVariant(true);
+        QTest::newRow("text as boolean") << QVariant(QStringLiteral("false")) << int(FieldType::Boolean) << 0
+                                         << QVariant(false);
+        QTest::newRow("blob as text") << QVariant(QByteArray("abc")) << int(FieldType::Text) << 10
+                                      << QVariant(QStringLiteral("abc"));
+        QTest::newRow("null") << QVariant() << int(FieldType::Integer) << 0 << QVariant();
+    }
+    void storedFormsByFieldType()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, type);
+        QFETCH(int, size);
+        QFETCH(QVariant, expected);
+        fill(QString(), {stored});   // no declared type: SQLite keeps each value as given
+        const QList<QVariantList> rows = rowsOf({dbcases::field(QStringLiteral("V"), FieldType(type), size)});
+        QCOMPARE(rows.size(), 1);
+        const QVariant got = rows.at(0).at(0);
+        if (!expected.isValid()) {
+            QVERIFY2(got.isNull(), qPrintable(got.toString()));
+            return;
+        }
+        QCOMPARE(got.metaType(), expected.metaType());
+        QCOMPARE(got, expected);
+    }
+
+    // Column names as the driver gives them; a column of no declared type
+    // takes its type from its values.
+    void namesAndUntypedColumns()
+    {
+        Query q(*m_conn, QStringLiteral("adqNomes"));
+        q.setSql(QStringLiteral("SELECT 1 AS \"QT ITENS\", 2.5 AS VR, NULL AS NADA"));
+        q.open();
+        QCOMPARE(q.fields().at(0).name, QStringLiteral("QT ITENS"));
+        QCOMPARE(q.fields().at(0).type, FieldType::Integer);
+        QCOMPARE(q.fields().at(1).type, FieldType::Float);
+        QCOMPARE(q.fields().at(2).type, FieldType::Text);
+        QCOMPARE(q.packet().rows().at(0).at(0), QVariant(qlonglong(1)));
+        QVERIFY(q.packet().rows().at(0).at(2).isNull());
+    }
+
+    // Statements the connection does not run: the text says why; an unset
+    // parameter is null.
+    void refusedStatementsAndUnsetParameters_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("error");   // empty: runs
+        QTest::addColumn<int>("rows");
+        QTest::newRow("positional parameter") << "SELECT 1 WHERE ? IS NULL" << "Parameter count mismatch" << 0;
+        QTest::newRow("two statements") << "SELECT 1; SELECT 2" << "multiple statements" << 0;
+        QTest::newRow("syntax") << "SELEC 1" << "syntax error" << 0;
+        QTest::newRow("unset parameter is null") << "SELECT 1 WHERE :P_NADA IS NULL" << "" << 1;
+        QTest::newRow("trailing blanks") << "SELECT 1 \n  " << "" << 1;
+    }
+    void refusedStatementsAndUnsetParameters()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, error);
+        QFETCH(int, rows);
+        Query q(*m_conn, QStringLiteral("adqRecusa"));
+        q.setSql(sql);
+        const QString got = dbcases::errorOf([&] { q.open(); });
+        if (!error.isEmpty()) {
+            QVERIFY2(got.contains(error), qPrintable(got));
+            QVERIFY(!q.active());
+            return;
+        }
+        QVERIFY2(got.isEmpty(), qPrintable(got));
+        QCOMPARE(q.rowCount(), rows);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqliteRead)
+#include "tst_sqlite_read.moc"
