@@ -207,11 +207,14 @@ int main(int argc, char** argv)
         die("failure", e.what());
     }
     const double growth = (b10000 / b1000) / 10.0;
+    const double growthRaw = (a10000 / a1000) / 10.0;
     std::printf("growth of b from 1,000 to 10,000 rows: %.2f (1.00 = linear)\n", growth);
-    // The bare statement's own growth in the same run: how far the machine moved the figures.
-    std::printf("growth of a from 1,000 to 10,000 rows: %.2f (reference)\n", (a10000 / a1000) / 10.0);
-    std::printf("goal b/a <= 1.5 at 10,000 rows: %s; growth at most linear (5%% noise allowed): %s\n", ratio10000 <= 1.5 ? "met" : "NOT met",
-                growth <= 1.05 ? "met" : "NOT met");
+    // The bare statement's own growth in the same run: its ORDER BY is n log n,
+    // and the machine moves both figures alike. What the service adds must not
+    // grow faster than the statement does.
+    std::printf("growth of a from 1,000 to 10,000 rows: %.2f (reference)\n", growthRaw);
+    std::printf("goal b/a <= 1.5 at 10,000 rows: %s; b grows no faster than a (5%% noise allowed): %s\n",
+                ratio10000 <= 1.5 ? "met" : "NOT met", growth <= std::max(1.0, growthRaw) * 1.05 ? "met" : "NOT met");
     std::printf("peak RSS: %.1f MiB\n", peakRssKiB() / 1024.0);
     return 0;
 }
