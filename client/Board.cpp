@@ -48,6 +48,8 @@ void TfrmControleSaidaEnt::FormShow()
         // Already shown to the operator by MensagemMetodo.
     } catch (const std::exception& erro) {
         MostraErro(erro);
+    } catch (...) {
+        MostraErroInesperado();
     }
 }
 
@@ -152,8 +154,10 @@ void TfrmControleSaidaEnt::ligaGrid()
             [this, sincronizando](const QModelIndex& atual, const QModelIndex&) {
                 if (*sincronizando || !atual.isValid())
                     return;
+                // Moving runs the table's after-scroll event: its failure is
+                // shown here, it must not leave the slot.
                 *sincronizando = true;
-                dtsControlEntrega->setCurrentRow(atual.row());
+                executa([&] { dtsControlEntrega->setCurrentRow(atual.row()); });
                 *sincronizando = false;
             });
 

@@ -12,6 +12,7 @@ const QColor kSemSaida(255, 0, 0);
 const QColor kDespachado(0, 0, 255);
 const QColor kCelulaAtual(192, 192, 192);
 const QColor kTransparente(128, 128, 0);   // olive: the pictures' transparent colour
+const QColor kLinhaDaGrade(224, 224, 224);
 } // namespace
 
 BoardCellDelegate::BoardCellDelegate(TfrmControleSaidaEnt* form, QObject* parent)
@@ -21,8 +22,16 @@ BoardCellDelegate::BoardCellDelegate(TfrmControleSaidaEnt* form, QObject* parent
 
 void BoardCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
-    dbgControlEntregaDrawColumnCell(painter, option, index);
+    // The board shows row lines but no column lines: the cell keeps its last
+    // pixel row for the line, as the grid's own cells exclude their lines.
+    QStyleOptionViewItem celula(option);
+    celula.rect.setBottom(option.rect.bottom() - 1);
+    QStyledItemDelegate::paint(painter, celula, index);
+    dbgControlEntregaDrawColumnCell(painter, celula, index);
+    painter->save();
+    painter->setPen(kLinhaDaGrade);
+    painter->drawLine(option.rect.left(), option.rect.bottom(), option.rect.right(), option.rect.bottom());
+    painter->restore();
 }
 
 QPixmap BoardCellDelegate::transparente(const QPixmap& origem) const

@@ -15,6 +15,8 @@ void TfrmControleSaidaEnt::executa(const std::function<void()>& acao)
         // Already shown by MensagemMetodo.
     } catch (const std::exception& erro) {
         MostraErro(erro);
+    } catch (...) {
+        MostraErroInesperado();
     }
 }
 
@@ -66,11 +68,9 @@ bool TfrmControleSaidaEnt::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 
     // Then the combinations whose modifier state must be exactly the one named.
     const Qt::KeyboardModifiers estado = modifiers & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
-    if (key == Qt::Key_S && estado == Qt::AltModifier) {
-        if (habilitado(btnSair))
-            btnSairClick();
-        return true;
-    }
+    // Alt+S is not swallowed either: only the two combinations below are.
+    if (key == Qt::Key_S && estado == Qt::AltModifier && habilitado(btnSair))
+        btnSairClick();
     // The grid would delete the current row of the board without asking.
     if (key == Qt::Key_Delete && estado == Qt::ControlModifier)
         return true;

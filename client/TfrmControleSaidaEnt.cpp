@@ -246,13 +246,7 @@ void TfrmControleSaidaEnt::criaComponentes()
     btnSair->setIconSize(QSize(32, 32));
     btnSair->setAutoRaise(true);
     btnSair->setFocusPolicy(Qt::NoFocus);
-    connect(btnSair, &QToolButton::clicked, this, [this]() {
-        try {
-            btnSairClick();
-        } catch (const std::exception& erro) {
-            MostraErro(erro);
-        }
-    });
+    connect(btnSair, &QToolButton::clicked, this, [this]() { executa([this] { btnSairClick(); }); });
 
     // --- board ------------------------------------------------------------------------
     panGrid = new QFrame(this);
@@ -268,7 +262,7 @@ void TfrmControleSaidaEnt::criaComponentes()
                                      13));
     dbgControlEntrega->verticalHeader()->hide();          // no row indicator
     dbgControlEntrega->verticalHeader()->setDefaultSectionSize(20);
-    dbgControlEntrega->setShowGrid(false);                // no column lines; the cell drawing draws rows
+    dbgControlEntrega->setShowGrid(false);                // no column lines; the cell delegate draws the row lines
     dbgControlEntrega->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgControlEntrega->setWordWrap(false);
     dbgControlEntrega->horizontalHeader()->setHighlightSections(false);
@@ -317,23 +311,25 @@ void TfrmControleSaidaEnt::criaComponentes()
     };
     const QString saida = QStringLiteral("Saída");
 
-    // Right of the board, top to bottom.
-    const int colX = 739, colW = 57;
+    // Right of the board, top to bottom, in the strip between the board panel
+    // and the frame. 10-pixel text is the largest whose words fit that width
+    // (the routing buttons keep their smaller 9-pixel text).
+    const int colX = 738, colW = 59;
     sbtVolta = new QToolButton(this);
     sbtVolta->setObjectName(QStringLiteral("sbtVolta"));
-    sbtVolta->setGeometry(colX + 8, 80, 40, 40);
+    sbtVolta->setGeometry(colX + (colW - 40) / 2, 80, 40, 40);
     sbtVolta->setIcon(Pictures::setaCima());
     sbtVolta->setIconSize(QSize(28, 28));
     sbtVolta->setFocusPolicy(Qt::NoFocus);
     sbtVolta->setStyleSheet(QStringLiteral("QToolButton { background: rgb(204,91,44); border: none; border-radius: 20px; }"
                                            " QToolButton:pressed { background: rgb(170,70,30); }"));
 
-    bldFilRegiao = botao("bldFilRegiao", QStringLiteral("Filtrar por Região\nF5"), saida, QRect(colX, 126, colW, 56), 8);
-    bldFilBairro = botao("bldFilBairro", QStringLiteral("Filtrar por Bairro\nF6"), saida, QRect(colX, 188, colW, 56), 8);
-    bldNormal = botao("bldNormal", QStringLiteral("Restaurar\nF7"), saida, QRect(colX, 250, colW, 56), 8);
+    bldFilRegiao = botao("bldFilRegiao", QStringLiteral("Filtrar por Região\nF5"), saida, QRect(colX, 126, colW, 56), 10);
+    bldFilBairro = botao("bldFilBairro", QStringLiteral("Filtrar por Bairro\nF6"), saida, QRect(colX, 188, colW, 56), 10);
+    bldNormal = botao("bldNormal", QStringLiteral("Restaurar\nF7"), saida, QRect(colX, 250, colW, 56), 10);
     // bldLoggi and bldRoteirizador share one place; start-up shows at most one.
     bldLoggi = botao("bldLoggi", QStringLiteral("Integração Loggi"), QStringLiteral("Integração Loggi"),
-                     QRect(colX, 312, colW, 56), 8);
+                     QRect(colX, 312, colW, 56), 10);
     bldRoteirizador = botao("bldRoteirizador", QStringLiteral("Pedido Pronto Integrador Logístico"),
                             QStringLiteral("Roteirizador"), QRect(colX, 312, colW, 56), 9);
     bldRoteirizador2 = botao("bldRoteirizador2", QStringLiteral("Finaliza Pedido Roteirizador"),
@@ -342,7 +338,7 @@ void TfrmControleSaidaEnt::criaComponentes()
 
     sbtFrente = new QToolButton(this);
     sbtFrente->setObjectName(QStringLiteral("sbtFrente"));
-    sbtFrente->setGeometry(colX + 8, 446, 40, 40);
+    sbtFrente->setGeometry(colX + (colW - 40) / 2, 446, 40, 40);
     sbtFrente->setIcon(Pictures::setaBaixo());
     sbtFrente->setIconSize(QSize(28, 28));
     sbtFrente->setFocusPolicy(Qt::NoFocus);
@@ -415,6 +411,12 @@ void TfrmControleSaidaEnt::MostraErro(const std::exception& error)
     const QString texto = nosso ? nosso->message() : QString::fromUtf8(error.what());
     Mensagemzel::Mensagem(texto, QString(), QStringLiteral("N"), QStringLiteral("N"), 3, QString(),
                           QStringLiteral("002"), 0, nullptr);
+}
+
+void TfrmControleSaidaEnt::MostraErroInesperado()
+{
+    Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), QStringLiteral("N"),
+                          QStringLiteral("N"), 3, QString(), QStringLiteral("002"), 0, nullptr);
 }
 
 void TfrmControleSaidaEnt::showEvent(QShowEvent* event)

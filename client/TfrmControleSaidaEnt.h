@@ -101,6 +101,8 @@ public:
 
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
     void MostraErro(const std::exception& error);
+    // The same for a failure that carries no text of its own.
+    void MostraErroInesperado();
 
     // Keyboard preview: every key pressed on the screen's widgets reaches this
     // first (while the screen is the active window); true swallows the key.

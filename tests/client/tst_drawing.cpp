@@ -50,6 +50,7 @@ private slots:
     void cleanup();
     void coresDoTexto();
     void figurasDeMarcacao();
+    void linhasSemColunas();
 
 private:
     QImage desenha() const;
@@ -145,6 +146,24 @@ void TstDrawing::figurasDeMarcacao()
     QCOMPARE(img.pixelColor(celula(1, 0).topLeft() + QPoint(4 + 3, 8)), verde);
     // No text in the marking column.
     QCOMPARE(pixels(img, celula(0, 0), Tom::Vermelho), 0);
+}
+
+void TstDrawing::linhasSemColunas()
+{
+    // Row lines under every row, across every column; no line between columns.
+    t->dbgControlEntrega->setCurrentIndex(t->dtsControlEntrega->index(2, 4));
+    const QImage img = desenha();
+    const QColor linha = img.pixelColor(celula(0, 1).bottomLeft() + QPoint(3, 0));
+    QVERIFY2(linha != QColor(Qt::white), qPrintable(linha.name()));
+    for (int l = 0; l < 2; ++l)
+        for (int c = 0; c < 7; ++c) {
+            const QRect r = celula(l, c);
+            QCOMPARE(img.pixelColor(r.left() + r.width() / 2, r.bottom()), linha);
+        }
+    // The column boundary in an empty stretch of the first row stays white.
+    const QRect saida = celula(0, 3);
+    QCOMPARE(img.pixelColor(saida.right(), saida.top() + 3), QColor(Qt::white));
+    QCOMPARE(img.pixelColor(saida.right() + 1, saida.top() + 3), QColor(Qt::white));
 }
 
 QTEST_MAIN(TstDrawing)
