@@ -159,20 +159,26 @@ void TfrmPesquisa::escolhe()
 void TfrmPesquisa::aplicaCores(int inCor1, int inCor2, int inCor3, int inCor5)
 {
     QStringList estilo;
-    if (inCor1 != 0 || inCor3 != 0) {
+    if (inCor1 != 0 || inCor2 != 0) {
         QString secao = QStringLiteral("QHeaderView::section {");
         if (inCor1 != 0)
             secao += QStringLiteral(" background-color: %1;").arg(corDeTColor(inCor1).name());
-        if (inCor3 != 0)
-            secao += QStringLiteral(" color: %1;").arg(corDeTColor(inCor3).name());
+        if (inCor2 != 0)
+            secao += QStringLiteral(" color: %1;").arg(corDeTColor(inCor2).name());
         estilo << secao + QStringLiteral(" }");
     }
     if (!estilo.isEmpty())
         m_lista->horizontalHeader()->setStyleSheet(estilo.join(QLatin1Char('\n')));
-    if (inCor2 != 0) {
+    if (inCor3 != 0) {
+        // The cursor row's text must stay readable on whatever colour the
+        // store chose: dark on light, light on dark.
+        const QColor cursor = corDeTColor(inCor3);
+        const QColor texto = qGray(cursor.rgb()) >= 128 ? QColor(Qt::black) : QColor(Qt::white);
         QPalette p = m_lista->palette();
-        p.setColor(QPalette::Active, QPalette::Highlight, corDeTColor(inCor2));
-        p.setColor(QPalette::Inactive, QPalette::Highlight, corDeTColor(inCor2));
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(g, QPalette::Highlight, cursor);
+            p.setColor(g, QPalette::HighlightedText, texto);
+        }
         m_lista->setPalette(p);
     }
     if (inCor5 != 0) {
