@@ -932,6 +932,33 @@ QString qodbcDatabaseName(const QString& odbc)
     return odbc;
 }
 
+// The product behind an ODBC connection as its driver names it
+// (SQL_DBMS_NAME); QODBC knows SQL Server and Oracle but not SQLite, and a
+// data source name says nothing of the driver.
+DbProduct odbcProduct(const QSqlDatabase& db)
+{
+    using GetInfo = SQLRETURN (*)(SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*);
+    static const GetInfo getInfo = []() -> GetInfo {
+        void* lib = dlopen("libodbc.so.2", RTLD_NOW | RTLD_NOLOAD);
+        if (!lib)
+            lib = dlopen("libodbc.so", RTLD_NOW | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<GetInfo>(dlsym(lib, "SQLGetInfo")) : nullptr;
+    }();
+    if (!getInfo || !db.driver())
+        return DbProduct::Unknown;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "void*") != 0)
+        return DbProduct::Unknown;
+    SQLHDBC dbc = *static_cast<SQLHDBC const*>(h.constData());
+    if (!dbc)
+        return DbProduct::Unknown;
+    char buffer[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(getInfo(dbc, SQL_DBMS_NAME, buffer, sizeof buffer - 1, &length)))
+        return DbProduct::Unknown;
+    return productFromDriverName(QString::fromLatin1(buffer));
+}
+
 std::atomic<int> connectionCounter{0};
 
 } // namespace
@@ -1075,6 +1102,8 @@ void Connection::open()
     case QSqlDriver::SQLite: d->product = DbProduct::SQLite; break;
     default: d->product = spec.product; break;   // e.g. SQLite through ODBC: from the driver name
     }
+    if (d->product == DbProduct::Unknown && spec.driver == u"QODBC")
+        d->product = odbcProduct(d->db);
 
     if (afterConnect) {
         try {
@@ -1113,9 +1142,22 @@ void Connection::beginTrans()
     requireOpen(d->open);
     if (d->inTransaction)
         throw EDatabaseError(QStringLiteral("Já existe uma transação em andamento nesta conexão."));
-    if (!d->db.transaction())
-        throw EDatabaseError(QStringLiteral("Não foi possível iniciar a transação: %1")
-                                 .arg(stripCredentials(driverMessage(d->db.lastError()), d->spec.userName, d->spec.password)));
+    const auto failed = [&](const QSqlError& error) {
+        return EDatabaseError(QStringLiteral("Não foi possível iniciar a transação: %1")
+                                  .arg(stripCredentials(driverMessage(error), d->spec.userName, d->spec.password)));
+    };
+    if (d->db.driverName() == u"QSQLITE") {
+        // A deferred SQLite transaction that reads before it writes fails at
+        // once ("database is locked") when another terminal wrote in between,
+        // busy time-out or not. Taking the write lock at the start makes the
+        // other terminals wait their turn instead; the driver's COMMIT and
+        // ROLLBACK end it as usual.
+        QSqlQuery q(d->db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw failed(q.lastError());
+    } else if (!d->db.transaction()) {
+        throw failed(d->db.lastError());
+    }
     d->inTransaction = true;
 }
 

@@ -6,6 +6,10 @@
 #include <QSqlDatabase>
 #include <QtTest>
 
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
+
 using namespace platform;
 
 class TestDatabase : public QObject {
@@ -76,6 +80,44 @@ private slots:
         m_conn->close();
         m_conn->open();
         QCOMPARE(dbcases::countVendas(*m_conn), 3);
+    }
+
+    // Another terminal writes the row this transaction has read and is about
+    // to write: one waits for the other, neither fails, no update is lost.
+    void readThenWriteWhileAnotherTerminalWrites()
+    {
+        m_conn->executeDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
+        m_conn->beginTrans();
+        Query read(*m_conn, QStringLiteral("adqLe"));
+        read.setSql(QStringLiteral("SELECT VRTOTAL FROM VENDA WHERE CDVENDA = 1"));
+        read.open();
+        const double before = read.fieldValue(QStringLiteral("VRTOTAL")).toDouble();
+
+        std::atomic<int> otherResult{-1};
+        const QByteArray file = m_file.toUtf8();
+        std::thread other([&] {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(db, 5000);
+                otherResult = sqlite3_exec(db, "UPDATE VENDA SET VRTOTAL = VRTOTAL + 1 WHERE CDVENDA = 1", nullptr,
+                                           nullptr, nullptr);
+            }
+            sqlite3_close(db);
+        });
+        QThread::msleep(300);   // the other terminal has written by now, or is waiting for us
+
+        Command write(*m_conn, QStringLiteral("acmGrava"));
+        write.setSql(QStringLiteral("UPDATE VENDA SET VRTOTAL = :P_VRTOTAL WHERE CDVENDA = 1"));
+        write.setParam(QStringLiteral("P_VRTOTAL"), QString::number(before + 10));
+        const QString error = dbcases::errorOf([&] {
+            write.execute();
+            m_conn->commitTrans();
+        });
+        other.join();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(otherResult.load(), SQLITE_OK);
+        read.open();
+        QCOMPARE(read.fieldValue(QStringLiteral("VRTOTAL")).toDouble(), before + 11);
     }
 
     void missingFileIsNotCreated()

@@ -103,6 +103,7 @@ private slots:
         else
             qputenv("ODBCINI", previous);
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(c.product(), DbProduct::SQLite);   // from the driver, the name says nothing
         QCOMPARE(dbcases::countVendas(c), 3);
     }
 
