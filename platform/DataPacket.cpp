@@ -214,6 +214,27 @@ bool isXmlName(const QString& name)
     return true;
 }
 
+// XML 1.0 cannot hold most control characters, not even as references; the
+// writer would drop them without a word.
+bool fitsInXml(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+        if (c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text.at(i + 1).unicode()))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString decodeXml(const QByteArray& xml)
 {
     // Files written by older tools carry code-page bytes without declaring an
@@ -424,14 +445,22 @@ QByteArray DataPacket::toXml() const
     w.writeEmptyElement(QStringLiteral("PARAMS"));
     w.writeEndElement();   // METADATA
     w.writeStartElement(QStringLiteral("ROWDATA"));
+    int rowNumber = 0;
     for (const QVariantList& row : m_rows) {
+        ++rowNumber;
         w.writeEmptyElement(QStringLiteral("ROW"));
         for (int i = 0; i < m_fields.size() && i < row.size(); ++i) {
             const QVariant& v = row.at(i);
             if (!v.isValid() || v.isNull())
                 continue;   // null: attribute absent
             const QVariant stored = coerce(v, m_fields.at(i).type);
-            w.writeAttribute(attrNames.at(i), xmlText(stored, m_fields.at(i).type));
+            const QString text = xmlText(stored, m_fields.at(i).type);
+            if (!fitsInXml(text))
+                throw EDataSetError(
+                    QStringLiteral("O campo '%1' da linha %2 contém caracteres de controle que o pacote de dados não grava.")
+                        .arg(m_fields.at(i).name)
+                        .arg(rowNumber));
+            w.writeAttribute(attrNames.at(i), text);
         }
     }
     w.writeEndElement();   // ROWDATA

@@ -41,7 +41,7 @@ public:
 
     // The platform's XML data packet: DATAPACKET Version="2.0" / METADATA /
     // FIELDS / FIELD attrname fieldtype WIDTH, ROWDATA / ROW with attributes.
-    QByteArray toXml() const;
+    QByteArray toXml() const;                                  // throws EDataSetError on text XML cannot hold
     static DataPacket fromXml(const QByteArray& xml);          // throws EDataSetError
     void saveToFile(const QString& path) const;                // throws EDataSetError
     static DataPacket loadFromFile(const QString& path);       // throws EDataSetError

@@ -24,6 +24,8 @@ private slots:
     void xmlRoundTripOfEachType_data();
     void xmlRoundTripOfEachType();
     void fileRoundTripKeepsEveryRow();
+    void refusesTextXmlCannotHold_data();
+    void refusesTextXmlCannotHold();
     void readsFileOfAnotherTool();
     void readsCodePageBytesWithoutDeclaration();
     void mergesChangeLog();
@@ -97,6 +99,29 @@ void TestDataPacket::fileRoundTripKeepsEveryRow()
     QCOMPARE(back.value(0, QStringLiteral("nome")), QVariant(QStringLiteral("Conceição")));
 
     QVERIFY_THROWS_EXCEPTION(EDataSetError, DataPacket::loadFromFile(dir.filePath(QStringLiteral("NADA.CDS"))));
+}
+
+void TestDataPacket::refusesTextXmlCannotHold_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("printer escape") << QStringLiteral("a\x1b@b");
+    QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD800));
+}
+
+// Such characters would vanish from the file; saving must say so instead.
+void TestDataPacket::refusesTextXmlCannotHold()
+{
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TABELA.CDS"));
+    const DataPacket packet({field(QStringLiteral("OBS"), FieldType::Memo)}, {{QStringLiteral("ok")}, {text}});
+    try {
+        packet.saveToFile(path);
+        QFAIL("saving should have raised");
+    } catch (const EDataSetError& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("'OBS' da linha 2")), qPrintable(e.message()));
+    }
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestDataPacket::readsFileOfAnotherTool()
