@@ -188,12 +188,15 @@ void generateOpenOrders(const QString& dbPath, int count, const QString& cdFilia
                                       .arg(k % 10000, 4, 10, QChar(u'0'));
             const QString cep = QStringLiteral("0%1").arg(1000000 + (k * 7919) % 8000000, 7, 10, QChar(u'0'));
             const QDateTime sold = opening.addSecs(60 + (k % 36000));
-            // Every other order is on its way, two orders per delivery.
+            // Every other order is on its way, two orders per delivery: orders
+            // k = 1 and 3 of each group of four share courier and number (named
+            // after the pair's first order, so runs never share a delivery).
             const bool dispatched = (k % 2) == 1;
-            const QVariant courier = dispatched ? QVariant(QString::fromLatin1(kCouriers[(k / 2) % kCouriers.size()])) : none;
+            const qint64 pairFirst = number - ((k % 4) == 3 ? 2 : 0);
+            const QVariant courier = dispatched ? QVariant(QString::fromLatin1(kCouriers[(k / 4) % kCouriers.size()])) : none;
             const QVariant delivery = dispatched
                 ? QVariant(cdFilial.left(4).rightJustified(4, u'0')
-                           + QStringLiteral("%1").arg(500000 + (number / 2) % 500000, 6, 10, QChar(u'0')))
+                           + QStringLiteral("%1").arg(500000 + (pairFirst / 2) % 500000, 6, 10, QChar(u'0')))
                 : none;
             const QVariant departure = dispatched ? QVariant(stamp(sold.addSecs(1500))) : none;
 

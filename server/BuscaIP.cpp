@@ -69,7 +69,9 @@ bool TrdmControlEntradaSaida::BuscaIP()
     QVariantList servidor{QVariant(), QVariant(), QVariant()};
     Siblings::callBuscaIPServer(ipPrincipal, ipSecundario, servidor);
     m_ipServidor = servidor.value(0).toString();
-    m_portaServidor = toInteger(servidor.value(1));
+    // An element the package left unassigned reads as 0, as a variant does;
+    // one that holds something other than a number is still an error.
+    m_portaServidor = servidor.value(1).isValid() ? toInteger(servidor.value(1)) : 0;
     // The suite leaves this way's answer open; an address found is a success.
     return !m_ipServidor.isEmpty();
 }

@@ -298,6 +298,11 @@ void TestDemoDb::generatorFillsExactlyNRows()
         }
         QVERIFY(dispatched >= already / 3 + count * 4 / 10 && dispatched <= already + count * 6 / 10);
         QVERIFY(unregistered >= count / 20);
+        // Generated deliveries carry two orders, both with the delivery's one courier.
+        const QStringList deliveries = db.column("SELECT COUNT(*) || '/' || COUNT(DISTINCT CDVENDEDOR) FROM VENDA "
+                                                 "WHERE NRVENDAREST >= '5000000000' AND NRENTREGAPEDVND IS NOT NULL "
+                                                 "GROUP BY NRENTREGAPEDVND");
+        QCOMPARE(QSet<QString>(deliveries.begin(), deliveries.end()), QSet<QString>{QStringLiteral("2/1")});
     }
     // A second run adds its own orders, none taken over.
     DemoDb::generateOpenOrders(file, count);

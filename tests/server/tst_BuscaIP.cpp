@@ -132,6 +132,20 @@ private slots:
         QCOMPARE(rdm.PortaServidor(), 4000);
     }
 
+    // A package that answers without a port: the address still counts, the
+    // port reads as 0 instead of the lookup failing.
+    void serverWithoutPort()
+    {
+        host(QStringLiteral("ZelHost"));
+        Siblings::BuscaIPServer = [](const QString&, const QString&, QVariantList& out) {
+            out[0] = QStringLiteral("10.2.2.2");
+        };
+        TrdmControlEntradaSaida rdm;
+        QVERIFY(rdm.BuscaIP());
+        QCOMPARE(rdm.IpServidor(), QStringLiteral("10.2.2.2"));
+        QCOMPARE(rdm.PortaServidor(), 0);
+    }
+
     void aLookupStartsAfresh()
     {
         host(QStringLiteral("QRM.EXE"));
