@@ -1,6 +1,7 @@
 // The suite's rounded action button.
 #include "contracts/Blendedshape.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -176,6 +177,17 @@ void TBlendedBitBtn::keyPressEvent(QKeyEvent* event)
         break;
     }
     QWidget::keyPressEvent(event);
+}
+
+// A button disabled while held down never sees the release; it must not
+// come back drawn pressed.
+void TBlendedBitBtn::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && m_pressed) {
+        m_pressed = false;
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 } // namespace Blendedshape

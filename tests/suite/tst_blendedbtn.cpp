@@ -36,6 +36,11 @@ void TstBlendedBtn::paintsAccentAndGreyWhenDisabled()
     b.setEnabled(true);
     b.setColor(QColor(10, 120, 200));
     QCOMPARE(bodyColour(b), QColor(10, 120, 200));
+    // Disabled while held down (a refresh tick): back in its own colour, not pressed.
+    QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(60, 30));
+    b.setEnabled(false);
+    b.setEnabled(true);
+    QCOMPARE(bodyColour(b), QColor(10, 120, 200));
 }
 
 void TstBlendedBtn::disabledIgnoresEveryClick()
