@@ -18,10 +18,9 @@ namespace {
 // A region list as the board's filter builds it.
 void montaRegioes(MemTable& t)
 {
-    FieldDef nome{QStringLiteral("NMREGIAOMUNI"), FieldType::Text, 50, QStringLiteral("Região")};
-    FieldDef codigo{QStringLiteral("CDREGIAOMUNI"), FieldType::Text, 4};
-    codigo.visible = false;
-    FieldDef cidade{QStringLiteral("NMMUNICIPIO"), FieldType::Text, 30, QStringLiteral("Município")};
+    FieldDef nome{.name = QStringLiteral("NMREGIAOMUNI"), .size = 50, .displayLabel = QStringLiteral("Região")};
+    FieldDef codigo{.name = QStringLiteral("CDREGIAOMUNI"), .size = 4, .visible = false};
+    FieldDef cidade{.name = QStringLiteral("NMMUNICIPIO"), .size = 30, .displayLabel = QStringLiteral("Município")};
     t.setDeclaredFields({nome, codigo, cidade});
     t.createDataSet();
     const QList<QStringList> linhas{
