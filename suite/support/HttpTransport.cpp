@@ -7,7 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -157,6 +160,40 @@ public:
     WaitIndication& operator=(const WaitIndication&) = delete;
 };
 
+// Keyboard and mouse input that arrives while an answer is awaited is
+// dropped, not held back: a cashier who clicks "Saída" three times during a
+// slow call must not get three departures afterwards. A dialog that opens
+// during the wait (a board refresh error, say) still gets its input.
+class InputDiscard : public QObject {
+public:
+    InputDiscard() : m_modal(QApplication::activeModalWidget()) { qApp->installEventFilter(this); }
+    ~InputDiscard() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return QApplication::activeModalWidget() == m_modal;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    QPointer<QWidget> m_modal;
+};
+
 } // namespace
 
 int timeoutFromText(const QString& text)
@@ -242,7 +279,7 @@ QString send(const Request& request)
                      [&sslErrors](const QList<QSslError>& errors) { sslErrors += errors; });
 
     // Paint and timer events go on (the screen repaints, the board timer may
-    // fire); keyboard and mouse input wait until the answer is in.
+    // fire); keyboard and mouse input are dropped until the answer is in.
     bool timedOut = false;
     QEventLoop loop;
     QTimer deadline;
@@ -254,8 +291,12 @@ QString send(const Request& request)
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(timeoutSeconds * 1000);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished()) {
+        std::unique_ptr<InputDiscard> discard;
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            discard = std::make_unique<InputDiscard>();
+        loop.exec();
+    }
     deadline.stop();
 
     if (timedOut || reply->error() == QNetworkReply::TimeoutError)

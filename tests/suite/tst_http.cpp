@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QSettings>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -153,6 +155,7 @@ private slots:
     void trustedCertificate();
     void failures_data();
     void failures();
+    void inputDuringTheWaitIsDropped();
 
 private:
     LocalHttpServer* tlsServer();
@@ -412,6 +415,32 @@ void TestHttp::failures()
         QVERIFY2(!message.contains(QLatin1String(secret)), qPrintable(message));
     QCOMPARE(m_presenter->begins, 1);
     QCOMPARE(m_presenter->ends, 1);
+}
+
+void TestHttp::inputDuringTheWaitIsDropped()
+{
+    LocalHttpServer silent(new QTcpServer);
+    silent.answers = false;
+    QPushButton saida(QStringLiteral("Saída"));
+    saida.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&saida));
+    int clicks = 0;
+    connect(&saida, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+
+    // Three clicks and a key while the call waits for an answer that never comes.
+    QTimer::singleShot(100, &saida, [&saida] {
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(&saida, Qt::LeftButton);
+        QTest::keyClick(&saida, Qt::Key_Space);
+    });
+    QVERIFY_THROWS_EXCEPTION(platform::Exception,
+                             Zel_idhttp::ConectaIdHttp(silent.url("http", "/lento"), "1", QString(), QString()));
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks, 0);
+
+    // Once the call is over, the button works again.
+    QTest::mouseClick(&saida, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
 }
 
 QTEST_MAIN(TestHttp)
