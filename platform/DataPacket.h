@@ -62,6 +62,18 @@ private:
 
 QString fieldTypeName(FieldType type);
 
+// A field definition by name, type and text size (origin: the statement's
+// column when a query's declared field renames it).
+inline FieldDef makeField(const QString& name, FieldType type, int size = 0, const QString& origin = {})
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    f.origin = origin;
+    return f;
+}
+
 } // namespace platform
 
 Q_DECLARE_METATYPE(platform::DataPacket)

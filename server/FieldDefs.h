@@ -7,20 +7,12 @@ namespace Srv_trk04510 {
 // origin: the statement's column when the packet names it differently.
 inline platform::FieldDef textField(const QString& name, int size, const QString& origin = {})
 {
-    platform::FieldDef f;
-    f.name = name;
-    f.type = platform::FieldType::Text;
-    f.size = size;
-    f.origin = origin;
-    return f;
+    return platform::makeField(name, platform::FieldType::Text, size, origin);
 }
 
 inline platform::FieldDef dateTimeField(const QString& name)
 {
-    platform::FieldDef f;
-    f.name = name;
-    f.type = platform::FieldType::DateTime;
-    return f;
+    return platform::makeField(name, platform::FieldType::DateTime);
 }
 
 } // namespace Srv_trk04510

@@ -31,12 +31,7 @@ inline QString createFixture(const QTemporaryDir& dir)
 
 inline FieldDef field(const QString& name, FieldType type, int size = 0, const QString& origin = {})
 {
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    f.origin = origin;
-    return f;
+    return makeField(name, type, size, origin);
 }
 
 inline QString errorOf(const std::function<void()>& f)

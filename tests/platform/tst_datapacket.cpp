@@ -7,17 +7,6 @@
 
 using namespace platform;
 
-namespace {
-FieldDef field(const QString& name, FieldType type, int size = 0)
-{
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    return f;
-}
-}
-
 class TestDataPacket : public QObject {
     Q_OBJECT
 private slots:
@@ -60,7 +49,7 @@ void TestDataPacket::xmlRoundTripOfEachType()
     QFETCH(int, size);
     QFETCH(QVariant, value);
 
-    const DataPacket in({field(QStringLiteral("CAMPO"), FieldType(type), size)}, {{value}, {QVariant()}});
+    const DataPacket in({makeField(QStringLiteral("CAMPO"), FieldType(type), size)}, {{value}, {QVariant()}});
     const DataPacket out = DataPacket::fromXml(in.toXml());
 
     QCOMPARE(out.fieldCount(), 1);
@@ -77,12 +66,12 @@ void TestDataPacket::fileRoundTripKeepsEveryRow()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("TABELA.CDS"));
     const QList<FieldDef> fields = {
-        field(QStringLiteral("NOME"), FieldType::Text, 30),
-        field(QStringLiteral("QTD"), FieldType::Integer),
-        field(QStringLiteral("VALOR"), FieldType::Float),
-        field(QStringLiteral("QUANDO"), FieldType::DateTime),
-        field(QStringLiteral("ATIVO"), FieldType::Boolean),
-        field(QStringLiteral("OBS"), FieldType::Memo),
+        makeField(QStringLiteral("NOME"), FieldType::Text, 30),
+        makeField(QStringLiteral("QTD"), FieldType::Integer),
+        makeField(QStringLiteral("VALOR"), FieldType::Float),
+        makeField(QStringLiteral("QUANDO"), FieldType::DateTime),
+        makeField(QStringLiteral("ATIVO"), FieldType::Boolean),
+        makeField(QStringLiteral("OBS"), FieldType::Memo),
     };
     const QList<QVariantList> rows = {
         {QStringLiteral("Conceição"), qlonglong(3), 9.99, QDateTime(QDate(2025, 1, 2), QTime(0, 0)), true,
@@ -114,7 +103,7 @@ void TestDataPacket::refusesTextXmlCannotHold()
     QFETCH(QString, text);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("TABELA.CDS"));
-    const DataPacket packet({field(QStringLiteral("OBS"), FieldType::Memo)}, {{QStringLiteral("ok")}, {text}});
+    const DataPacket packet({makeField(QStringLiteral("OBS"), FieldType::Memo)}, {{QStringLiteral("ok")}, {text}});
     try {
         packet.saveToFile(path);
         QFAIL("saving should have raised");
@@ -208,7 +197,7 @@ void TestDataPacket::variantSharesRowsAndRejectsOtherValues()
     QList<QVariantList> rows;
     for (int i = 0; i < 1000; ++i)
         rows.append(QVariantList{qlonglong(i)});
-    const DataPacket p({field(QStringLiteral("N"), FieldType::Integer)}, rows);
+    const DataPacket p({makeField(QStringLiteral("N"), FieldType::Integer)}, rows);
     const QVariant v = p.toVariant();
     QVERIFY(DataPacket::isPacket(v));
     const DataPacket back = DataPacket::fromVariant(v);

@@ -11,14 +11,6 @@ using namespace platform;
 
 namespace {
 
-FieldDef field(const QString& name, FieldType type, int size = 0)
-{
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    return f;
-}
 
 // A small customer list; the names are what the filter and locate tests look for.
 const QStringList kNames = {QStringLiteral("Ana"), QStringLiteral("O'Brien"), QStringLiteral("ANA"),
@@ -29,9 +21,9 @@ DataPacket customers()
     QList<QVariantList> rows;
     for (int i = 0; i < kNames.size(); ++i)
         rows.append({kNames.at(i), qlonglong(i + 1), i % 2 == 0 ? QStringLiteral("N") : QStringLiteral("S")});
-    return DataPacket({field(QStringLiteral("NMCLIENTE"), FieldType::Text, 40),
-                       field(QStringLiteral("NRCLIENTE"), FieldType::Integer),
-                       field(QStringLiteral("IDATIVO"), FieldType::Text, 1)},
+    return DataPacket({makeField(QStringLiteral("NMCLIENTE"), FieldType::Text, 40),
+                       makeField(QStringLiteral("NRCLIENTE"), FieldType::Integer),
+                       makeField(QStringLiteral("IDATIVO"), FieldType::Text, 1)},
                       rows);
 }
 
@@ -210,16 +202,16 @@ void TestMemTable::locate()
 void TestMemTable::declaredFieldsAreKeptAndConverted()
 {
     MemTable t(QStringLiteral("cdsPedidos"));
-    t.setDeclaredFields({field(QStringLiteral("NRPEDIDO"), FieldType::Integer),
-                         field(QStringLiteral("VRTOTAL"), FieldType::Float),
-                         field(QStringLiteral("DTPEDIDO"), FieldType::DateTime),
-                         field(QStringLiteral("DSCOMANDA"), FieldType::Text, 20)});
+    t.setDeclaredFields({makeField(QStringLiteral("NRPEDIDO"), FieldType::Integer),
+                         makeField(QStringLiteral("VRTOTAL"), FieldType::Float),
+                         makeField(QStringLiteral("DTPEDIDO"), FieldType::DateTime),
+                         makeField(QStringLiteral("DSCOMANDA"), FieldType::Text, 20)});
     // The packet has the fields in another order, other types, another case and one more field.
-    const DataPacket p({field(QStringLiteral("dscomanda"), FieldType::Integer),
-                        field(QStringLiteral("EXTRA"), FieldType::Text, 5),
-                        field(QStringLiteral("DTPEDIDO"), FieldType::Text, 19),
-                        field(QStringLiteral("VRTOTAL"), FieldType::Text, 10),
-                        field(QStringLiteral("NRPEDIDO"), FieldType::Text, 10)},
+    const DataPacket p({makeField(QStringLiteral("dscomanda"), FieldType::Integer),
+                        makeField(QStringLiteral("EXTRA"), FieldType::Text, 5),
+                        makeField(QStringLiteral("DTPEDIDO"), FieldType::Text, 19),
+                        makeField(QStringLiteral("VRTOTAL"), FieldType::Text, 10),
+                        makeField(QStringLiteral("NRPEDIDO"), FieldType::Text, 10)},
                        {{qlonglong(77), QStringLiteral("x"), QStringLiteral("2026-12-18 10:30:00"), QStringLiteral("12.5"),
                          QStringLiteral(" 42 ")},
                         {QVariant(), QVariant(), QString(), QVariant(), QString()}});
@@ -236,8 +228,8 @@ void TestMemTable::declaredFieldsAreKeptAndConverted()
     QVERIFY(!t.asDateTime(QStringLiteral("DTPEDIDO")).isValid());
 
     // A value that the declared type cannot hold is an error naming the field.
-    const DataPacket bad({field(QStringLiteral("NRPEDIDO"), FieldType::Text, 5), field(QStringLiteral("VRTOTAL"), FieldType::Float),
-                          field(QStringLiteral("DTPEDIDO"), FieldType::DateTime), field(QStringLiteral("DSCOMANDA"), FieldType::Text, 20)},
+    const DataPacket bad({makeField(QStringLiteral("NRPEDIDO"), FieldType::Text, 5), makeField(QStringLiteral("VRTOTAL"), FieldType::Float),
+                          makeField(QStringLiteral("DTPEDIDO"), FieldType::DateTime), makeField(QStringLiteral("DSCOMANDA"), FieldType::Text, 20)},
                          {{QStringLiteral("abc"), 1.0, QVariant(), QVariant()}});
     QVERIFY(errorOf([&] { t.loadPacket(bad); }).contains(QStringLiteral("NRPEDIDO")));
     QCOMPARE(t.recordCount(), 2);   // the failed load lost nothing
@@ -254,7 +246,7 @@ void TestMemTable::declaredFieldsAreKeptAndConverted()
 void TestMemTable::declaredFieldMissingFromPacketIsAnError()
 {
     MemTable t(QStringLiteral("cdsY"));
-    t.setDeclaredFields({field(QStringLiteral("NMCLIENTE"), FieldType::Text, 40), field(QStringLiteral("X"), FieldType::Text, 1)});
+    t.setDeclaredFields({makeField(QStringLiteral("NMCLIENTE"), FieldType::Text, 40), makeField(QStringLiteral("X"), FieldType::Text, 1)});
     QCOMPARE(errorOf([&] { t.loadPacket(customers()); }), QStringLiteral("Campo 'X' não encontrado em cdsY"));
     QVERIFY(!t.active());
 }
@@ -265,9 +257,9 @@ void TestMemTable::sameLayoutSharesRows()
     QList<QVariantList> rows;
     for (int i = 0; i < 10000; ++i)
         rows.append({QString::number(i), qlonglong(i)});
-    const DataPacket p({field(QStringLiteral("A"), FieldType::Text, 10), field(QStringLiteral("B"), FieldType::Integer)}, rows);
+    const DataPacket p({makeField(QStringLiteral("A"), FieldType::Text, 10), makeField(QStringLiteral("B"), FieldType::Integer)}, rows);
     MemTable t(QStringLiteral("cdsGrande"));
-    t.setDeclaredFields({field(QStringLiteral("a"), FieldType::Text, 10), field(QStringLiteral("b"), FieldType::Integer)});
+    t.setDeclaredFields({makeField(QStringLiteral("a"), FieldType::Text, 10), makeField(QStringLiteral("b"), FieldType::Integer)});
     t.loadPacket(p);
     QCOMPARE(t.recordCount(), 10000);
     QCOMPARE(t.packet().rows().constData(), p.rows().constData());
@@ -417,9 +409,9 @@ void TestMemTable::afterScrollFires()
 
 void TestMemTable::packetAndFileRoundTrip()
 {
-    const QList<FieldDef> fields = {field(QStringLiteral("TXT"), FieldType::Text, 10), field(QStringLiteral("INT"), FieldType::Integer),
-                                    field(QStringLiteral("FLT"), FieldType::Float), field(QStringLiteral("DTH"), FieldType::DateTime),
-                                    field(QStringLiteral("BOO"), FieldType::Boolean), field(QStringLiteral("MEM"), FieldType::Memo)};
+    const QList<FieldDef> fields = {makeField(QStringLiteral("TXT"), FieldType::Text, 10), makeField(QStringLiteral("INT"), FieldType::Integer),
+                                    makeField(QStringLiteral("FLT"), FieldType::Float), makeField(QStringLiteral("DTH"), FieldType::DateTime),
+                                    makeField(QStringLiteral("BOO"), FieldType::Boolean), makeField(QStringLiteral("MEM"), FieldType::Memo)};
     MemTable t(QStringLiteral("cdsTipos"));
     t.setDeclaredFields(fields);
     t.createDataSet();
