@@ -15,6 +15,28 @@
 
 using platform::MemTable;
 
+namespace {
+
+// An address label shows one line: line breaks read as blanks, a text too
+// long for the label is cut with an ellipsis, and the whole text is its tooltip.
+void poeNoRotulo(QLabel* rotulo, const QString& valor)
+{
+    if (!rotulo)
+        return;
+    QString linha = valor;
+    linha.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    linha.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    linha.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    rotulo->setText(rotulo->fontMetrics().elidedText(linha, Qt::ElideRight, rotulo->width()));
+    // Tooltips take markup as formatting: the text goes in escaped.
+    QString inteiro = valor;
+    inteiro.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    inteiro.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    rotulo->setToolTip(linha.trimmed().isEmpty() ? QString() : Qt::convertFromPlainText(inteiro, Qt::WhiteSpaceNormal));
+}
+
+} // namespace
+
 void TfrmControleSaidaEnt::CarregaGrid()
 {
     QVariant resultado;
@@ -36,21 +58,14 @@ void TfrmControleSaidaEnt::CarregaGrid()
     QtdMarcados = 0;
 }
 
+// Runs inside executa (showEvent): a failure is shown and the screen stays open.
 void TfrmControleSaidaEnt::FormShow()
 {
-    try {
-        CarregaGrid();
-        Habilita_Botao();
-        if (!cdsConfigComanda->active())
-            cdsConfigComanda->createDataSet();
-        CarregaGrid();
-    } catch (const Mensagemzel::EMensagemMetodo&) {
-        // Already shown to the operator by MensagemMetodo.
-    } catch (const std::exception& erro) {
-        MostraErro(erro);
-    } catch (...) {
-        MostraErroInesperado();
-    }
+    CarregaGrid();
+    Habilita_Botao();
+    if (!cdsConfigComanda->active())
+        cdsConfigComanda->createDataSet();
+    CarregaGrid();
 }
 
 void TfrmControleSaidaEnt::Timer1Timer()
@@ -82,10 +97,7 @@ void TfrmControleSaidaEnt::cdsConfigComandaAfterScroll()
     auto texto = [&](const char* campo) {
         return temLinha ? cdsConfigComanda->asString(QLatin1String(campo)) : QString();
     };
-    const auto poe = [](QLabel* rotulo, const QString& valor) {
-        if (rotulo)
-            rotulo->setText(valor);
-    };
+    const auto poe = poeNoRotulo;
     poe(lblConsumidor, texto("NMCONSUMIDOR"));
     poe(lblEnde, texto("DSENDECONSVENDA") + QLatin1Char(' ') + texto("DSCOMPLENDCOVEN"));
     poe(lblRefe, texto("DSREFENDCONSVEN"));
@@ -129,18 +141,20 @@ void TfrmControleSaidaEnt::ligaGrid()
     dbgControlEntrega->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgControlEntrega->setSortingEnabled(false);
     dbgControlEntrega->horizontalHeader()->setSectionsClickable(true);
-    dbgControlEntrega->setItemDelegate(new BoardCellDelegate(this, dbgControlEntrega));
+    dbgControlEntrega->setItemDelegate(new BoardCellDelegate(dbgControlEntrega));
 
     // --- current row: grid ↔ table ------------------------------------------------
     auto sincronizando = std::make_shared<bool>(false);
-    const auto gridSegueTabela = [this, sincronizando]() {
+    // A reload clears the grid's current index: the column comes back from here.
+    auto coluna = std::make_shared<int>(0);
+    const auto gridSegueTabela = [this, sincronizando, coluna]() {
         if (*sincronizando)
             return;
         const int linha = cdsConfigComanda->active() ? cdsConfigComanda->currentVisibleRow() : -1;
         if (linha < 0 || linha >= dtsControlEntrega->rowCount())
             return;
         const QModelIndex atual = dbgControlEntrega->currentIndex();
-        const QModelIndex alvo = dtsControlEntrega->index(linha, atual.isValid() ? atual.column() : 0);
+        const QModelIndex alvo = dtsControlEntrega->index(linha, atual.isValid() ? atual.column() : *coluna);
         if (alvo == atual)
             return;
         *sincronizando = true;
@@ -151,7 +165,10 @@ void TfrmControleSaidaEnt::ligaGrid()
     connect(dtsControlEntrega, &QAbstractItemModel::modelReset, this, gridSegueTabela);
     connect(dtsControlEntrega, &QAbstractItemModel::layoutChanged, this, gridSegueTabela);
     connect(dbgControlEntrega->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, sincronizando](const QModelIndex& atual, const QModelIndex&) {
+            [this, sincronizando, coluna](const QModelIndex& atual, const QModelIndex&) {
+                dtsControlEntrega->setCelulaAtual(atual);
+                if (atual.isValid())
+                    *coluna = atual.column();
                 if (*sincronizando || !atual.isValid())
                     return;
                 // Moving runs the table's after-scroll event: its failure is

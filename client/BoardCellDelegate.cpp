@@ -1,24 +1,12 @@
 #include "client/BoardCellDelegate.h"
 
-#include "client/TfrmControleSaidaEnt.h"
+#include "client/ScreenColors.h"
 
 #include <QApplication>
-#include <QBitmap>
 #include <QPainter>
 #include <QStyle>
 
-namespace {
-const QColor kSemSaida(255, 0, 0);
-const QColor kDespachado(0, 0, 255);
-const QColor kCelulaAtual(192, 192, 192);
-const QColor kTransparente(128, 128, 0);   // olive: the pictures' transparent colour
-const QColor kLinhaDaGrade(224, 224, 224);
-} // namespace
-
-BoardCellDelegate::BoardCellDelegate(TfrmControleSaidaEnt* form, QObject* parent)
-    : QStyledItemDelegate(parent), m_form(form)
-{
-}
+BoardCellDelegate::BoardCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 void BoardCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -29,51 +17,28 @@ void BoardCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QStyledItemDelegate::paint(painter, celula, index);
     dbgControlEntregaDrawColumnCell(painter, celula, index);
     painter->save();
-    painter->setPen(kLinhaDaGrade);
+    painter->setPen(ScreenColors::kLinhaDaGrade);
     painter->drawLine(option.rect.left(), option.rect.bottom(), option.rect.right(), option.rect.bottom());
     painter->restore();
-}
-
-QPixmap BoardCellDelegate::transparente(const QPixmap& origem) const
-{
-    if (origem.isNull())
-        return origem;
-    auto it = m_mascaradas.constFind(origem.cacheKey());
-    if (it != m_mascaradas.constEnd())
-        return *it;
-    QPixmap pronta = origem;
-    pronta.setMask(origem.createMaskFromColor(kTransparente, Qt::MaskInColor));
-    m_mascaradas.insert(origem.cacheKey(), pronta);
-    return pronta;
 }
 
 void BoardCellDelegate::dbgControlEntregaDrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
                                                         const QModelIndex& index) const
 {
-    platform::MemTable* quadro = m_form->cdsConfigComanda;
-    if (!quadro || !quadro->active() || quadro->isEmpty() || !index.isValid())
+    if (!index.isValid())
         return;
-    const int linha = quadro->visibleRowIndex(index.row());
-    if (linha < 0)
-        return;
-
     const bool selecionada = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup grupo = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-    const QColor fundo = selecionada ? option.palette.color(grupo, QPalette::Highlight) : QColor(Qt::white);
+    const QColor fundo = selecionada ? option.palette.color(grupo, QPalette::Highlight) : ScreenColors::kFundo;
     const QRect celula = option.rect;
 
     painter->save();
     painter->setClipRect(celula);
     painter->fillRect(celula, fundo);
 
-    const QVariant saida = quadro->rowValue(linha, quadro->fieldIndex(QStringLiteral("DTSAIDAVENDA")));
-    QColor cor = (saida.isNull() || saida.toString().isEmpty()) ? kSemSaida : kDespachado;
-    if (selecionada) {
-        cor = kCelulaAtual;
-        painter->fillRect(celula, fundo);
-    }
-
-    painter->setPen(cor);
+    // Text 2 pixels in from the left edge and 2 below the top, in the row's colour.
+    const QVariant cor = index.data(Qt::ForegroundRole);
+    painter->setPen(cor.canConvert<QColor>() ? cor.value<QColor>() : option.palette.color(grupo, QPalette::Text));
     painter->setFont(option.font);
     painter->drawText(celula.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
@@ -87,16 +52,14 @@ void BoardCellDelegate::dbgControlEntregaDrawColumnCell(QPainter* painter, const
         estilo->drawPrimitive(QStyle::PE_FrameFocusRect, &foco, painter, option.widget);
     }
 
-    const auto* modelo = qobject_cast<const platform::MemTableModel*>(index.model());
-    const QString campo = modelo ? modelo->fieldOfColumn(index.column()) : QString();
-    if (campo.compare(QLatin1String("IDCHECK"), Qt::CaseInsensitive) == 0) {
-        painter->fillRect(celula, fundo);
-        const QString marca = quadro->rowValue(linha, quadro->fieldIndex(campo)).toString();
-        const QPixmap* figura = marca == QLatin1String("C")   ? &m_form->imgCheck
-                                : marca == QLatin1String("U") ? &m_form->imgUncheck
-                                                              : nullptr;
-        if (figura && !figura->isNull())
-            painter->drawPixmap(celula.left() + 4, celula.top(), transparente(*figura));
+    // The marking picture: 4 pixels in, at the cell's top.
+    const QVariant figura = index.data(Qt::DecorationRole);
+    if (figura.canConvert<QPixmap>()) {
+        const QPixmap p = figura.value<QPixmap>();
+        if (!p.isNull()) {
+            painter->fillRect(celula, fundo);
+            painter->drawPixmap(celula.left() + 4, celula.top(), p);
+        }
     }
     painter->restore();
 }

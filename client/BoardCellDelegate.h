@@ -1,27 +1,16 @@
 #pragma once
-// Draws the board grid's cells over the default drawing: red text for orders
-// still in the store, blue for dispatched ones, silver on the current cell,
-// and the check pictures in the marking column.
-#include <QHash>
-#include <QPixmap>
+// Draws the board grid's cells from the model's roles (text colour, marking
+// picture) at the board's fixed places, and the row line under each row,
+// which no role can give.
 #include <QStyledItemDelegate>
-
-class TfrmControleSaidaEnt;
 
 class BoardCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    BoardCellDelegate(TfrmControleSaidaEnt* form, QObject* parent = nullptr);
+    explicit BoardCellDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The screen's cell drawing handler, run after the default drawing.
     void dbgControlEntregaDrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const;
-
-private:
-    // The picture with its olive pixels made transparent (cached per source).
-    QPixmap transparente(const QPixmap& origem) const;
-
-    TfrmControleSaidaEnt* m_form;
-    mutable QHash<qint64, QPixmap> m_mascaradas;
 };

@@ -1,5 +1,6 @@
 // Narrowing the board to one city region or one neighbourhood, chosen from a
 // list built from every order on the board, and restoring the full board.
+#include "client/ScreenErrors.h"
 #include "client/TfrmControleSaidaEnt.h"
 
 #include "contracts/Siblings.h"
@@ -46,10 +47,12 @@ static void aplicaFiltro(TfrmControleSaidaEnt& tela, const FiltroQuadro& filtro)
     }
 
     if (lista.isEmpty()) {
-        Mensagemzel::Mensagem(tela.msgPadrao.Msg(QStringLiteral("PED_NCAD")), QString(), QStringLiteral("N"),
-                              QStringLiteral("N"), 3, QString(), QStringLiteral("002"), 0, nullptr);
+        ScreenErrors::mostraErro(tela.msgPadrao.Msg(QStringLiteral("PED_NCAD")));
         return;
     }
+
+    // The list opens on its first entry: Enter right away picks that one.
+    lista.first();
 
     if (!Siblings::callPesquisa(&lista, 0, QStringLiteral("S"), tela.InCor1, tela.InCor2, tela.InCor3, tela.InCor5,
                                 0))
@@ -63,37 +66,23 @@ static void aplicaFiltro(TfrmControleSaidaEnt& tela, const FiltroQuadro& filtro)
     quadro.setFiltered(true);
 }
 
+// The handlers run inside executa (their buttons and keys): failures are shown there.
 void TfrmControleSaidaEnt::dfxFilRegiaoClick()
 {
-    try {
-        aplicaFiltro(*this, {cdsFiltroRegiao,
-                             {QStringLiteral("NMMUNICIPIO"), QStringLiteral("CDREGIAOMUNI"),
-                              QStringLiteral("NMREGIAOMUNI")},
-                             QStringLiteral("CDREGIAOMUNI")});
-    } catch (const Mensagemzel::EMensagemMetodo&) {
-    } catch (const std::exception& erro) {
-        MostraErro(erro);
-    }
+    aplicaFiltro(*this, {cdsFiltroRegiao,
+                         {QStringLiteral("NMMUNICIPIO"), QStringLiteral("CDREGIAOMUNI"), QStringLiteral("NMREGIAOMUNI")},
+                         QStringLiteral("CDREGIAOMUNI")});
 }
 
 void TfrmControleSaidaEnt::dfxFilBairroClick()
 {
-    try {
-        aplicaFiltro(*this, {cdsFiltroBairro,
-                             {QStringLiteral("NMMUNICIPIO"), QStringLiteral("CDBAIRRO"), QStringLiteral("NMBAIRRO")},
-                             QStringLiteral("CDBAIRRO")});
-    } catch (const Mensagemzel::EMensagemMetodo&) {
-    } catch (const std::exception& erro) {
-        MostraErro(erro);
-    }
+    aplicaFiltro(*this, {cdsFiltroBairro,
+                         {QStringLiteral("NMMUNICIPIO"), QStringLiteral("CDBAIRRO"), QStringLiteral("NMBAIRRO")},
+                         QStringLiteral("CDBAIRRO")});
 }
 
 void TfrmControleSaidaEnt::dxfNormalClick()
 {
-    try {
-        if (cdsConfigComanda->filtered())
-            cdsConfigComanda->setFiltered(false);
-    } catch (const std::exception& erro) {
-        MostraErro(erro);
-    }
+    if (cdsConfigComanda->filtered())
+        cdsConfigComanda->setFiltered(false);
 }

@@ -2,20 +2,15 @@
 // text back to the host.
 #include "client/Cli_trk04510.h"
 
+#include "client/MessageTable.h"
+#include "client/ScreenErrors.h"
 #include "client/TfrmControleSaidaEnt.h"
 #include "contracts/Support.h"
-#include "platform/Exceptions.h"
 #include "server/Srv_trk04510.h"
 
 namespace Cli_trk04510 {
 
 namespace {
-
-void mostraErro(const QString& texto)
-{
-    Mensagemzel::Mensagem(texto, QString(), QStringLiteral("N"), QStringLiteral("N"), 3, QString(),
-                          QStringLiteral("002"), 0, nullptr);
-}
 
 // Frees what the entry created, whatever happened before.
 void libera()
@@ -32,7 +27,10 @@ void CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariant
 {
     // 1. The parameters are not read; the copy is the screen's to ignore.
     const QVariantList copia = parametros;
-    try {
+    // The screen may not exist yet: the same guard as its handlers', with the
+    // message table's text for a failure that has none.
+    const QString semTexto = Vor_msg::TMessages(MessageTable::linhasMsgPadrao()).Msg(QStringLiteral("Erro_Campo"));
+    ScreenErrors::executaProtegido([&] {
         // 2. The screen (its creation starts Timer1).
         frmControleSaidaEnt = new TfrmControleSaidaEnt(nullptr);
         // 3. Start-up.
@@ -45,15 +43,7 @@ void CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariant
             resultado.append(retorno);
         else
             resultado[0] = retorno;
-    } catch (const Mensagemzel::EMensagemMetodo&) {
-        // Already shown to the operator by MensagemMetodo.
-    } catch (const platform::Exception& erro) {
-        mostraErro(erro.message());
-    } catch (const std::exception& erro) {
-        mostraErro(QString::fromUtf8(erro.what()));
-    } catch (...) {
-        mostraErro(QStringLiteral("Erro inesperado ao abrir o Controle de Entrega."));
-    }
+    }, semTexto);
     // 6. In every case.
     libera();
 }

@@ -7,19 +7,6 @@
 
 #include <QKeyEvent>
 
-void TfrmControleSaidaEnt::executa(const std::function<void()>& acao)
-{
-    try {
-        acao();
-    } catch (const Mensagemzel::EMensagemMetodo&) {
-        // Already shown by MensagemMetodo.
-    } catch (const std::exception& erro) {
-        MostraErro(erro);
-    } catch (...) {
-        MostraErroInesperado();
-    }
-}
-
 void TfrmControleSaidaEnt::ligaComandos()
 {
     connect(bldFilRegiao, &Blendedshape::TBlendedBitBtn::clicked, this, [this]() { executa([this] { dfxFilRegiaoClick(); }); });

@@ -3,9 +3,12 @@
 // in-memory table. Start-up and exit live in Startup.cpp, the board in Board*.cpp.
 #include "client/TfrmControleSaidaEnt.h"
 
+#include "client/BoardModel.h"
 #include "client/MessageTable.h"
 #include "client/Pictures.h"
-#include "platform/Exceptions.h"
+#include "client/ScreenColors.h"
+#include "client/ScreenErrors.h"
+#include "server/MarkedOrdersFields.h"
 
 #include <QApplication>
 #include <QFont>
@@ -18,20 +21,15 @@
 using platform::FieldDef;
 using platform::FieldType;
 using platform::MemTable;
+using namespace ScreenColors;
 
 TfrmControleSaidaEnt* frmControleSaidaEnt = nullptr;
 
 namespace {
 
-const QColor kDestaque(204, 91, 44);
-const QColor kFundoQuadro(216, 250, 192);
-
 FieldDef texto(const char* nome, int tamanho, const QString& rotulo = {}, bool visivel = true, int largura = 0)
 {
-    FieldDef f;
-    f.name = QLatin1String(nome);
-    f.type = FieldType::Text;
-    f.size = tamanho;
+    FieldDef f = platform::makeField(QLatin1String(nome), FieldType::Text, tamanho);
     f.displayLabel = rotulo;
     f.visible = visivel;
     f.displayWidth = largura;
@@ -40,10 +38,7 @@ FieldDef texto(const char* nome, int tamanho, const QString& rotulo = {}, bool v
 
 FieldDef dataHora(const char* nome)
 {
-    FieldDef f;
-    f.name = QLatin1String(nome);
-    f.type = FieldType::DateTime;
-    return f;
+    return platform::makeField(QLatin1String(nome), FieldType::DateTime);
 }
 
 // The board row as the screen declares it (NMCONSUMIDOR after NRVENDAREST,
@@ -100,7 +95,11 @@ QFont arial(int px, bool negrito = false)
 
 QLabel* rotulo(QWidget* pai, const QString& nome, const QString& textoInicial, const QRect& lugar, const QFont& f)
 {
-    auto* l = new QLabel(textoInicial, pai);
+    auto* l = new QLabel(pai);
+    // What the screen's labels show comes from the database or is fixed
+    // text: never markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(textoInicial);
     if (!nome.isEmpty())
         l->setObjectName(nome);
     l->setGeometry(lugar);
@@ -176,15 +175,8 @@ void TfrmControleSaidaEnt::criaTabelas()
     });
 
     cdsAgrupPed = cria("cdsAgrupPed");
-    cdsAgrupPed->setDeclaredFields({
-        texto("NRCOMANDA", 10),
-        texto("NRSEQVENDA", 10),
-        texto("NMCONSUMIDOR", 50),
-        texto("CDVENDEDOR", 4),
-        texto("NRENTREGAPEDVND", 10),
-        texto("DSCOMANDA", 50),
-        texto("CDCAIXA", 3),
-    });
+    // The same record the data service reads the orders of a departure from.
+    cdsAgrupPed->setDeclaredFields(Srv_trk04510::markedOrdersFields());
 
     cdsEntregador = cria("cdsEntregador");
     cdsEntregador->setDeclaredFields({
@@ -218,7 +210,7 @@ void TfrmControleSaidaEnt::criaComponentes()
     shpFundo = new QFrame(this);
     shpFundo->setObjectName(QStringLiteral("shpFundo"));
     shpFundo->setGeometry(0, 0, 800, 600);
-    shpFundo->setStyleSheet(QStringLiteral("QFrame#shpFundo { background: white; border: 2px solid rgb(204,91,44); }"));
+    shpFundo->setStyleSheet(QStringLiteral("QFrame#shpFundo { background: %1; border: 2px solid %2; }").arg(css(kFundo), css(kDestaque)));
 
     lblTitulo = rotulo(this, QStringLiteral("lblTitulo"), QStringLiteral("Controle de Entrega"), QRect(140, 14, 470, 48),
                        fonte({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 29, true));
@@ -252,11 +244,12 @@ void TfrmControleSaidaEnt::criaComponentes()
     panGrid = new QFrame(this);
     panGrid->setObjectName(QStringLiteral("panGrid"));
     panGrid->setGeometry(21, 78, 715, 410);
-    panGrid->setStyleSheet(QStringLiteral("QFrame#panGrid { background: rgb(216,250,192); border: none; }"));
+    panGrid->setStyleSheet(QStringLiteral("QFrame#panGrid { background: %1; border: none; }").arg(css(kFundoQuadro)));
 
     dbgControlEntrega = new QTableView(panGrid);
     dbgControlEntrega->setObjectName(QStringLiteral("dbgControlEntrega"));
-    dbgControlEntrega->setGeometry(6, 6, 703, 398);
+    // The whole panel: the seven columns get every pixel of their widths.
+    dbgControlEntrega->setGeometry(0, 0, panGrid->width(), panGrid->height());
     dbgControlEntrega->setFont(fonte({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                                       QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
                                      13));
@@ -268,17 +261,19 @@ void TfrmControleSaidaEnt::criaComponentes()
     dbgControlEntrega->horizontalHeader()->setHighlightSections(false);
     dbgControlEntrega->horizontalHeader()->setMinimumSectionSize(16);   // the 20-pixel marking column
     dbgControlEntrega->horizontalHeader()->setFont(arial(12, true));
-    dbgControlEntrega->horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background-color: rgb(204,91,44); color: white; font-weight: bold;"
-        " border: none; border-right: 1px solid white; padding: 2px; }"));
+    dbgControlEntrega->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; color: %2; font-weight: bold;"
+                       " border: none; border-right: 1px solid %2; padding: 2px; }")
+            .arg(css(kDestaque), css(kTextoBotao)));
     {
         QPalette p = dbgControlEntrega->palette();
         p.setColor(QPalette::Text, Qt::black);
-        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Base, kFundo);
         dbgControlEntrega->setPalette(p);
     }
 
-    dtsControlEntrega = new platform::MemTableModel(cdsConfigComanda, this);
+    dtsControlEntrega = new BoardModel(cdsConfigComanda, this);
+    dtsControlEntrega->setFiguras(imgCheck, imgUncheck);
     dtsControlEntrega->setObjectName(QStringLiteral("dtsControlEntrega"));
     // The marking column's title is a check mark (the suite writes "4" in a
     // symbol font; the Unicode mark draws the same without that font).
@@ -303,8 +298,10 @@ void TfrmControleSaidaEnt::criaComponentes()
         b->setCaption(legenda);
         b->setToolTip(dica);
         b->setColor(kDestaque);
-        b->setDisabledColor(QColor(204, 204, 204));
-        b->setTextColor(Qt::white);
+        b->setDisabledColor(kDesabilitado);
+        b->setTextColor(kTextoBotao);
+        // The grid keeps the keyboard: arrows move the board, Space is no second click.
+        b->setFocusPolicy(Qt::NoFocus);
         b->setFontPixelSize(px);
         b->setGeometry(lugar);
         return b;
@@ -321,8 +318,9 @@ void TfrmControleSaidaEnt::criaComponentes()
     sbtVolta->setIcon(Pictures::setaCima());
     sbtVolta->setIconSize(QSize(28, 28));
     sbtVolta->setFocusPolicy(Qt::NoFocus);
-    sbtVolta->setStyleSheet(QStringLiteral("QToolButton { background: rgb(204,91,44); border: none; border-radius: 20px; }"
-                                           " QToolButton:pressed { background: rgb(170,70,30); }"));
+    sbtVolta->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 20px; }"
+                                           " QToolButton:pressed { background: %2; }")
+                                .arg(css(kDestaque), css(kDestaquePressionado)));
 
     bldFilRegiao = botao("bldFilRegiao", QStringLiteral("Filtrar por Região\nF5"), saida, QRect(colX, 126, colW, 56), 10);
     bldFilBairro = botao("bldFilBairro", QStringLiteral("Filtrar por Bairro\nF6"), saida, QRect(colX, 188, colW, 56), 10);
@@ -378,7 +376,7 @@ void TfrmControleSaidaEnt::criaComponentes()
     lblCodTela->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     {
         QPalette p = lblCodTela->palette();
-        p.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        p.setColor(QPalette::WindowText, kRodape);
         lblCodTela->setPalette(p);
     }
 
@@ -386,7 +384,7 @@ void TfrmControleSaidaEnt::criaComponentes()
     panNSU = new QFrame(this);
     panNSU->setObjectName(QStringLiteral("panNSU"));
     panNSU->setGeometry(200, 250, 400, 100);
-    panNSU->setStyleSheet(QStringLiteral("QFrame#panNSU { background: white; border: 2px solid rgb(204,91,44); }"));
+    panNSU->setStyleSheet(QStringLiteral("QFrame#panNSU { background: %1; border: 2px solid %2; }").arg(css(kFundo), css(kDestaque)));
     rotulo(panNSU, QStringLiteral("lblTitPedido"), QStringLiteral("Pedido"), QRect(12, 12, 90, 18), arial(13, true));
     lblNumPed = rotulo(panNSU, QStringLiteral("lblNumPed"), QStringLiteral("000000"), QRect(104, 12, 90, 18), arial(13));
     lblNomeCons = rotulo(panNSU, QStringLiteral("lblNomeCons"), QStringLiteral("Consumidor"), QRect(196, 12, 192, 18),
@@ -405,18 +403,23 @@ void TfrmControleSaidaEnt::criaComponentes()
     Timer1->setInterval(60000);
 }
 
+void TfrmControleSaidaEnt::executa(const std::function<void()>& acao)
+{
+    ScreenErrors::executaProtegido(acao, msgPadrao.Msg(QStringLiteral("Erro_Campo")));
+}
+
 void TfrmControleSaidaEnt::MostraErro(const std::exception& error)
 {
-    const auto* nosso = dynamic_cast<const platform::Exception*>(&error);
-    const QString texto = nosso ? nosso->message() : QString::fromUtf8(error.what());
-    Mensagemzel::Mensagem(texto, QString(), QStringLiteral("N"), QStringLiteral("N"), 3, QString(),
-                          QStringLiteral("002"), 0, nullptr);
+    const QString texto = ScreenErrors::textoDoErro(error);
+    if (texto.isEmpty())
+        MostraErroInesperado();
+    else
+        ScreenErrors::mostraErro(texto);
 }
 
 void TfrmControleSaidaEnt::MostraErroInesperado()
 {
-    Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), QStringLiteral("N"),
-                          QStringLiteral("N"), 3, QString(), QStringLiteral("002"), 0, nullptr);
+    ScreenErrors::mostraErro(msgPadrao.Msg(QStringLiteral("Erro_Campo")));
 }
 
 void TfrmControleSaidaEnt::showEvent(QShowEvent* event)
@@ -429,7 +432,7 @@ void TfrmControleSaidaEnt::showEvent(QShowEvent* event)
     }
     if (!m_showDone) {
         m_showDone = true;
-        FormShow();
+        executa([this] { FormShow(); });
     }
 }
 

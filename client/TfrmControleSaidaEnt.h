@@ -2,6 +2,7 @@
 // The delivery control screen "Controle de Entrega": one fixed 800 × 600
 // borderless design. Components are public members named as the suite names
 // them (objectName too), so tests and support technicians find them.
+#include "client/BoardModel.h"
 #include "contracts/Blendedshape.h"
 #include "contracts/Support.h"
 #include "platform/MemTable.h"
@@ -50,7 +51,7 @@ public:
     QToolButton* sbtFrente = nullptr;
     QFrame* panGrid = nullptr;                // light green board panel
     QTableView* dbgControlEntrega = nullptr;
-    platform::MemTableModel* dtsControlEntrega = nullptr;
+    BoardModel* dtsControlEntrega = nullptr;   // the board's look as roles
     Blendedshape::TBlendedBitBtn *bldSaida = nullptr, *bldChegada = nullptr, *bldImpEntrega = nullptr,
                                  *bldFilRegiao = nullptr, *bldFilBairro = nullptr, *bldNormal = nullptr,
                                  *bldTroca = nullptr, *bldLoggi = nullptr, *bldRoteirizador = nullptr,
@@ -119,7 +120,8 @@ private:
     void criaTabelas();                        // declared fields of every in-memory table
     void ligaGrid();                           // grid, model, delegate and click handlers (Board*.cpp)
     void ligaComandos();                       // buttons and keys of the board's own actions (Keyboard.cpp)
-    // Runs a handler at an event's outer edge: failures are shown, never escape.
+    // The one guarded runner: every handler a Qt event reaches runs inside it;
+    // failures are shown (ScreenErrors), never escape.
     void executa(const std::function<void()>& acao);
     bool m_showDone = false;
 };

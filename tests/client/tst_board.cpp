@@ -4,7 +4,9 @@
 #include "tests/client/BoardOrders.h"
 #include "tests/support/ScreenFixture.h"
 
+#include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 using BoardOrders::Pedido;
 
@@ -41,6 +43,8 @@ private slots:
     void codigoDoPedido_data();
     void codigoDoPedido();
     void erroDoServidorMostradoUmaVez();
+    void rotulosDeEnderecoNumaLinha_data();
+    void rotulosDeEnderecoNumaLinha();
 };
 
 void TstBoard::quadroVazio()
@@ -84,7 +88,8 @@ void TstBoard::atualizacaoMantemLinhaEFiltroELimpaMarcas()
     TfrmControleSaidaEnt* t = f.criaEMostraTela();
     auto* quadro = t->cdsConfigComanda;
 
-    quadro->setRecNo(5);
+    // Current cell: fifth row, "Entregador".
+    t->dbgControlEntrega->setCurrentIndex(t->dtsControlEntrega->index(4, 4));
     t->dbgControlEntregaCellClick(t->dtsControlEntrega->index(4, 2));
     t->dbgControlEntregaCellClick(t->dtsControlEntrega->index(1, 2));
     t->dbgControlEntregaCellClick(t->dtsControlEntrega->index(4, 2));
@@ -94,6 +99,7 @@ void TstBoard::atualizacaoMantemLinhaEFiltroELimpaMarcas()
     t->Timer1Timer();
     QCOMPARE(quadro->recNo(), 5);
     QCOMPARE(quadro->asString(QStringLiteral("NRSEQVENDA")), QStringLiteral("15"));
+    QCOMPARE(t->dbgControlEntrega->currentIndex(), t->dtsControlEntrega->index(4, 4));
     QCOMPARE(t->QtdMarcados, 0);
     for (quadro->first(); !quadro->eof(); quadro->next())
         QCOMPARE(quadro->asString(QStringLiteral("IDCHECK")), QStringLiteral("U"));
@@ -208,6 +214,45 @@ void TstBoard::erroDoServidorMostradoUmaVez()
     TfrmControleSaidaEnt* outra = f.criaEMostraTela();
     QCOMPARE(f.presenter->count(), 1);
     QVERIFY(outra->isVisible());
+}
+
+void TstBoard::rotulosDeEnderecoNumaLinha_data()
+{
+    QTest::addColumn<QString>("referencia");
+    QTest::addColumn<QString>("linha");     // what the label shows
+    QTest::addColumn<bool>("cortada");
+    QTest::newRow("line breaks") << QStringLiteral("Portão azul\r\nao lado\nda padaria")
+                                 << QStringLiteral("Portão azul ao lado da padaria") << false;
+    QTest::newRow("markup") << QStringLiteral("<font size=\"6\" color=\"#00ff00\">Mariana</font>")
+                            << QStringLiteral("<font size=\"6\" color=\"#00ff00\">Mariana</font>") << false;
+    QTest::newRow("too long") << QStringLiteral("Casa amarela ").repeated(20) << QString() << true;
+}
+
+void TstBoard::rotulosDeEnderecoNumaLinha()
+{
+    QFETCH(QString, referencia);
+    QFETCH(QString, linha);
+    QFETCH(bool, cortada);
+    QString sql = BoardOrders::sql(BoardOrders::simples(1));
+    sql += QStringLiteral("UPDATE VENDA SET DSREFENDCONSVEN = '%1';").arg(QString(referencia).replace("'", "''"));
+    ScreenFixture f({}, sql);
+    TfrmControleSaidaEnt* t = f.criaEMostraTela();
+    QLabel* refe = t->lblRefe;
+    QCOMPARE(t->cdsConfigComanda->asString(QStringLiteral("DSREFENDCONSVEN")), referencia);
+
+    QVERIFY(!refe->text().contains(QLatin1Char('\n')));
+    QVERIFY(!refe->text().contains(QLatin1Char('\r')));
+    QVERIFY(refe->fontMetrics().horizontalAdvance(refe->text()) <= refe->width());
+    if (cortada) {
+        QVERIFY2(refe->text().endsWith(QChar(0x2026)), qPrintable(refe->text()));
+        QVERIFY(QString(refe->text()).chopped(1).length() < referencia.length());
+        QVERIFY(referencia.startsWith(QString(refe->text()).chopped(1)));
+    } else {
+        QCOMPARE(refe->text(), linha);
+    }
+    // The whole text, as it is stored, is the tooltip (shown as plain text).
+    QCOMPARE(QTextDocumentFragment::fromHtml(refe->toolTip()).toPlainText(), QString(referencia).replace("\r\n", "\n"));
+    QCOMPARE(refe->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(TstBoard)

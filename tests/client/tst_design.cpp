@@ -41,6 +41,8 @@ private slots:
     void otherTables_data();
     void otherTables();
     void pictures();
+    void dataLabelsArePlainText_data();
+    void dataLabelsArePlainText();
     void exportedEntryNames_data();
     void exportedEntryNames();
 
@@ -89,6 +91,8 @@ void TestDesign::window()
     QCOMPARE(tela->lblTitulo->font().pixelSize(), 29);
     QVERIFY(tela->lblTitulo->font().bold());
     QCOMPARE(tela->panGrid->geometry(), QRect(21, 78, 715, 410));
+    // The grid takes the whole panel: the columns keep every pixel they are given.
+    QCOMPARE(tela->dbgControlEntrega->geometry(), QRect(0, 0, 715, 410));
     QCOMPARE(tela->ImgLogo->size(), QSize(120, 67));
     QCOMPARE(tela->imgVortane->size(), QSize(120, 67));
     QCOMPARE(tela->btnSair->size(), QSize(38, 38));
@@ -253,6 +257,24 @@ void TestDesign::pictures()
     QVERIFY(!tela->btnSair->icon().isNull());
     QVERIFY(!tela->sbtVolta->icon().isNull());
     QVERIFY(!tela->sbtFrente->icon().isNull());
+}
+
+void TestDesign::dataLabelsArePlainText_data()
+{
+    QTest::addColumn<QString>("nome");
+    for (const char* nome : {"lblConsumidor", "lblEnde", "lblBairro", "lblRegiao", "lblCidade", "lblEstado", "lblRefe",
+                             "lblNumPed", "lblNomeCons", "lblValorRec", "lblNomeRec"})
+        QTest::newRow(nome) << QString::fromLatin1(nome);
+}
+
+void TestDesign::dataLabelsArePlainText()
+{
+    // Customer names and addresses come from the database: markup in them is
+    // text to show, not formatting.
+    QFETCH(QString, nome);
+    auto* rotulo = tela->findChild<QLabel*>(nome);
+    QVERIFY2(rotulo, qPrintable(nome));
+    QCOMPARE(rotulo->textFormat(), Qt::PlainText);
 }
 
 void TestDesign::exportedEntryNames_data()

@@ -1,15 +1,20 @@
-// Drawing the board: text colour by departure state, the current cell, and
-// the check pictures with their olive pixels transparent.
+// Drawing the board: the model answers the text colour (by departure state,
+// silver on the current cell) and the check pictures as roles; one pixel test
+// shows the grid draws them where the board puts them, with its row lines.
 #include "client/TfrmControleSaidaEnt.h"
 #include "tests/client/BoardOrders.h"
 #include "tests/support/ScreenFixture.h"
 
+#include <QBitmap>
 #include <QPainter>
 #include <QTest>
 
 namespace {
 
 enum class Tom { Vermelho, Azul, Prata };
+
+const QColor kVermelho(255, 0, 0), kAzul(0, 0, 255), kPrata(192, 192, 192);
+const QColor kVerde(0, 160, 0), kMagenta(200, 0, 200);
 
 bool perto(const QColor& c, int r, int g, int b, int tolerancia)
 {
@@ -48,9 +53,10 @@ class TstDrawing : public QObject {
 private slots:
     void init();
     void cleanup();
-    void coresDoTexto();
-    void figurasDeMarcacao();
-    void linhasSemColunas();
+    void papeisDaCelula_data();
+    void papeisDaCelula();
+    void prataSegueACelulaAtual();
+    void gradeDesenhaOsPapeis();
 
 private:
     QImage desenha() const;
@@ -59,6 +65,8 @@ private:
     TfrmControleSaidaEnt* t = nullptr;
 };
 
+// Three orders: the second dispatched and marked, the third with a mark that
+// is neither "C" nor "U"; the current cell is the third row's "Hora Venda".
 void TstDrawing::init()
 {
     QList<BoardOrders::Pedido> lista = BoardOrders::simples(3);
@@ -67,6 +75,16 @@ void TstDrawing::init()
     t = f->criaEMostraTela();
     QCOMPARE(t->cdsConfigComanda->recordCount(), 3);
     QVERIFY(celula(0, 0).height() >= 16);
+
+    t->dtsControlEntrega->setFiguras(figura(kVerde), figura(kMagenta));
+    t->dbgControlEntregaCellClick(t->dtsControlEntrega->index(1, 3));
+    auto* quadro = t->cdsConfigComanda;
+    quadro->setRecNo(3);
+    quadro->edit();
+    quadro->setValue(QStringLiteral("IDCHECK"), QStringLiteral("X"));
+    quadro->post();
+    t->dbgControlEntrega->setCurrentIndex(t->dtsControlEntrega->index(2, 2));
+    QCOMPARE(quadro->recNo(), 3);
 }
 
 void TstDrawing::cleanup()
@@ -85,14 +103,66 @@ QRect TstDrawing::celula(int linha, int coluna) const
     return t->dbgControlEntrega->visualRect(t->dtsControlEntrega->index(linha, coluna));
 }
 
-void TstDrawing::coresDoTexto()
+void TstDrawing::papeisDaCelula_data()
 {
-    // Current cell: third row, "Hora Venda".
-    t->dbgControlEntrega->setCurrentIndex(t->dtsControlEntrega->index(2, 2));
-    QCOMPARE(t->cdsConfigComanda->recNo(), 3);
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<QColor>("texto");
+    QTest::addColumn<QColor>("figura");   // the picture's centre; invalid: no picture
+    QTest::newRow("in the store") << 0 << 2 << kVermelho << QColor();
+    QTest::newRow("dispatched") << 1 << 2 << kAzul << QColor();
+    QTest::newRow("dispatched, departure time") << 1 << 3 << kAzul << QColor();
+    QTest::newRow("current cell") << 2 << 2 << kPrata << QColor();
+    QTest::newRow("current row, other cell") << 2 << 1 << kVermelho << QColor();
+    QTest::newRow("unmarked") << 0 << 0 << kVermelho << kMagenta;
+    QTest::newRow("marked") << 1 << 0 << kAzul << kVerde;
+    QTest::newRow("neither mark") << 2 << 0 << kVermelho << QColor();
+}
+
+void TstDrawing::papeisDaCelula()
+{
+    QFETCH(int, linha);
+    QFETCH(int, coluna);
+    QFETCH(QColor, texto);
+    QFETCH(QColor, figura);
+    const QModelIndex i = t->dtsControlEntrega->index(linha, coluna);
+    QCOMPARE(i.data(Qt::ForegroundRole).value<QColor>(), texto);
+
+    const QVariant imagem = i.data(Qt::DecorationRole);
+    if (!figura.isValid()) {
+        QVERIFY(!imagem.isValid());
+        return;
+    }
+    const QPixmap p = imagem.value<QPixmap>();
+    QCOMPARE(p.size(), QSize(16, 16));
+    QCOMPARE(p.toImage().pixelColor(8, 8), figura);
+    // Olive is transparent.
+    QVERIFY(!p.mask().isNull());
+    QCOMPARE(p.toImage().convertToFormat(QImage::Format_ARGB32).pixelColor(1, 1).alpha(), 0);
+    // The marking column shows its picture, never the mark's letter.
+    QCOMPARE(i.data(Qt::DisplayRole).toString(), QString());
+}
+
+void TstDrawing::prataSegueACelulaAtual()
+{
+    const auto cor = [&](int linha, int coluna) {
+        return t->dtsControlEntrega->index(linha, coluna).data(Qt::ForegroundRole).value<QColor>();
+    };
+    t->dbgControlEntrega->setCurrentIndex(t->dtsControlEntrega->index(0, 4));
+    QCOMPARE(cor(2, 2), kVermelho);
+    QCOMPARE(cor(0, 4), kPrata);
+    // A refresh keeps the current cell, and with it the silver text.
+    t->Timer1Timer();
+    QCOMPARE(cor(0, 4), kPrata);
+    QCOMPARE(cor(0, 3), kVermelho);
+}
+
+void TstDrawing::gradeDesenhaOsPapeis()
+{
     const QImage img = desenha();
     const int horaVenda = 2, pedido = 1, saida = 3;
 
+    // Text colours.
     QVERIFY(pixels(img, celula(0, horaVenda), Tom::Vermelho) > 10);
     QCOMPARE(pixels(img, celula(0, horaVenda), Tom::Azul), 0);
     QVERIFY(pixels(img, celula(1, horaVenda), Tom::Azul) > 10);
@@ -116,54 +186,31 @@ void TstDrawing::coresDoTexto()
     const QRect c = celula(0, horaVenda);
     QCOMPARE(pixels(img, QRect(c.left(), c.top(), c.width(), 2), Tom::Vermelho), 0);
     QCOMPARE(pixels(img, QRect(c.left(), c.top(), 2, c.height()), Tom::Vermelho), 0);
-}
 
-void TstDrawing::figurasDeMarcacao()
-{
-    const QColor verde(0, 160, 0), magenta(200, 0, 200);
-    t->imgCheck = figura(verde);
-    t->imgUncheck = figura(magenta);
-    t->dbgControlEntregaCellClick(t->dtsControlEntrega->index(1, 3));   // row 2 marked
-    auto* quadro = t->cdsConfigComanda;
-    quadro->setRecNo(3);
-    quadro->edit();
-    quadro->setValue(QStringLiteral("IDCHECK"), QStringLiteral("X"));   // neither mark
-    quadro->post();
-    t->dbgControlEntrega->setCurrentIndex(t->dtsControlEntrega->index(0, 4));
-
-    const QImage img = desenha();
+    // Pictures 4 pixels in, at the cell's top, the white showing through the olive ring.
     const auto centro = [&](int linha) { return img.pixelColor(celula(linha, 0).topLeft() + QPoint(4 + 8, 8)); };
     const auto anel = [&](int linha) { return img.pixelColor(celula(linha, 0).topLeft() + QPoint(4 + 1, 1)); };
-
-    QCOMPARE(centro(0), magenta);
-    QCOMPARE(centro(1), verde);
+    QCOMPARE(centro(0), kMagenta);
+    QCOMPARE(centro(1), kVerde);
     QCOMPARE(centro(2), QColor(Qt::white));
-    // Olive is transparent: the cell's white shows through the ring.
     for (int linha = 0; linha < 3; ++linha)
         QCOMPARE(anel(linha), QColor(Qt::white));
-    // The picture sits 4 pixels in from the left edge.
     QCOMPARE(img.pixelColor(celula(1, 0).topLeft() + QPoint(4 + 2, 8)), QColor(Qt::white));
-    QCOMPARE(img.pixelColor(celula(1, 0).topLeft() + QPoint(4 + 3, 8)), verde);
-    // No text in the marking column.
-    QCOMPARE(pixels(img, celula(0, 0), Tom::Vermelho), 0);
-}
+    QCOMPARE(img.pixelColor(celula(1, 0).topLeft() + QPoint(4 + 3, 8)), kVerde);
+    QCOMPARE(img.pixelColor(celula(1, 0).topLeft() + QPoint(4 + 3, 3)), kVerde);
+    QCOMPARE(pixels(img, celula(0, 0), Tom::Vermelho), 0);   // no text in the marking column
 
-void TstDrawing::linhasSemColunas()
-{
     // Row lines under every row, across every column; no line between columns.
-    t->dbgControlEntrega->setCurrentIndex(t->dtsControlEntrega->index(2, 4));
-    const QImage img = desenha();
     const QColor linha = img.pixelColor(celula(0, 1).bottomLeft() + QPoint(3, 0));
     QVERIFY2(linha != QColor(Qt::white), qPrintable(linha.name()));
     for (int l = 0; l < 2; ++l)
-        for (int c = 0; c < 7; ++c) {
-            const QRect r = celula(l, c);
+        for (int col = 0; col < 7; ++col) {
+            const QRect r = celula(l, col);
             QCOMPARE(img.pixelColor(r.left() + r.width() / 2, r.bottom()), linha);
         }
-    // The column boundary in an empty stretch of the first row stays white.
-    const QRect saida = celula(0, 3);
-    QCOMPARE(img.pixelColor(saida.right(), saida.top() + 3), QColor(Qt::white));
-    QCOMPARE(img.pixelColor(saida.right() + 1, saida.top() + 3), QColor(Qt::white));
+    const QRect s = celula(0, saida);
+    QCOMPARE(img.pixelColor(s.right(), s.top() + 3), QColor(Qt::white));
+    QCOMPARE(img.pixelColor(s.right() + 1, s.top() + 3), QColor(Qt::white));
 }
 
 QTEST_MAIN(TstDrawing)

@@ -110,16 +110,20 @@ void TstFilters::mesmoBairroEmCaixasDiferentes()
 
     ScriptedSiblings irmaos;
     QStringList bairros, regioes;
+    QList<int> linhasAoAbrir;   // each list opens on its first entry, so Enter picks that one
     irmaos.queuePesquisa([&](platform::MemTable& tabela) {
         bairros = linhas(tabela, kBairro);
+        linhasAoAbrir << tabela.recNo();
         return false;
     });
     irmaos.queuePesquisa([&](platform::MemTable& tabela) {
         regioes = linhas(tabela, kRegiao);
+        linhasAoAbrir << tabela.recNo();
         return false;
     });
     t->dfxFilBairroClick();
     t->dfxFilRegiaoClick();
+    QCOMPARE(linhasAoAbrir, (QList<int>{1, 1}));
     QCOMPARE(bairros, (QStringList{QStringLiteral("São Paulo||Vila Nova"), QStringLiteral("São Paulo|B1|Sé"),
                                    QStringLiteral("Campinas||vila nova"), QStringLiteral("São Paulo|B3|República")}));
     QCOMPARE(regioes, (QStringList{QStringLiteral("São Paulo||"), QStringLiteral("São Paulo|01|CENTRO"),

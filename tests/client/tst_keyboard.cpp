@@ -17,6 +17,7 @@ private slots:
     void f1FollowsTheEdition();
     void filterKeyOnEmptyBoard();
     void rowButtons();
+    void buttonsLeaveTheFocusOnTheGrid();
 };
 
 void TstKeyboard::exitKeys_data()
@@ -108,6 +109,34 @@ void TstKeyboard::rowButtons()
     QCOMPARE(quadro->recNo(), quadro->recordCount());
     tela->sbtVolta->click();
     QCOMPARE(quadro->recNo(), quadro->recordCount() - 1);
+}
+
+void TstKeyboard::buttonsLeaveTheFocusOnTheGrid()
+{
+    ScreenFixture f;
+    f.carregaDadosDemo();
+    ScriptedSiblings siblings;
+    TfrmControleSaidaEnt* tela = f.criaEMostraTela();
+    tela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(tela));
+    platform::MemTable* quadro = tela->cdsConfigComanda;
+    QVERIFY(quadro->recordCount() > 2);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tela->dbgControlEntrega));
+
+    // "Restaurar" clicked with the mouse: the arrow keys still move the board.
+    QTest::mouseClick(tela->bldNormal, Qt::LeftButton, {}, tela->bldNormal->rect().center());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tela->dbgControlEntrega));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(quadro->recNo(), 2);
+
+    // Space does not fire the last button clicked: a filter set since stays.
+    quadro->setFilter(QStringLiteral("CDREGIAOMUNI = '01'"));
+    quadro->setFiltered(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(quadro->filtered());
+
+    for (QWidget* botao : tela->findChildren<Blendedshape::TBlendedBitBtn*>())
+        QVERIFY2(botao->focusPolicy() == Qt::NoFocus, qPrintable(botao->objectName()));
 }
 
 QTEST_MAIN(TstKeyboard)

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -25,6 +26,7 @@ private slots:
     void qtPresenterDialog_data();
     void qtPresenterDialog();
     void qtPresenterWaitCursor();
+    void qtPresenterShowsPlainText();
 };
 
 void TstMessages::msg_data()
@@ -201,6 +203,29 @@ void TstMessages::qtPresenterWaitCursor()
     QVERIFY(!QApplication::overrideCursor());
     Support::presenter().endWait();   // unbalanced: nothing to restore
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TstMessages::qtPresenterShowsPlainText()
+{
+    // An error page quoted in a message is text, not markup to render.
+    const QString texto = QStringLiteral("<b>Falha</b> ao enviar");
+    const QString detalhe = QStringLiteral("<html><h1>502 Bad Gateway</h1></html>");
+    QMap<QString, int> formatos;
+    QStringList textos;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (const char* nome : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+            auto* rotulo = box->findChild<QLabel*>(QLatin1String(nome));
+            formatos[QLatin1String(nome)] = rotulo ? int(rotulo->textFormat()) : -1;
+            textos << (rotulo ? rotulo->text() : QString());
+        }
+        box->buttons().first()->click();
+    });
+    Mensagemzel::Mensagem(texto, detalhe, "N", "N", 3, "", "002", 0, nullptr);
+    QCOMPARE(formatos.value(QStringLiteral("qt_msgbox_label")), int(Qt::PlainText));
+    QCOMPARE(formatos.value(QStringLiteral("qt_msgbox_informativelabel")), int(Qt::PlainText));
+    QCOMPARE(textos, (QStringList{texto, detalhe}));
 }
 
 QTEST_MAIN(TstMessages)
