@@ -9,7 +9,7 @@ namespace Pictures {
 
 namespace {
 
-const QColor kDestaque(204, 91, 44);
+using ScreenColors::kDestaque;
 
 QPixmap transparente(QSize tamanho)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // The screen's built-in pictures, drawn at run time so the module ships no
 // image files. Need a QGuiApplication.
+#include "client/ScreenColors.h"
+
 #include <QColor>
 #include <QPixmap>
 
@@ -8,7 +10,7 @@ namespace Pictures {
 
 // Olive marks the transparent pixels of the check bitmaps, as the grid's
 // drawing expects.
-inline QColor corTransparente() { return QColor(128, 128, 0); }
+inline QColor corTransparente() { return ScreenColors::kTransparente; }
 
 QPixmap logoPadrao();      // store logo shown until DSLOGOTELA names one
 QPixmap logoLumio();       // edition logos

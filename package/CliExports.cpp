@@ -6,7 +6,9 @@
 
 #include <QVariantList>
 
-#define CLI_EXPORT extern "C" __attribute__((visibility("default")))
+#include "PKG_TRK04510_export.h"
+
+#define CLI_EXPORT extern "C" PKG_TRK04510_EXPORT
 
 using CriaTelaFn = void(const QVariantList&, int, QVariantList&);
 

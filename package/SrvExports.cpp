@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVariant>
 
-#define SRV_EXPORT extern "C" __attribute__((visibility("default")))
+#include "PKG_TRK04510_export.h"
+
+#define SRV_EXPORT extern "C" PKG_TRK04510_EXPORT
 
 using S = const QString&;
 using R = QVariant&;
