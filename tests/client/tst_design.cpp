@@ -1,6 +1,5 @@
 // The screen's fixed design and its message table, and the module's
 // exported entry names.
-#include "client/MessageTable.h"
 #include "client/TfrmControleSaidaEnt.h"
 
 #include <QApplication>
@@ -11,16 +10,6 @@
 
 using platform::FieldType;
 
-namespace {
-
-// "key|text" split at the first bar.
-QPair<QString, QString> parte(const QString& linha)
-{
-    const qsizetype bar = linha.indexOf(QLatin1Char('|'));
-    return {linha.left(bar), linha.mid(bar + 1)};
-}
-
-} // namespace
 
 class TestDesign : public QObject {
     Q_OBJECT
@@ -52,12 +41,25 @@ private:
 
 void TestDesign::messageTable_data()
 {
+    // Spot rows across the table: first and last, quotes, accents, long texts.
     QTest::addColumn<QString>("chave");
     QTest::addColumn<QString>("texto");
-    for (const QString& linha : MessageTable::linhasMsgPadrao()) {
-        const auto [chave, texto] = parte(linha);
-        QTest::newRow(qPrintable(chave)) << chave << texto;
-    }
+    QTest::newRow("INF_CDOPER") << "INF_CDOPER" << QStringLiteral("Informe o código do operador");
+    QTest::newRow("Porta_N_Param")
+        << "Porta_N_Param"
+        << QStringLiteral("Operação bloqueada. Porta de impressão deve ser parametrizada no sistema \"Vendara\".");
+    QTest::newRow("Emissao") << "Emissao" << "Emissao:";
+    QTest::newRow("SAIR") << "SAIR" << "Deseja sair do sistema?";
+    QTest::newRow("Agrup_Ped") << "Agrup_Ped" << QStringLiteral("Saída do pedido");
+    QTest::newRow("PED_NCAD") << "PED_NCAD" << QStringLiteral("Não há pedido cadastrado.");
+    QTest::newRow("Erro_Campo") << "Erro_Campo"
+                                << QStringLiteral("Ocorreu um problema durante a execução do Controle de Entrega. "
+                                                  "Favor realizar o procedimento novamente.");
+    QTest::newRow("INF_NSU") << "INF_NSU" << QStringLiteral("Código NSU do deve ser informado.");
+    QTest::newRow("DES_PEDIDO")
+        << "DES_PEDIDO"
+        << QStringLiteral("Não é possível imprimir entrega enquanto houverem pedidos marcados para Saída");
+    QTest::newRow("Troc_Entr") << "Troc_Entr" << "Troca Entregador";
 }
 
 void TestDesign::messageTable()

@@ -8,54 +8,44 @@
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
 #include "platform/Exceptions.h"
+#include "server/SrvComponents.h"
 
 #include <QtTest>
+#include <iterator>
 
 using platform::DbProduct;
 
 namespace {
 
-// Runs one of the eight functions by name with harmless arguments.
-int call(const QString& function, QVariant& result)
-{
-    using namespace Srv_trk04510;
-    const QString f = QStringLiteral("0001"), l = QStringLiteral("01");
-    if (function == "GetCarregaGrid") return GetCarregaGrid(f, l, result);
-    if (function == "GetControlEntradaSaida") return GetControlEntradaSaida("OP1", "x", result);
-    if (function == "GetVendedor") return GetVendedor("0001", result);
-    if (function == "getParamCaixa") return getParamCaixa("001", f, l, result);
-    if (function == "getIDUTILLOGGI") return getIDUTILLOGGI(f, l, result);
-    if (function == "getEntregador") return getEntregador(f, result);
-    if (function == "getAgruPed") return getAgruPed(f, "1", result);
-    if (function == "getRoteirizador") return getRoteirizador(f, l, result);
-    qFatal("unknown function %s", qPrintable(function));
-    return 1;
-}
+// Every exported function once: how to call it with harmless arguments, the
+// query it runs, and whether its error text is the connection's ADO form.
+struct Caso {
+    const char* funcao;
+    int (*chama)(QVariant& result);
+    platform::Query TrdmControlEntradaSaida::Components::*consulta;
+    bool adoText;
+};
 
-platform::Query& queryOf(TrdmControlEntradaSaida::Components& c, const QString& function)
-{
-    if (function == "GetCarregaGrid") return c.adqCarregaGrid;
-    if (function == "GetControlEntradaSaida") return c.adqControlEntradaSaida;
-    if (function == "GetVendedor") return c.adqVendedor;
-    if (function == "getParamCaixa") return c.adqParamCaixa;
-    if (function == "getIDUTILLOGGI") return c.adqIDUTILLOGGI;
-    if (function == "getEntregador") return c.adqEntregador;
-    if (function == "getAgruPed") return c.adqAgrupPed;
-    return c.adqRoteirizador;
-}
+using C = TrdmControlEntradaSaida::Components;
+namespace S = Srv_trk04510;
+
+const Caso kCasos[] = {
+    {"GetCarregaGrid", [](QVariant& r) { return S::GetCarregaGrid("0001", "01", r); }, &C::adqCarregaGrid, false},
+    {"GetControlEntradaSaida", [](QVariant& r) { return S::GetControlEntradaSaida("OP1", "x", r); },
+     &C::adqControlEntradaSaida, false},
+    {"GetVendedor", [](QVariant& r) { return S::GetVendedor("0001", r); }, &C::adqVendedor, false},
+    {"getParamCaixa", [](QVariant& r) { return S::getParamCaixa("001", "0001", "01", r); }, &C::adqParamCaixa, false},
+    {"getIDUTILLOGGI", [](QVariant& r) { return S::getIDUTILLOGGI("0001", "01", r); }, &C::adqIDUTILLOGGI, true},
+    {"getEntregador", [](QVariant& r) { return S::getEntregador("0001", r); }, &C::adqEntregador, true},
+    {"getAgruPed", [](QVariant& r) { return S::getAgruPed("0001", "1", r); }, &C::adqAgrupPed, false},
+    {"getRoteirizador", [](QVariant& r) { return S::getRoteirizador("0001", "01", r); }, &C::adqRoteirizador, true},
+};
 
 void addFunctionRows()
 {
-    QTest::addColumn<QString>("function");
-    QTest::addColumn<bool>("adoText");
-    QTest::newRow("GetCarregaGrid") << "GetCarregaGrid" << false;
-    QTest::newRow("GetControlEntradaSaida") << "GetControlEntradaSaida" << false;
-    QTest::newRow("GetVendedor") << "GetVendedor" << false;
-    QTest::newRow("getParamCaixa") << "getParamCaixa" << false;
-    QTest::newRow("getIDUTILLOGGI") << "getIDUTILLOGGI" << true;
-    QTest::newRow("getEntregador") << "getEntregador" << true;
-    QTest::newRow("getAgruPed") << "getAgruPed" << false;
-    QTest::newRow("getRoteirizador") << "getRoteirizador" << true;
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < int(std::size(kCasos)); ++i)
+        QTest::newRow(kCasos[i].funcao) << i;
 }
 
 const char* kTabelaInexistente = "SELECT * FROM TABELA_INEXISTENTE";
@@ -69,12 +59,13 @@ private slots:
     void withoutDataServiceTheStatusIsNegative_data() { addFunctionRows(); }
     void withoutDataServiceTheStatusIsNegative()
     {
-        QFETCH(QString, function);
+        QFETCH(int, caso);
+        const Caso& c = kCasos[caso];
         QVERIFY(!rdmControlEntradaSaida);
         QVariant result = QStringLiteral("resto da chamada anterior");
-        QVERIFY(call(function, result) < 0);
+        QVERIFY(c.chama(result) < 0);
         QVERIFY(!result.isValid());
-        QVERIFY_THROWS_EXCEPTION(platform::Exception, platform::CheckAutoResult(call(function, result)));
+        QVERIFY_THROWS_EXCEPTION(platform::Exception, platform::CheckAutoResult(c.chama(result)));
     }
 
     void aNonStdExceptionEscapes()
@@ -90,12 +81,12 @@ private slots:
     void aDatabaseErrorComesBackAsText_data() { addFunctionRows(); }
     void aDatabaseErrorComesBackAsText()
     {
-        QFETCH(QString, function);
-        QFETCH(bool, adoText);
+        QFETCH(int, caso);
+        const Caso& c = kCasos[caso];
         ServerDatabase db;
         QVariant result;
-        QCOMPARE(call(function, result), 0);          // first open done: the storage object has had its say
-        queryOf(db.c(), function).setSql(QString::fromLatin1(kTabelaInexistente));
+        QCOMPARE(c.chama(result), 0);          // first open done: the storage object has had its say
+        (db.c().*c.consulta).setSql(QString::fromLatin1(kTabelaInexistente));
 
         // What the database says about the same statement.
         QString own, ado;
@@ -110,9 +101,9 @@ private slots:
         }
         QVERIFY(own.contains(QLatin1String("TABELA_INEXISTENTE")));
 
-        QCOMPARE(call(function, result), 0);
+        QCOMPARE(c.chama(result), 0);
         QCOMPARE(result.typeId(), QMetaType::QString);
-        QCOMPARE(result.toString(), adoText ? ado : own);
+        QCOMPARE(result.toString(), c.adoText ? ado : own);
     }
 
     void connectingUsesTheSupportSetting()
