@@ -5,6 +5,9 @@
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/ScriptedSiblings.h"
 
+#include "contracts/Support.h"
+#include "platform/Exceptions.h"
+
 #include <QTest>
 
 using BoardOrders::Pedido;
@@ -54,6 +57,8 @@ private slots:
     void quadroVazio();
     void codigoComAspa_data();
     void codigoComAspa();
+    void falhaDoBotaoMostradaUmaVez_data();
+    void falhaDoBotaoMostradaUmaVez();
 };
 
 void TstFilters::listaDeRegioesEEscolha()
@@ -220,6 +225,44 @@ void TstFilters::codigoComAspa()
     QCOMPARE(f.presenter->count(), 0);
     QCOMPARE(t->cdsConfigComanda->filter(), expressao);
     QCOMPARE(pedidos(t->cdsConfigComanda), (QStringList{"11", "13"}));
+}
+
+void TstFilters::falhaDoBotaoMostradaUmaVez_data()
+{
+    QTest::addColumn<int>("falha");       // 0 our exception, 1 already shown, 2 without text
+    QTest::addColumn<QStringList>("mostradas");
+    QTest::newRow("error with text") << 0 << QStringList{QStringLiteral("Lista indisponível")};
+    QTest::newRow("already shown") << 1 << QStringList{};
+    QTest::newRow("without text")
+        << 2 << QStringList{QStringLiteral("Ocorreu um problema durante a execução do Controle de Entrega. "
+                                           "Favor realizar o procedimento novamente.")};
+}
+
+void TstFilters::falhaDoBotaoMostradaUmaVez()
+{
+    // A failure inside the filter is shown once, in the error form, and the
+    // screen carries on with the board as it was.
+    QFETCH(int, falha);
+    QFETCH(QStringList, mostradas);
+    ScreenFixture f({}, BoardOrders::sql({pedido("11", SP, "B1"), pedido("12", SP, "B2")}));
+    TfrmControleSaidaEnt* t = f.criaEMostraTela();
+    ScriptedSiblings irmaos;
+    irmaos.queuePesquisa([falha](platform::MemTable&) -> bool {
+        if (falha == 0)
+            throw platform::Exception(QStringLiteral("Lista indisponível"));
+        if (falha == 1)
+            throw Mensagemzel::EMensagemMetodo(QStringLiteral("já mostrada"));
+        throw 42;
+    });
+    QTest::mouseClick(t->bldFilRegiao, Qt::LeftButton, {}, t->bldFilRegiao->rect().center());
+    QCOMPARE(irmaos.pesquisaCalls.size(), 1);
+    QCOMPARE(f.presenter->texts(), mostradas);
+    for (const auto& m : f.presenter->messages) {
+        QCOMPARE(m.tipo, 3);
+        QCOMPARE(m.codigo, QStringLiteral("002"));
+    }
+    QVERIFY(!t->cdsConfigComanda->filtered());
+    QCOMPARE(t->cdsConfigComanda->recordCount(), 2);
 }
 
 QTEST_MAIN(TstFilters)
