@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
 #include <memory>
 
 using platform::MemTable;
@@ -23,15 +24,13 @@ void poeNoRotulo(QLabel* rotulo, const QString& valor)
 {
     if (!rotulo)
         return;
+    static const QRegularExpression quebra(QStringLiteral(R"(\r\n|[\n\r\v\f\x{2028}\x{2029}])"));
     QString linha = valor;
-    linha.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    linha.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    linha.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    linha.replace(quebra, QStringLiteral(" "));
     rotulo->setText(rotulo->fontMetrics().elidedText(linha, Qt::ElideRight, rotulo->width()));
     // Tooltips take markup as formatting: the text goes in escaped.
     QString inteiro = valor;
-    inteiro.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    inteiro.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    inteiro.replace(quebra, QStringLiteral("\n"));
     rotulo->setToolTip(linha.trimmed().isEmpty() ? QString() : Qt::convertFromPlainText(inteiro, Qt::WhiteSpaceNormal));
 }
 

@@ -62,7 +62,9 @@ public:
     QLabel *lblNumPed = nullptr, *lblNomeCons = nullptr, *lblValorRec = nullptr, *lblNomeRec = nullptr;
     QLabel* lblCodTela = nullptr;
     QTimer* Timer1 = nullptr;
-    QPixmap imgCheck, imgUncheck;             // 16 × 16, olive (128,128,0) transparent
+    // 16 × 16, olive (128,128,0) transparent; the board model draws copies of
+    // them (dtsControlEntrega->setFiguras after a change).
+    QPixmap imgCheck, imgUncheck;
 
     platform::MemTable *cdsConfigComanda, *cdsConfigComandaAux, *cdsFiltroRegiao, *cdsFiltroBairro, *cdsAgrupPed,
         *cdsEntregador, *cdsRoteirizador, *cdsVendedor, *cdsEndereco, *cdsItens, *cdsRecebimento, *cdsPedidosDLV,

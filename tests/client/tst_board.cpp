@@ -223,6 +223,8 @@ void TstBoard::rotulosDeEnderecoNumaLinha_data()
     QTest::addColumn<bool>("cortada");
     QTest::newRow("line breaks") << QStringLiteral("Portão azul\r\nao lado\nda padaria")
                                  << QStringLiteral("Portão azul ao lado da padaria") << false;
+    QTest::newRow("unicode line separator") << QStringLiteral("Bloco B\u2028fundos") << QStringLiteral("Bloco B fundos")
+                                            << false;
     QTest::newRow("markup") << QStringLiteral("<font size=\"6\" color=\"#00ff00\">Mariana</font>")
                             << QStringLiteral("<font size=\"6\" color=\"#00ff00\">Mariana</font>") << false;
     QTest::newRow("too long") << QStringLiteral("Casa amarela ").repeated(20) << QString() << true;
@@ -251,7 +253,7 @@ void TstBoard::rotulosDeEnderecoNumaLinha()
         QCOMPARE(refe->text(), linha);
     }
     // The whole text, as it is stored, is the tooltip (shown as plain text).
-    QCOMPARE(QTextDocumentFragment::fromHtml(refe->toolTip()).toPlainText(), QString(referencia).replace("\r\n", "\n"));
+    QCOMPARE(QTextDocumentFragment::fromHtml(refe->toolTip()).toPlainText(), QString(referencia).replace("\r\n", "\n").replace(QChar(0x2028), "\n"));
     QCOMPARE(refe->textFormat(), Qt::PlainText);
 }
 
