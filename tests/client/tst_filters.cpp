@@ -229,13 +229,14 @@ void TstFilters::codigoComAspa()
 
 void TstFilters::falhaDoBotaoMostradaUmaVez_data()
 {
-    QTest::addColumn<int>("falha");       // 0 our exception, 1 already shown, 2 without text
+    QTest::addColumn<int>("falha");       // 0 our exception, 1 already shown, 2 not an exception, 3 empty text
     QTest::addColumn<QStringList>("mostradas");
     QTest::newRow("error with text") << 0 << QStringList{QStringLiteral("Lista indisponível")};
     QTest::newRow("already shown") << 1 << QStringList{};
-    QTest::newRow("without text")
-        << 2 << QStringList{QStringLiteral("Ocorreu um problema durante a execução do Controle de Entrega. "
-                                           "Favor realizar o procedimento novamente.")};
+    const QString erroCampo = QStringLiteral("Ocorreu um problema durante a execução do Controle de Entrega. "
+                                             "Favor realizar o procedimento novamente.");
+    QTest::newRow("not an exception") << 2 << QStringList{erroCampo};
+    QTest::newRow("empty text") << 3 << QStringList{erroCampo};
 }
 
 void TstFilters::falhaDoBotaoMostradaUmaVez()
@@ -252,6 +253,8 @@ void TstFilters::falhaDoBotaoMostradaUmaVez()
             throw platform::Exception(QStringLiteral("Lista indisponível"));
         if (falha == 1)
             throw Mensagemzel::EMensagemMetodo(QStringLiteral("já mostrada"));
+        if (falha == 3)
+            throw platform::Exception(QString());
         throw 42;
     });
     QTest::mouseClick(t->bldFilRegiao, Qt::LeftButton, {}, t->bldFilRegiao->rect().center());
