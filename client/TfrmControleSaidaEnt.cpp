@@ -134,6 +134,7 @@ TfrmControleSaidaEnt::TfrmControleSaidaEnt(QWidget* owner)
     criaComponentes();
     ligaGrid();
     ligaComandos();
+    ligaImpressao();
 
     // Keyboard preview: the screen sees every key of its widgets first.
     qApp->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include "platform/MemTable.h"
 #include "platform/MemTableModel.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QLabel>
 #include <QPixmap>
@@ -102,6 +103,15 @@ public:
     void sbtVoltaClick();
     void sbtFrenteClick();
 
+    // --- delivery slip (PrintCommand.cpp, DeliverySlip.cpp, SlipLayout.cpp) ---
+    void bldImpEntregaClick();
+    void ImpPedido_Entrega(const QString& porta, const QString& tipoImpressora, const QVariant& dados);
+    // Printer profile of a printer type code; the slip keeps its own fixed profile.
+    void DefineDadosImpressora(const QString& tipoImpressora, quint8& colunas, QString& fimLinha,
+                               QString& comandoCorte) const;
+    // The slip's issue time; empty: the local clock.
+    std::function<QDateTime()> relogioImpressao;
+
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
     void MostraErro(const std::exception& error);
     // The same for a failure that carries no text of its own.
@@ -122,6 +132,7 @@ private:
     void criaTabelas();                        // declared fields of every in-memory table
     void ligaGrid();                           // grid, model, delegate and click handlers (Board*.cpp)
     void ligaComandos();                       // buttons and keys of the board's own actions (Keyboard.cpp)
+    void ligaImpressao();                      // the print button (PrintCommand.cpp)
     // The one guarded runner: every handler a Qt event reaches runs inside it;
     // failures are shown (ScreenErrors), never escape.
     void executa(const std::function<void()>& acao);

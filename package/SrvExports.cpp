@@ -41,3 +41,10 @@ int srv_getAgruPed(S cdFilial, S dsComanda, R result)
 { return Srv_trk04510::getAgruPed(cdFilial, dsComanda, result); }
 int srv_getRoteirizador(S cdFilial, S cdLoja, R result)
 { return Srv_trk04510::getRoteirizador(cdFilial, cdLoja, result); }
+
+// --- delivery slip data -----------------------------------------------------
+
+SRV_EXPORT int srv_GetImpPedido(S, S, S, S, R) __asm__("Srv_trk04510.GetImpPedido");
+
+int srv_GetImpPedido(S cdCliente, S cdConsumidor, S nrSeqVenda, S nrVendaRest, R result)
+{ return Srv_trk04510::GetImpPedido(cdCliente, cdConsumidor, nrSeqVenda, nrVendaRest, result); }

@@ -45,6 +45,15 @@ struct TrdmControlEntradaSaida::Components {
     platform::Query adqRoteirizador{adc, QStringLiteral("adqRoteirizador")};
     platform::Provider dspRoteirizador{adqRoteirizador, QStringLiteral("dspRoteirizador")};
 
+    // --- delivery slip data (SlipQueries.cpp) ---------------------------------
+    platform::Query adqEndePedido{adc, QStringLiteral("adqEndePedido")};
+    platform::Provider dspEndePedido{adqEndePedido, QStringLiteral("dspEndePedido")};
+    platform::Query adqItens{adc, QStringLiteral("adqItens")};
+    platform::Provider dspItens{adqItens, QStringLiteral("dspItens")};
+    platform::Query adqRecebimento{adc, QStringLiteral("adqRecebimento")};
+    platform::Provider dspRecebimento{adqRecebimento, QStringLiteral("dspRecebimento")};
+    platform::Command acmSetArithAbort{adc, QStringLiteral("acmSetArithAbort")};
+
     // --- tables of the data module (Srv_trk04510.cpp) ------------------------
     // The service's own copy of the marked-orders set (departure and arrival).
     platform::MemTable cdsAgrupPed{QStringLiteral("cdsAgrupPed")};
@@ -53,4 +62,5 @@ struct TrdmControlEntradaSaida::Components {
 
 private:
     void setupBoardQueries();
+    void setupSlipQueries();
 };

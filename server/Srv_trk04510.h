@@ -56,3 +56,12 @@ int getAgruPed(const QString& cdFilial, const QString& dsComanda, QVariant& resu
 int getRoteirizador(const QString& cdFilial, const QString& cdLoja, QVariant& result);
 
 } // namespace Srv_trk04510
+
+// --- delivery slip data (SlipQueries.cpp) -------------------------------------
+namespace Srv_trk04510 {
+
+// A variant array of three packets of one sale: header, items, payments.
+int GetImpPedido(const QString& cdCliente, const QString& cdConsumidor, const QString& nrSeqVenda,
+                 const QString& nrVendaRest, QVariant& result);
+
+} // namespace Srv_trk04510

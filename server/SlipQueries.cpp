@@ -1,0 +1,91 @@
+// The delivery slip data of one sale in one call: the header with consumer,
+// address and courier; the items with their observations; the sale's cash
+// movements. The three packets travel together as one variant array.
+#include "server/Srv_trk04510.h"
+
+#include "server/SlipStatements.h"
+#include "server/SrvComponents.h"
+#include "server/SrvExported.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QVariantList>
+
+using Srv_trk04510::detail::ErrorText;
+using Srv_trk04510::detail::exported;
+
+namespace {
+
+// The suite keeps these statements for SQL Server only; the embedded
+// database gets its own text once the connected product is known.
+void withSqliteText(platform::Query& query, const char* sqlite)
+{
+    query.beforeFirstOpen = [text = QString::fromUtf8(sqlite)](platform::Query& q) {
+        if (q.connection().product() == platform::DbProduct::SQLite)
+            q.setSql(text);
+    };
+}
+
+// A missing opening reads as the zero date, as a date-time field without a
+// value does; no movement carries it, so the payments come back empty.
+QDateTime aberturaDoCaixa(const platform::Query& header)
+{
+    const QDateTime abertura = header.fieldValue(QStringLiteral("DTABERTUR")).toDateTime();
+    return abertura.isValid() ? abertura : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+} // namespace
+
+void TrdmControlEntradaSaida::Components::setupSlipQueries()
+{
+    adqEndePedido.setSql(QString::fromUtf8(SlipStatements::kEndePedidoMssql));
+    withSqliteText(adqEndePedido, SlipStatements::kEndePedidoSqlite);
+    adqItens.setSql(QString::fromUtf8(SlipStatements::kItensMssql));
+    withSqliteText(adqItens, SlipStatements::kItensSqlite);
+    adqRecebimento.setSql(QString::fromUtf8(SlipStatements::kRecebimento));
+    adqRecebimento.declareDateTimeParam(QStringLiteral("P_DTABERCAIX"));
+    acmSetArithAbort.setSql(QString::fromUtf8(SlipStatements::kSetArithAbort));
+}
+
+namespace Srv_trk04510 {
+
+int GetImpPedido(const QString& cdCliente, const QString& cdConsumidor, const QString& nrSeqVenda,
+                 const QString& nrVendaRest, QVariant& result)
+{
+    return exported(result, ErrorText::Own, [&](TrdmControlEntradaSaida& rdm) {
+        auto& c = rdm.components();
+
+        c.adqEndePedido.close();
+        c.adqEndePedido.setParam(QStringLiteral("P_CDCLIENTE"), cdCliente);
+        c.adqEndePedido.setParam(QStringLiteral("P_CDCONSUMIDOR"), cdConsumidor);
+        c.adqEndePedido.setParam(QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
+        c.adqEndePedido.open();
+
+        // The items' XML list needs it on SQL Server; SQLite has no such
+        // setting and nothing to set. Any other product reports its error.
+        if (rdm.adcControlEntradaSaida.product() != platform::DbProduct::SQLite)
+            c.acmSetArithAbort.execute();
+
+        c.adqItens.close();
+        c.adqItens.setParam(QStringLiteral("P_CDCLIENTE"), cdCliente);
+        c.adqItens.setParam(QStringLiteral("P_CDCONSUMIDOR"), cdConsumidor);
+        c.adqItens.setParam(QStringLiteral("P_NRVENDAREST"), nrVendaRest);
+        c.adqItens.open();
+
+        // The movements of the header's (first) sale.
+        const platform::Query& header = c.adqEndePedido;
+        c.adqRecebimento.close();
+        c.adqRecebimento.setParam(QStringLiteral("P_CDCLIENTE"), header.fieldAsString(QStringLiteral("CDCLIENTE")));
+        c.adqRecebimento.setParam(QStringLiteral("P_NRSEQVENDA"), header.fieldAsString(QStringLiteral("NRSEQVENDA")));
+        c.adqRecebimento.setParam(QStringLiteral("P_CDFILIAL"), header.fieldAsString(QStringLiteral("CDFILIAL")));
+        c.adqRecebimento.setParam(QStringLiteral("P_CDCAIXA"), header.fieldAsString(QStringLiteral("CDCAIXA")));
+        c.adqRecebimento.setParamDateTime(QStringLiteral("P_DTABERCAIX"), aberturaDoCaixa(header));
+        c.adqRecebimento.open();
+
+        const QVariantList dados{c.dspEndePedido.getData(), c.dspItens.getData(), c.dspRecebimento.getData()};
+        return QVariant(dados);
+    });
+}
+
+} // namespace Srv_trk04510
