@@ -310,12 +310,15 @@ void TstDispatch::doubleClickOnUndispatchedOrder()
 {
     abre();
     marca(t, {"12"});   // marks play no part
-    QVERIFY(t->cdsConfigComanda->locate(QStringLiteral("NRCOMANDAVND"), QStringLiteral("11")));
     siblings->queueTelaTrk04310({DeliveryOrders::pacoteAgrupPed(*t->cdsAgrupPed, {{QStringLiteral("11"), {}}}), false});
     siblings->queuePesquisaLocate(QStringLiteral("CDVENDEDOR"), QStringLiteral("0007"));
     t->Operacao = QStringLiteral("1");
 
-    t->dbgControlEntregaDblClick();
+    // Order 11 is the board's first row: the grid sees a click, then the double click.
+    QTableView* grid = t->dbgControlEntrega;
+    const QPoint linha11 = grid->visualRect(grid->model()->index(0, 2)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, linha11);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, linha11);
 
     QCOMPARE(siblings->telaCalls.size(), 1);
     QCOMPARE(siblings->telaCalls[0].valores,
