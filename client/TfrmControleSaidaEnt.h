@@ -111,6 +111,17 @@ public:
                                QString& comandoCorte) const;
     // The slip's issue time; empty: the local clock.
     std::function<QDateTime()> relogioImpressao;
+    // --- dispatch, arrival and closing (Dispatch*.cpp, FecharPedidos.cpp, PanelNSU.cpp) ---
+    void bldSaidaClick();
+    void bldChegadaClick();
+    void bldTrocaClick();
+    void ControlaSaidaEntrada();
+    void dbgControlEntregaDblClick();
+    bool Vendedor_Valido(const QString& codigo);
+    void FecharPedidosDLV(const QString& nrEntrega);
+    void ControlePanelNSU(bool mostra);
+    QFrame* Shape2 = nullptr;                  // the payment panel's frame
+    QLabel *lblFilial = nullptr, *Label10 = nullptr;   // its fixed captions
 
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
     void MostraErro(const std::exception& error);
@@ -137,6 +148,18 @@ private:
     // failures are shown (ScreenErrors), never escape.
     void executa(const std::function<void()>& acao);
     bool m_showDone = false;
+
+    // --- dispatch, arrival and closing: steps shared by the driver and the double click ---
+    enum class Caminho { A, B, C };
+    void criaPainelNSU();
+    void ligaFluxos();
+    void CarregaEntregadores();
+    bool EscolheEntregador(bool repete, QString& codigo);
+    void GravaOperacao(Caminho caminho, bool saida, const QString& vendedor, const QString& prefixoLog);
+    void GravaPeloCaminho(bool bosair, const QString& prefixoTroca, const QString& prefixoChegada);
+    void AbreTelaEntrega(const QVariantList& valores, bool& bosair);
+    void LimpaFiltroEntregadores();
+    void DesmarcaQuadro();
 };
 
 extern TfrmControleSaidaEnt* frmControleSaidaEnt;

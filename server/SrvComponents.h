@@ -4,6 +4,8 @@
 // sets up their statements and fields in its own file.
 #include "server/Srv_trk04510.h"
 #include "server/BoardStatements.h"
+#include "server/ClosingStatements.h"
+#include "server/RecordingStatements.h"
 
 #include "contracts/Support.h"
 #include "platform/Database.h"
@@ -53,6 +55,23 @@ struct TrdmControlEntradaSaida::Components {
     platform::Query adqRecebimento{adc, QStringLiteral("adqRecebimento")};
     platform::Provider dspRecebimento{adqRecebimento, QStringLiteral("dspRecebimento")};
     platform::Command acmSetArithAbort{adc, QStringLiteral("acmSetArithAbort")};
+    // --- departure and arrival recording (Recording.cpp) ---------------------
+    platform::Query adqRetVendaRest{adc, QStringLiteral("adqRetVendaRest")};
+    platform::Command acmUpdSaidaOper{adc, QStringLiteral("acmUpdSaidaOper")};
+    platform::Command acmUpdSaidaCmd{adc, QStringLiteral("acmUpdSaidaCmd")};
+    platform::Command acmUpdVendedor{adc, QStringLiteral("acmUpdVendedor")};
+    platform::Command acmUpdIdImpVenda{adc, QStringLiteral("acmUpdIdImpVenda")};
+    platform::Command acmUpdComanda{adc, QStringLiteral("acmUpdComanda")};
+    platform::Query adqEntregaVend{adc, QStringLiteral("adqEntregaVend")};
+    platform::Provider dspEntregaVend{adqEntregaVend, QStringLiteral("dspEntregaVend")};
+    platform::Command acmUpdchegaOper{adc, QStringLiteral("acmUpdchegaOper")};
+    platform::Command acmUpdChegaCmd{adc, QStringLiteral("acmUpdChegaCmd")};
+
+    // --- sale closing (Closing.cpp) ------------------------------------------
+    platform::Query adqValVenda{adc, QStringLiteral("adqValVenda")};
+    platform::Provider dspValVenda{adqValVenda, QStringLiteral("dspValVenda")};
+    platform::Command acmUpdMovCaixaNSU{adc, QStringLiteral("acmUpdMovCaixaNSU")};
+    platform::Command acmUpdStatusComanda{adc, QStringLiteral("acmUpdStatusComanda")};
 
     // --- tables of the data module (Srv_trk04510.cpp) ------------------------
     // The service's own copy of the marked-orders set (departure and arrival).
@@ -63,4 +82,6 @@ struct TrdmControlEntradaSaida::Components {
 private:
     void setupBoardQueries();
     void setupSlipQueries();
+    void setupRecordingStatements();
+    void setupClosingStatements();
 };

@@ -17,6 +17,8 @@ TrdmControlEntradaSaida::Components::Components(platform::Connection& connection
     cdsAgrupPed.setDeclaredFields(Srv_trk04510::markedOrdersFields());
     setupBoardQueries();
     setupSlipQueries();
+    setupRecordingStatements();
+    setupClosingStatements();
 }
 
 TrdmControlEntradaSaida::TrdmControlEntradaSaida(QObject* owner)

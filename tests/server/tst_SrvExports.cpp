@@ -29,6 +29,9 @@ private slots:
         QTest::newRow("getAgruPed") << "getAgruPed" << 2;
         QTest::newRow("getRoteirizador") << "getRoteirizador" << 2;
         QTest::newRow("GetImpPedido") << "GetImpPedido" << 4;
+        QTest::newRow("getEntregaVend") << "getEntregaVend" << 1;
+        QTest::newRow("getValVenda") << "getValVenda" << 2;
+        QTest::newRow("setFechaVenda") << "setFechaVenda" << 4;
     }
 
     // Nobody created the library's data service: the call says so with a
@@ -54,6 +57,29 @@ private slots:
         }
         QVERIFY(status < 0);
         QVERIFY(!result.isValid());
+    }
+
+    // The two functions of their own shape.
+    void recordingAndNsuStoreResolve()
+    {
+        using S = const QString&;
+        auto* setGravaOper = reinterpret_cast<int (*)(S, S, S, S, S, S, S, const QVariant&, bool, S, QVariant&)>(
+            library.resolve("Srv_trk04510.SetGravaOper"));
+        QVERIFY(setGravaOper);
+        const QString a = QStringLiteral("0001");
+        QVariant outcome = true;
+        QVERIFY(setGravaOper(a, a, a, a, a, a, a, QVariant(), true, a, outcome) < 0);
+        QVERIFY(!outcome.isValid());
+
+        auto* setMovCaixaNSU = reinterpret_cast<QVariant (*)(S, S, S, S, S)>(library.resolve("Srv_trk04510.setMovCaixaNSU"));
+        QVERIFY(setMovCaixaNSU);
+        bool raised = false;
+        try {
+            setMovCaixaNSU(a, a, a, a, a);
+        } catch (const std::exception&) {
+            raised = true;
+        }
+        QVERIFY(raised);
     }
 };
 
