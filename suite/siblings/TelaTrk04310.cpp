@@ -144,11 +144,13 @@ void TfrmTelaTrk04310::montaLista()
         }
         m_modelo->appendRow(itens);
     }
+    // Codes whole, long names and addresses within bounds; the last column stretches.
     m_lista->setColumnWidth(0, 32);
-    const QFontMetrics fm(m_lista->font());
-    const QList<int> caracteres = m_saida ? QList<int>{10, 26, 34} : QList<int>{12, 24, 10, 26};
-    for (int c = 0; c < caracteres.size(); ++c)
-        m_lista->setColumnWidth(c + 1, fm.averageCharWidth() * caracteres.at(c));
+    const int maximo = QFontMetrics(m_lista->font()).averageCharWidth() * 34;
+    for (int c = 1; c < m_modelo->columnCount() - 1; ++c) {
+        m_lista->resizeColumnToContents(c);
+        m_lista->setColumnWidth(c, qMin(m_lista->columnWidth(c) + 8, maximo));
+    }
 }
 
 bool TfrmTelaTrk04310::marcado(int linha) const
