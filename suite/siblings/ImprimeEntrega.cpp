@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -64,10 +65,16 @@ bool esvaziaSerial(int fd, const QDeadlineTimer& prazo)
 
 bool enviaDispositivo(const QString& caminho, const QByteArray& bytes, const QDeadlineTimer& prazo)
 {
-    // No O_CREAT: a port names a device that exists, never a file to make.
+    // No O_CREAT: a port names a device that exists, never a file to make;
+    // and a regular file named by mistake is not overwritten.
     const int fd = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+        ::close(fd);
+        return false;
+    }
     qsizetype enviados = 0;
     bool ok = true;
     while (ok && enviados < bytes.size()) {

@@ -3,7 +3,8 @@
 // page and with its printer control bytes as they are, sent to the port:
 //
 //   "host:port"      a network printer (raw TCP, usually 9100)
-//   "/dev/..."       a printer device (USB or serial), or any existing file
+//   "/dev/..."       a printer device (USB or serial) or a named pipe; never a
+//                    regular file
 //   "cups:QUEUE"     a CUPS queue, through `lp -o raw`
 //
 // True when every byte was handed over; false on any failure (refused,

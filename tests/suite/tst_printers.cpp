@@ -13,7 +13,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -162,17 +164,33 @@ void TstPrinters::stalledPrinterGivesUpWithinTheDeadline()
 
 void TstPrinters::devicePathReceivesTheBytes()
 {
-    // A printer device is a file that exists; the stand-in never creates one.
+    // A device stands in as a named pipe; a regular file or a missing path is
+    // neither written nor created.
     QTemporaryDir dir;
-    const QString device = dir.filePath(QStringLiteral("lp0"));
-    QVERIFY(!Pkg_Kbn07102::ImprimeEntrega(device, QStringLiteral("2"), kSlip, QStringLiteral("1")));
-    QVERIFY(!QFile::exists(device));
+    const QString missing = dir.filePath(QStringLiteral("lp0"));
+    QVERIFY(!Pkg_Kbn07102::ImprimeEntrega(missing, QStringLiteral("2"), kSlip, QStringLiteral("1")));
+    QVERIFY(!QFile::exists(missing));
 
-    QFile f(device);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
-    QVERIFY(Pkg_Kbn07102::ImprimeEntrega(device, QStringLiteral("2"), kSlip, QStringLiteral("1")));
-    QCOMPARE(readAll(device), kBytes);
+    const QString file = dir.filePath(QStringLiteral("notas.txt"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    QVERIFY(!Pkg_Kbn07102::ImprimeEntrega(file, QStringLiteral("2"), kSlip, QStringLiteral("1")));
+    QCOMPARE(readAll(file), QByteArray("keep me"));
+
+    const QString fifo = dir.filePath(QStringLiteral("usb-lp"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    QVERIFY(Pkg_Kbn07102::ImprimeEntrega(fifo, QStringLiteral("2"), kSlip, QStringLiteral("1")));
+    QByteArray got(4096, '\0');
+    const ssize_t n = ::read(reader, got.data(), size_t(got.size()));
+    ::close(reader);
+    QVERIFY(n > 0);
+    got.resize(n);
+    QCOMPARE(got, kBytes);
 }
 
 void TstPrinters::cupsQueueGetsRawBytesThroughLp()
