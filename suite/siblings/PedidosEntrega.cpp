@@ -12,16 +12,15 @@ namespace Pkg_Kbn07104 {
 namespace {
 
 // The orders the delivery board shows (open sale of the branch and store, not
-// back yet, ticket open or with the courier), split by whether they left.
-// One text for SQL Server, Oracle and SQLite.
-const QString kPedidosSemSaida = QStringLiteral(R"(
+// back yet, ticket open or with the courier), and of those the ones out with
+// a courier. One text for SQL Server, Oracle and SQLite.
+const QString kPedidosDoQuadro = QStringLiteral(R"(
 SELECT VE.NRCOMANDAVND, VE.NRSEQVENDA, CD.NMCONSUMIDOR, VE.DSCOMANDAVND, VE.CDCAIXA,
-       VE.DSENDECONSVENDA, VE.DTVENDA
-  FROM VENDA VE, COMANDAVEN CO, CONSUMIDOR CD
+       VE.DSENDECONSVENDA, VE.DTVENDA, VE.DTSAIDAVENDA, VE.NRENTREGAPEDVND, VE.CDVENDEDOR, VD.NMFANVEN
+  FROM VENDA VE LEFT JOIN VENDEDOR VD ON (VD.CDVENDEDOR = VE.CDVENDEDOR), COMANDAVEN CO, CONSUMIDOR CD
  WHERE VE.CDFILIAL = :P_CDFILIAL
    AND VE.CDLOJA = :P_CDLOJA
    AND VE.IDSITUVENDA = 'O'
-   AND VE.DTSAIDAVENDA IS NULL
    AND VE.DTCHEGAVENDA IS NULL
    AND CO.CDFILIAL = VE.CDFILIAL
    AND CO.NRCOMANDA = VE.NRCOMANDAVND
@@ -94,7 +93,7 @@ QList<PedidoEntrega> carregaPedidos(bool saida, const Loja& loja)
     Zel_vortane::SetADODBSession(conexao);
 
     platform::Query q(conexao, QStringLiteral("adqPedidosEntrega"));
-    q.setSql(saida ? kPedidosSemSaida : kEntregasEmRota);
+    q.setSql(saida ? kPedidosDoQuadro : kEntregasEmRota);
     q.setParam(QStringLiteral("P_CDFILIAL"), loja.cdFilial);
     q.setParam(QStringLiteral("P_CDLOJA"), loja.cdLoja);
     q.open();
@@ -113,7 +112,8 @@ QList<PedidoEntrega> carregaPedidos(bool saida, const Loja& loja)
         e.cdCaixa = txt(i, "CDCAIXA");
         e.endereco = txt(i, "DSENDECONSVENDA");
         e.hora = p.value(i, saida ? QStringLiteral("DTVENDA") : QStringLiteral("DTSAIDAVENDA")).toDateTime();
-        if (!saida) {
+        e.saiu = p.value(i, QStringLiteral("DTSAIDAVENDA")).toDateTime().isValid();
+        if (e.saiu) {
             e.nrEntrega = txt(i, "NRENTREGAPEDVND");
             e.cdVendedor = txt(i, "CDVENDEDOR");
             e.nmVendedor = txt(i, "NMFANVEN");

@@ -1,7 +1,7 @@
 #pragma once
 // What the delivery selection screen lists: the store's open delivery orders
-// that have not left yet (departure) or the deliveries out with a courier
-// (arrival), read on a connection of its own from the support package's
+// (departure; those out already are there for a courier swap) or the
+// deliveries out with a courier (arrival), read on a connection of its own from the support package's
 // connection setting, for the branch and store of the local parameter file.
 // The package's answer is a marked-orders packet of the seven fields the
 // delivery screen and its data service exchange.
@@ -17,9 +17,10 @@ struct PedidoEntrega {
     QString nrComanda;      // the sale's NRCOMANDAVND
     QString nrSeqVenda;
     QString nmConsumidor;
-    QString cdVendedor;     // arrival: the courier out with it
+    bool saiu = false;      // out with a courier
+    QString cdVendedor;     // then: the courier
     QString nmVendedor;
-    QString nrEntrega;      // arrival: NRENTREGAPEDVND
+    QString nrEntrega;      // then: NRENTREGAPEDVND
     QString dsComanda;      // the label as stored, "DLV_1001"
     QString cdCaixa;
     QString endereco;
@@ -34,8 +35,8 @@ struct Loja {
 };
 Loja lojaDosParametros();
 
-// Departure: orders not dispatched, by order number. Arrival: dispatched
-// orders, by delivery number and order number. Raises platform::Exception.
+// Departure: the board's orders, by order number. Arrival: the dispatched
+// ones, by delivery number and order number. Raises platform::Exception.
 QList<PedidoEntrega> carregaPedidos(bool saida, const Loja& loja);
 
 // The order's label as the operator knows it: without "DLV_" or "ENC_".

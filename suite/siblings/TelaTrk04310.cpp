@@ -81,6 +81,11 @@ TfrmTelaTrk04310::TfrmTelaTrk04310(const QString& titulo, bool saida, QList<Pedi
     layout->addWidget(m_aviso);
 
     auto* rodape = new QHBoxLayout;
+    m_emRota = new QCheckBox(QStringLiteral("Mostrar pedidos em rota"), this);
+    m_emRota->setObjectName(QStringLiteral("chkEmRota"));
+    m_emRota->setVisible(m_saida);
+    connect(m_emRota, &QCheckBox::toggled, this, &TfrmTelaTrk04310::mostraEmRota);
+    rodape->addWidget(m_emRota);
     m_troca = new QCheckBox(QStringLiteral("Trocar entregador"), this);
     m_troca->setObjectName(QStringLiteral("chkTrocaEntregador"));
     rodape->addWidget(m_troca);
@@ -100,18 +105,23 @@ TfrmTelaTrk04310::TfrmTelaTrk04310(const QString& titulo, bool saida, QList<Pedi
     layout->addLayout(rodape);
 
     montaLista();
+    mostraEmRota(false);
 
-    int atual = 0;
+    int atual = -1;
     if (!pedidoInicial.trimmed().isEmpty()) {
-        const int linha = localizaPedido(m_pedidos, pedidoInicial);
-        if (linha >= 0) {
-            marca(linha, true);
-            atual = linha;
+        atual = localizaPedido(m_pedidos, pedidoInicial);
+        if (atual >= 0) {
+            if (m_lista->isRowHidden(atual))
+                m_emRota->setChecked(true);
+            marca(atual, true);
         } else {
             avisa(QStringLiteral("Pedido %1 não está na lista.").arg(pedidoInicial.trimmed()));
         }
     }
-    if (m_pedidos.isEmpty())
+    for (int i = 0; atual < 0 && i < m_pedidos.size(); ++i)
+        if (!m_lista->isRowHidden(i))
+            atual = i;
+    if (atual < 0)
         avisa(m_saida ? QStringLiteral("Não há pedidos aguardando saída.")
                       : QStringLiteral("Não há entregas em rota."));
     else
@@ -123,13 +133,14 @@ void TfrmTelaTrk04310::montaLista()
 {
     const QStringList titulos =
         m_saida ? QStringList{QStringLiteral("\u2713"), QStringLiteral("Pedido"), QStringLiteral("Cliente"),
-                              QStringLiteral("Endereço"), QStringLiteral("Hora")}
+                              QStringLiteral("Endereço"), QStringLiteral("Hora"), QStringLiteral("Em rota com")}
                 : QStringList{QStringLiteral("\u2713"), QStringLiteral("Entrega"), QStringLiteral("Entregador"),
                               QStringLiteral("Pedido"), QStringLiteral("Cliente"), QStringLiteral("Saída")};
     m_modelo->setColumnCount(int(titulos.size()));
     m_modelo->setHorizontalHeaderLabels(titulos);
     for (const PedidoEntrega& e : m_pedidos) {
-        QStringList textos = m_saida ? QStringList{rotuloDoPedido(e.dsComanda), e.nmConsumidor, e.endereco, hora(e.hora)}
+        QStringList textos = m_saida ? QStringList{rotuloDoPedido(e.dsComanda), e.nmConsumidor, e.endereco, hora(e.hora),
+                                                   e.saiu ? entregador(e) : QString()}
                                      : QStringList{e.nrEntrega, entregador(e), rotuloDoPedido(e.dsComanda),
                                                    e.nmConsumidor, hora(e.hora)};
         QList<QStandardItem*> itens;
@@ -150,6 +161,21 @@ void TfrmTelaTrk04310::montaLista()
     for (int c = 1; c < m_modelo->columnCount() - 1; ++c) {
         m_lista->resizeColumnToContents(c);
         m_lista->setColumnWidth(c, qMin(m_lista->columnWidth(c) + 8, maximo));
+    }
+}
+
+// A departure shows the orders out only on request: dispatching one again
+// swaps its courier.
+void TfrmTelaTrk04310::mostraEmRota(bool mostra)
+{
+    if (!m_saida)
+        return;
+    for (int i = 0; i < m_pedidos.size(); ++i) {
+        if (!m_pedidos.at(i).saiu)
+            continue;
+        if (!mostra && marcado(i))
+            m_modelo->item(i, 0)->setData(Qt::Unchecked, Qt::CheckStateRole);
+        m_lista->setRowHidden(i, !mostra);
     }
 }
 
@@ -186,7 +212,7 @@ void TfrmTelaTrk04310::marca(int linha, bool valor)
 
 void TfrmTelaTrk04310::alterna(int linha)
 {
-    if (linha >= 0 && linha < m_pedidos.size())
+    if (linha >= 0 && linha < m_pedidos.size() && !m_lista->isRowHidden(linha))
         marca(linha, !marcado(linha));
 }
 
@@ -210,6 +236,13 @@ void TfrmTelaTrk04310::marcaDigitado()
     const int linha = localizaPedido(m_pedidos, digitado);
     if (linha < 0) {
         avisa(QStringLiteral("Pedido %1 não está na lista.").arg(digitado));
+        m_codigo->selectAll();
+        return;
+    }
+    if (m_lista->isRowHidden(linha)) {
+        avisa(QStringLiteral("Pedido %1 já saiu com o entregador %2. Marque \"Mostrar pedidos em rota\" para "
+                             "trocar o entregador.")
+                  .arg(digitado, entregador(m_pedidos.at(linha))));
         m_codigo->selectAll();
         return;
     }

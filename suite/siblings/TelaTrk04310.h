@@ -2,7 +2,8 @@
 // Pkg_Kbn07104's delivery selection screen. Values: the title, the departure
 // flag, a flag not used here, and (double click on the board) the number of
 // an order to start with marked. For a departure it lists the orders that
-// have not left; for an arrival the deliveries out with a courier, and
+// have not left, and with "Mostrar pedidos em rota" ticked also those out
+// (a courier swap); for an arrival the deliveries out with a courier, and
 // marking one order marks its whole delivery (an arrival records one
 // delivery). On return element 0 of `resultado` is the marked-orders packet
 // (empty on cancel) and element 1 the "Trocar entregador" flag.
@@ -10,7 +11,7 @@
 // Keys: a click or Space marks the row under the cursor; an order code typed
 // in the box and Enter marks that order; Enter with the box empty confirms;
 // Esc cancels. Object names: the dialog "frmTrk04310", "lblTitulo",
-// "grdPedidos", "edtPedido", "chkTrocaEntregador", "lblAviso",
+// "grdPedidos", "edtPedido", "chkEmRota", "chkTrocaEntregador", "lblAviso",
 // "btnConfirmar", "btnCancelar".
 #include "suite/siblings/PedidosEntrega.h"
 
@@ -42,6 +43,7 @@ protected:
 
 private:
     void montaLista();
+    void mostraEmRota(bool mostra);
     void alterna(int linha);
     void marca(int linha, bool marcado);
     bool marcado(int linha) const;
@@ -54,6 +56,7 @@ private:
     QTableView* m_lista = nullptr;
     QStandardItemModel* m_modelo = nullptr;
     QLineEdit* m_codigo = nullptr;
+    QCheckBox* m_emRota = nullptr;
     QCheckBox* m_troca = nullptr;
     QLabel* m_aviso = nullptr;
 };

@@ -142,13 +142,21 @@ void TstTelaTrk04310::listsTheOrdersOfTheOperation_data()
 {
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<bool>("saida");
+    QTest::addColumn<bool>("emRota");   // "Mostrar pedidos em rota" ticked
     QTest::addColumn<QStringList>("linhas");
 
     QTest::newRow("departure: orders not dispatched")
-        << QStringLiteral("Saída do pedido") << true
-        << QStringList{"1001|Mariana Almeida|Rua Joaquim Távora, 77|18:05", "77|<b>Rui</b> Costa|Rua Canário, 114|18:40"};
+        << QStringLiteral("Saída do pedido") << true << false
+        << QStringList{"1001|Mariana Almeida|Rua Joaquim Távora, 77|18:05|", "77|<b>Rui</b> Costa|Rua Canário, 114|18:40|"};
+    QTest::newRow("departure, orders out shown for a courier swap")
+        << QStringLiteral("Troca Entregador") << true << true
+        << QStringList{"1001|Mariana Almeida|Rua Joaquim Távora, 77|18:05|",
+                       "1002|<b>Rui</b> Costa|Rua A, 1|18:10|0001 - Carlos Eduardo",
+                       "1003|Mariana Almeida|Rua B, 2|18:12|0001 - Carlos Eduardo",
+                       "1004|Mariana Almeida|Rua C, 3|18:20|0002 - Marcos Vinícius",
+                       "77|<b>Rui</b> Costa|Rua Canário, 114|18:40|"};
     QTest::newRow("arrival: deliveries out, with number and courier")
-        << QStringLiteral("Chegada do Entregador") << false
+        << QStringLiteral("Chegada do Entregador") << false << false
         << QStringList{"0001900001|0001 - Carlos Eduardo|1002|<b>Rui</b> Costa|18:35",
                        "0001900001|0001 - Carlos Eduardo|1003|Mariana Almeida|18:35",
                        "0001900002|0002 - Marcos Vinícius|1004|Mariana Almeida|19:02"};
@@ -158,13 +166,19 @@ void TstTelaTrk04310::listsTheOrdersOfTheOperation()
 {
     QFETCH(QString, titulo);
     QFETCH(bool, saida);
+    QFETCH(bool, emRota);
     QFETCH(QStringList, linhas);
 
     QStringList vistas;
     Qt::TextFormat formatoTitulo = Qt::AutoText;
     const Resultado r = roda({titulo, saida, false}, [&](QWidget* d) {
-        const QAbstractItemModel* m = d->findChild<QTableView*>(QStringLiteral("grdPedidos"))->model();
+        if (emRota)
+            d->findChild<QCheckBox*>(QStringLiteral("chkEmRota"))->setChecked(true);
+        auto* lista = d->findChild<QTableView*>(QStringLiteral("grdPedidos"));
+        const QAbstractItemModel* m = lista->model();
         for (int i = 0; i < m->rowCount(); ++i) {
+            if (lista->isRowHidden(i))
+                continue;
             QStringList celulas;
             for (int c = 1; c < m->columnCount(); ++c)
                 celulas << m->index(i, c).data().toString();
@@ -181,7 +195,8 @@ void TstTelaTrk04310::listsTheOrdersOfTheOperation()
 void TstTelaTrk04310::marksAndHandsBackThePacket_data()
 {
     // Steps: "k:TEXT" types (into whatever has the focus), "click:N" clicks row N, "space"
-    // presses Space on the list, "swap" ticks "Trocar entregador", "Enter"
+    // presses Space on the list, "emrota" ticks "Mostrar pedidos em rota",
+    // "swap" ticks "Trocar entregador", "Enter"
     // and "Esc" go to the widget that has the focus.
     QTest::addColumn<bool>("saida");
     QTest::addColumn<QString>("pedidoInicial");
@@ -207,6 +222,9 @@ void TstTelaTrk04310::marksAndHandsBackThePacket_data()
     QTest::newRow("departure: Space unmarks it again") << true << QStringLiteral("0000002500")
                                                        << QStringList{"click:0", "space", "Enter"}
                                                        << QStringList{o2500} << false;
+    QTest::newRow("departure: an order out is dispatched again once shown (courier swap)")
+        << true << QString() << QStringList{"k:1002", "Enter", "emrota", "k:1002", "Enter", "Enter"}
+        << QStringList{QStringLiteral("0000001002|0000000102|<b>Rui</b> Costa|||DLV_1002|001")} << false;
     QTest::newRow("arrival: one order marks its whole delivery") << false << QString()
                                                                  << QStringList{"click:1", "Enter"}
                                                                  << QStringList{o1002, o1003} << false;
@@ -240,6 +258,8 @@ void TstTelaTrk04310::marksAndHandsBackThePacket()
                 QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, celula.center());
             } else if (passo == QLatin1String("space")) {
                 QTest::keyClick(lista, Qt::Key_Space);
+            } else if (passo == QLatin1String("emrota")) {
+                d->findChild<QCheckBox*>(QStringLiteral("chkEmRota"))->setChecked(true);
             } else if (passo == QLatin1String("swap")) {
                 d->findChild<QCheckBox*>(QStringLiteral("chkTrocaEntregador"))->setChecked(true);
             } else {
@@ -275,11 +295,15 @@ void TstTelaTrk04310::unknownCodeAndNothingMarkedKeepItOpen()
 {
     QStringList avisos;
     bool aberto = false;
-    roda({QStringLiteral("Saída do pedido"), true, false, QStringLiteral("0000001004")}, [&](QWidget* d) {
+    roda({QStringLiteral("Saída do pedido"), true, false, QStringLiteral("0000001006")}, [&](QWidget* d) {
         auto* aviso = d->findChild<QLabel*>(QStringLiteral("lblAviso"));
-        avisos << aviso->text();   // the clicked order is out already: not on a departure's list
+        avisos << aviso->text();   // the clicked order came back meanwhile: not on the list
         auto* codigo = d->findChild<QLineEdit*>(QStringLiteral("edtPedido"));
         QTest::keyClicks(codigo, QStringLiteral("1005"));
+        QTest::keyClick(codigo, Qt::Key_Return);
+        avisos << aviso->text();
+        QTest::keyClick(codigo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(codigo, QStringLiteral("1002"));
         QTest::keyClick(codigo, Qt::Key_Return);
         avisos << aviso->text();
         QTest::keyClick(codigo, Qt::Key_A, Qt::ControlModifier);
@@ -289,8 +313,10 @@ void TstTelaTrk04310::unknownCodeAndNothingMarkedKeepItOpen()
         aberto = d->isVisible();
     });
     QVERIFY(aberto);
-    QCOMPARE(avisos, (QStringList{QStringLiteral("Pedido 0000001004 não está na lista."),
+    QCOMPARE(avisos, (QStringList{QStringLiteral("Pedido 0000001006 não está na lista."),
                                   QStringLiteral("Pedido 1005 não está na lista."),
+                                  QStringLiteral("Pedido 1002 já saiu com o entregador 0001 - Carlos Eduardo. Marque "
+                                                 "\"Mostrar pedidos em rota\" para trocar o entregador."),
                                   QStringLiteral("Nenhum pedido marcado. Marque os pedidos ou tecle Esc para sair.")}));
 }
 
