@@ -109,7 +109,12 @@ TfrmTelaTrk04310::TfrmTelaTrk04310(const QString& titulo, bool saida, QList<Pedi
 
     int atual = -1;
     if (!pedidoInicial.trimmed().isEmpty()) {
-        atual = localizaPedido(m_pedidos, pedidoInicial);
+        // The board hands over the order number itself; a label is only a fallback.
+        for (int i = 0; atual < 0 && i < m_pedidos.size(); ++i)
+            if (m_pedidos.at(i).nrComanda == pedidoInicial.trimmed())
+                atual = i;
+        if (atual < 0)
+            atual = localizaPedido(m_pedidos, pedidoInicial);
         if (atual >= 0) {
             if (m_lista->isRowHidden(atual))
                 m_emRota->setChecked(true);

@@ -16,6 +16,7 @@ class TstSiblingPackages : public QObject {
     Q_OBJECT
 private slots:
     void everyOperationTheModuleCallsIsInstalled();
+    void shippedTerminalPrintsToALocalNetworkPrinter();
     void fiscalMenu_data();
     void fiscalMenu();
 };
@@ -32,6 +33,17 @@ void TstSiblingPackages::everyOperationTheModuleCallsIsInstalled()
     QVERIFY(Siblings::Relatorio_Generico);
     QVERIFY(Siblings::CriaTelaTrk04310);
     Siblings::resetAll();
+}
+
+void TstSiblingPackages::shippedTerminalPrintsToALocalNetworkPrinter()
+{
+    // The file the build puts beside the host and the row the host writes agree.
+    const platform::DataPacket enviado = platform::DataPacket::loadFromFile(
+        QStringLiteral(SOURCE_ROOT "/suite/host/PARAMETROSZEL.CDS"));
+    QCOMPARE(enviado.value(0, QStringLiteral("CDPORTIMPNF7")).toString(), QStringLiteral("127.0.0.1:9100"));
+    QCOMPARE(enviado.value(0, QStringLiteral("IDTIPOIMPNF7")).toString(), QStringLiteral("2"));
+    const platform::DataPacket escrito = ParametrosDemo::pacote(ParametrosDemo::impressoraDemo());
+    QCOMPARE(enviado.rows(), escrito.rows());
 }
 
 void TstSiblingPackages::fiscalMenu_data()
