@@ -26,12 +26,12 @@ void preparaDemo()
 
     const QString parametros = platform::hostFilePath(ParametrosDemo::nomeArquivo());
     if (!QFileInfo::exists(parametros))
-        ParametrosDemo::pacote().saveToFile(parametros);
+        ParametrosDemo::pacote(ParametrosDemo::impressoraDemo()).saveToFile(parametros);
 }
 
 void escreveParametros(const QString& arquivo, const QStringList& trocas)
 {
-    QVariantMap valores;
+    QVariantMap valores = ParametrosDemo::impressoraDemo();
     for (const QString& troca : trocas) {
         const qsizetype igual = troca.indexOf(QLatin1Char('='));
         if (igual <= 0)

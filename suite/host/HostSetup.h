@@ -10,10 +10,10 @@ namespace HostSetup {
 bool usaBancoDemo();
 
 // The demo database (created on first run) and a PARAMETROSZEL.CDS beside the
-// host when none is there. Raises platform::Exception on failure.
+// host (the demo row and its printer) when none is there. Raises platform::Exception on failure.
 void preparaDemo();
 
-// Writes PARAMETROSZEL.CDS with the demo row and FIELD=VALUE overrides.
+// Writes PARAMETROSZEL.CDS with the demo row, its printer and FIELD=VALUE overrides.
 // Raises platform::Exception on a malformed override or a value of the wrong type.
 void escreveParametros(const QString& arquivo, const QStringList& trocas);
 

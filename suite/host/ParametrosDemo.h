@@ -63,6 +63,15 @@ inline const QList<Campo>& campos()
     return lista;
 }
 
+// What the shipped terminal adds to the demo row: its delivery slip goes to a
+// network printer on this machine (127.0.0.1:9100, raw TCP), so F4 prints
+// for real to whatever listens there. The screen tests keep the bare row.
+inline QVariantMap impressoraDemo()
+{
+    return {{QStringLiteral("CDPORTIMPNF7"), QStringLiteral("127.0.0.1:9100")},
+            {QStringLiteral("IDTIPOIMPNF7"), QStringLiteral("2")}};
+}
+
 inline QStringList nomesDosCampos()
 {
     QStringList nomes;

@@ -1,0 +1,27 @@
+#pragma once
+// Pkg_Kbn07101's generic report: a text (a slip, say) laid out in a
+// monospaced font, kept as a PDF under the host's "Dados/Relatorios" folder
+// and printed on the system's default printer when one is set. Printer
+// control sequences are dropped, since a page printer would print them as
+// letters.
+#include <QString>
+#include <QStringList>
+
+namespace Pkg_Kbn07101 {
+
+// Raises platform::Exception when the PDF cannot be written or the default
+// printer refuses the job (the PDF is kept then, and the message says where).
+void Relatorio_Generico(const QString& idEsquema, const QString& cdFilial, const QString& cdCaixa,
+                        const QString& texto, const QString& nrSerieImp, int zero);
+
+// The text as the report shows it: printer commands dropped (ESC with its
+// command byte, and the switch byte after ESC "E"), other control characters
+// dropped, tabs as blanks, trailing empty lines left out.
+QStringList linhasDoRelatorio(const QString& texto);
+
+QString pastaRelatorios();
+
+// Path of the last PDF written in this process (empty before the first).
+QString ultimoRelatorio();
+
+} // namespace Pkg_Kbn07101
