@@ -1,6 +1,7 @@
 #include "DataPacket.h"
 
 #include "CodePage.h"
+#include "DateTimeText.h"
 #include "Exceptions.h"
 #include "Formats.h"
 
@@ -64,42 +65,6 @@ std::optional<double> parseFloat(QString text)
     if (!ok)
         return std::nullopt;
     return d;
-}
-
-QDateTime parseDateTime(const QString& raw)
-{
-    const QString text = raw.trimmed();
-    static const QStringList forms = {
-        kDateTimeForm,
-        QStringLiteral("yyyyMMdd'T'HH:mm:ss"),
-        QStringLiteral("yyyyMMdd'T'HH:mm"),
-        QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"),
-        QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"),
-        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-        QStringLiteral("dd/MM/yyyy HH:mm:ss"),
-        QStringLiteral("dd/MM/yyyy HH:mm"),
-    };
-    for (const QString& f : forms) {
-        QDateTime dt = QDateTime::fromString(text, f);
-        if (dt.isValid())
-            return dt;
-    }
-    const RegionalFormats& rf = regionalFormats();
-    QDateTime dt = QDateTime::fromString(text, rf.shortDateFormat + u' ' + rf.longTimeFormat);
-    if (dt.isValid())
-        return dt;
-    static const QStringList dateForms = {QStringLiteral("yyyyMMdd"), QStringLiteral("yyyy-MM-dd"),
-                                          QStringLiteral("dd/MM/yyyy")};
-    for (const QString& f : dateForms) {
-        QDate d = QDate::fromString(text, f);
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
-    QDate d = QDate::fromString(text, rf.shortDateFormat);
-    if (d.isValid())
-        return QDateTime(d, QTime(0, 0));
-    return {};
 }
 
 // --- XML form ----------------------------------------------------------------
@@ -188,7 +153,7 @@ QVariant valueOfXml(const QString& text, FieldType type, const QString& fieldtyp
             if (tm.isValid())
                 dt = QDateTime(QDate(1899, 12, 30), tm);
         } else {
-            dt = parseDateTime(t);
+            dt = parseDateTimeText(t);
         }
         if (!dt.isValid())
             badValue(text, type);
@@ -363,7 +328,7 @@ QVariant DataPacket::coerce(const QVariant& v, FieldType type)
             const QString t = v.toString().trimmed();
             if (t.isEmpty())
                 return {};
-            const QDateTime dt = parseDateTime(t);
+            const QDateTime dt = parseDateTimeText(t);
             if (!dt.isValid())
                 badValue(v, type);
             return dt;
