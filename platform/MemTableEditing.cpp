@@ -44,10 +44,11 @@ void MemTable::post()
             notifyRowChanged(d->pos);
             return;
         }
+        // The row was shown: it stays where it is while it passes, and only
+        // leaves the list of shown rows when it no longer does.
         const int p = d->positionOf(all);
         if (p >= 0 && d->passesFilter(row)) {
             d->rows[all] = std::move(row);
-            d->visible.invalidate();
             d->pos = p;
             notifyRowChanged(p);
             return;
@@ -58,7 +59,10 @@ void MemTable::post()
         else
             notifyAboutToReset();
         d->rows[all] = std::move(row);
-        d->visible.invalidate();
+        if (p >= 0)
+            d->visible.removeAt(p);
+        else
+            d->visible.invalidate();
         const int n = d->count();
         d->pos = n == 0 ? -1 : std::min(d->pos, n - 1);
         d->bof = d->eof = n == 0;

@@ -56,6 +56,7 @@ private slots:
     void badFilterIsRefused_data();
     void badFilterIsRefused();
     void navigationWithFilterOn();
+    void editingUnfilteredFieldKeepsFilterIndex();
     void locate_data();
     void locate();
     void declaredFieldsAreKeptAndConverted();
@@ -168,6 +169,34 @@ void TestMemTable::navigationWithFilterOn()
     QCOMPARE(t.recNo(), 0);
     // The packet always carries every row.
     QCOMPARE(t.packet().rowCount(), kNames.size());
+}
+
+// Marking every row under a filter edits a field the filter does not read:
+// the rows it lets through are not looked for again at each post.
+void TestMemTable::editingUnfilteredFieldKeepsFilterIndex()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    t.loadPacket(customers());
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+    QCOMPARE(t.recordCount(), 3);
+    const int builds = t.filterIndexBuilds();
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        t.setValue(QStringLiteral("NRCLIENTE"), t.asInteger(QStringLiteral("NRCLIENTE")) * 10);
+        t.post();
+    }
+    QCOMPARE(t.filterIndexBuilds(), builds);
+    QCOMPARE(visibleNames(t), (QStringList{"O'Brien", "X' OR 'A' = 'A", "Ana"}));
+    t.last();
+    QCOMPARE(t.asInteger(QStringLiteral("NRCLIENTE")), 60);
+    // Writing the filter's own field but keeping its value keeps the row in view.
+    t.first();
+    t.edit();
+    t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("S"));
+    t.post();
+    QCOMPARE(t.recordCount(), 3);
+    QCOMPARE(t.filterIndexBuilds(), builds);
 }
 
 void TestMemTable::locate_data()
