@@ -291,7 +291,7 @@ void readGeneric(const QueryRequest& query, QList<FieldDef>& fieldsOut, QList<QV
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!q.prepare(query.sql))
             throw EDatabaseError(conn.errorText(q.lastError()));
-        query.params.bind(q, query.sql, conn.product());
+        query.params.bind(q, query.sql, conn.product(), query.name);
         if (!q.exec())
             throw EDatabaseError(conn.errorText(q.lastError()));
 
@@ -430,7 +430,7 @@ int Command::execute()
     q.setForwardOnly(true);
     if (!q.prepare(d->sql))
         throw EDatabaseError(conn.errorText(q.lastError()));
-    d->params.bind(q, d->sql, conn.product());
+    d->params.bind(q, d->sql, conn.product(), d->name);
     if (!q.exec())
         throw EDatabaseError(conn.errorText(q.lastError()));
     return q.numRowsAffected();

@@ -1,6 +1,7 @@
 #include "SqlParameters.h"
 
 #include "DateTimeText.h"
+#include "Exceptions.h"
 
 #include <QSqlQuery>
 
@@ -74,20 +75,39 @@ void ParamSet::setDateTime(const QString& name, const QDateTime& value)
 
 void ParamSet::clear() { m_values.clear(); }
 
-void ParamSet::bind(QSqlQuery& q, const QString& sql, DbProduct product) const
+// A value for a name the statement lacks would bind nothing: the statement
+// would run with that parameter's place null and find or change nothing.
+void ParamSet::requireKnownNames(const QStringList& placeholders, const QString& statement) const
 {
-    for (const QString& name : placeholderNames(sql))
-        q.bindValue(u':' + name, valueFor(paramKey(name), product));
+    QSet<QString> known;
+    for (const QString& name : placeholders)
+        known.insert(paramKey(name));
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        if (!known.contains(it.key()))
+            throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' não encontrado na instrução.").arg(statement, it.key()));
 }
 
-QString ParamSet::bindSqlite(sqlite3_stmt* stmt) const
+void ParamSet::bind(QSqlQuery& q, const QString& sql, DbProduct product, const QString& statement) const
+{
+    const QStringList names = placeholderNames(sql);
+    requireKnownNames(names, statement);
+    for (const QString& name : names)
+        q.bindValue(u':' + name, valueFor(paramKey(name), product, statement));
+}
+
+QString ParamSet::bindSqlite(sqlite3_stmt* stmt, const QString& statement) const
 {
     const int count = sqlite3_bind_parameter_count(stmt);
+    QStringList names;
     for (int i = 1; i <= count; ++i) {
         const char* name = sqlite3_bind_parameter_name(stmt, i);
         if (!name || name[0] != ':')
             return QStringLiteral("Parameter count mismatch");
-        const QVariant v = valueFor(paramKey(QString::fromUtf8(name)), DbProduct::SQLite);
+        names << QString::fromUtf8(name);
+    }
+    requireKnownNames(names, statement);
+    for (int i = 1; i <= count; ++i) {
+        const QVariant v = valueFor(paramKey(names.at(i - 1)), DbProduct::SQLite, statement);
         const QString text = v.isNull() ? QString() : v.toString();
         int rc;
         if (text.isNull())
@@ -100,7 +120,7 @@ QString ParamSet::bindSqlite(sqlite3_stmt* stmt) const
     return {};
 }
 
-QVariant ParamSet::valueFor(const QString& key, DbProduct product) const
+QVariant ParamSet::valueFor(const QString& key, DbProduct product, const QString& statement) const
 {
     const bool isDateTime = m_dateTime.contains(key);
     const auto it = m_values.constFind(key);
@@ -116,8 +136,10 @@ QVariant ParamSet::valueFor(const QString& key, DbProduct product) const
         if (text.trimmed().isEmpty())
             return nullOf(QMetaType::QDateTime);
         dt = parseDateTimeText(text);
+        // Bound as text it would be stored as it stands where a date-time belongs.
         if (!dt.isValid())
-            return text;   // let the database judge what it was given
+            throw EDatabaseError(QStringLiteral("%1: parâmetro '%2': '%3' não é uma data e hora válida.")
+                                     .arg(statement, key, text));
     }
     if (!dt.isValid())
         return nullOf(QMetaType::QDateTime);

@@ -25,17 +25,21 @@ public:
     void setDateTime(const QString& name, const QDateTime& value);
     void clear();
 
-    // Each :name of the statement gets its value (null when unset).
-    void bind(QSqlQuery& query, const QString& sql, DbProduct product) const;
+    // Each :name of the statement gets its value (null when unset). A value
+    // set for a name the statement lacks, or a date-time parameter whose text
+    // is no date-time, throws EDatabaseError naming the parameter and the
+    // statement.
+    void bind(QSqlQuery& query, const QString& sql, DbProduct product, const QString& statement) const;
 
-    // The same values straight onto a prepared SQLite statement, as text. A
-    // parameter of another form (?, @x, $x) is never bound by name, so the
-    // statement is refused as the driver refuses it. Returns the failure's
-    // text, empty when bound.
-    QString bindSqlite(sqlite3_stmt* stmt) const;
+    // The same values straight onto a prepared SQLite statement, as text,
+    // refused the same way. A parameter of another form (?, @x, $x) is never
+    // bound by name, so the statement is refused as the driver refuses it.
+    // Returns the driver's failure text, empty when bound.
+    QString bindSqlite(sqlite3_stmt* stmt, const QString& statement) const;
 
 private:
-    QVariant valueFor(const QString& key, DbProduct product) const;
+    void requireKnownNames(const QStringList& placeholders, const QString& statement) const;
+    QVariant valueFor(const QString& key, DbProduct product, const QString& statement) const;
 
     QHash<QString, QVariant> m_values;   // by upper-case name without the colon
     QSet<QString> m_dateTime;

@@ -230,7 +230,7 @@ void readSqliteRows(sqlite3* handle, const QueryRequest& q, QList<FieldDef>& fie
     if (!guard.stmt)
         fail("Unable to fetch row", QStringLiteral("No query"));
     sqlite3_stmt* stmt = guard.stmt;
-    if (const QString why = q.params.bindSqlite(stmt); !why.isEmpty())
+    if (const QString why = q.params.bindSqlite(stmt, q.name); !why.isEmpty())
         fail("Unable to bind parameters", why);
 
     // SQLite keeps no column types of its own: the declared type says what the text is.

@@ -70,6 +70,14 @@ private slots:
         dbcases::namedBinding(*m_conn, value, rows);
     }
     void transactions() { dbcases::transactions(*m_conn); }
+    void refusedParameter_data() { dbcases::refusedParameterRows(); }
+    void refusedParameter()
+    {
+        QFETCH(bool, command);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        dbcases::refusedParameter(*m_conn, command, name, value);
+    }
     void columnTypes() { dbcases::columnTypes(*m_conn); }
     void dateTimeParams() { dbcases::dateTimeParams(*m_conn); }
     void persistentFields() { dbcases::persistentFields(*m_conn); }
