@@ -219,6 +219,33 @@ inline void persistentFields(Connection& c)
     QVERIFY(!missing.active());
 }
 
+// One column twice in a select list: the later copies get names of their own,
+// in the query's fields and in its saved packet.
+inline void repeatedColumns(Connection& c)
+{
+    Query q(c, QStringLiteral("adqRepete"));
+    q.setSql(QStringLiteral("SELECT CDVENDA, NMCLIENTE, CDVENDA AS CDVENDA_1, CDVENDA, CDVENDA AS cdvenda FROM VENDA "
+                            "WHERE CDVENDA = 2"));
+    q.open();
+    QStringList names;
+    for (const FieldDef& f : q.fields())
+        names << f.name;
+    const QStringList expected{"CDVENDA", "NMCLIENTE", "CDVENDA_1", "CDVENDA_2", "cdvenda_3"};
+    QCOMPARE(names, expected);
+    QCOMPARE(q.fieldValue(QStringLiteral("CDVENDA_2")).toInt(), 2);
+    const DataPacket back = DataPacket::fromXml(q.packet().toXml());
+    names.clear();
+    for (const FieldDef& f : back.fields())
+        names << f.name;
+    QCOMPARE(names, expected);
+
+    Query declared(c, QStringLiteral("adqRepeteDeclarada"));
+    declared.setSql(QStringLiteral("SELECT NMCLIENTE, DSOBS AS NMCLIENTE FROM VENDA WHERE CDVENDA = 1"));
+    declared.setPersistentFields({field(QStringLiteral("NMCLIENTE_1"), FieldType::Text, 10)});
+    declared.open();
+    QCOMPARE(declared.fieldAsString(QStringLiteral("NMCLIENTE_1")), QStringLiteral("primeira"));
+}
+
 // The database's own text reaches the caller; an empty result still describes its columns.
 inline void errorsAndEmpty(Connection& c)
 {

@@ -63,6 +63,7 @@ private slots:
     void dateTimeParams() { dbcases::dateTimeParams(*m_conn); }
     void persistentFields() { dbcases::persistentFields(*m_conn); }
     void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn); }
+    void repeatedColumns() { dbcases::repeatedColumns(*m_conn); }
 
     void productAndConnectionNames()
     {

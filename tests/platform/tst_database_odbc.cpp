@@ -82,6 +82,7 @@ private slots:
     void dateTimeParams() { dbcases::dateTimeParams(*m_conn); }
     void persistentFields() { dbcases::persistentFields(*m_conn); }
     void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn); }
+    void repeatedColumns() { dbcases::repeatedColumns(*m_conn); }
 
     // The ADO form that hands the rest to ODBC reaches the same driver.
     void msdasqlProvider()
