@@ -297,7 +297,7 @@ QString sqliteFileOfOdbc(const QString& odbc)
 QString scrubCredentials(QString text, const QString& user, const QString& password)
 {
     static const QRegularExpression pairs(
-        QStringLiteral(R"((?:\b(?:UID|PWD|User\s*ID|Password|User)\s*=\s*)(?:\{(?:[^}]|\}\})*\}|"[^"]*"|[^;]*);?)"),
+        QStringLiteral(R"((?:\b(?:UID|PWD|User\s*ID|Password|User)\s*=\s*)(?:\{(?:[^}]|\}\})*\}|"[^"]*"|[^;\r\n]*);?)"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(pairs, QString());
     for (const QString& secret : {password, user}) {
@@ -305,7 +305,9 @@ QString scrubCredentials(QString text, const QString& user, const QString& passw
             continue;
         const QString escaped = QRegularExpression::escape(secret);
         const bool wordEdges = secret.front().isLetterOrNumber() && secret.back().isLetterOrNumber();
-        const QRegularExpression re(wordEdges ? QStringLiteral("\\b%1\\b").arg(escaped) : escaped);
+        // Drivers and servers may quote them in other letter case.
+        const QRegularExpression re(wordEdges ? QStringLiteral("\\b%1\\b").arg(escaped) : escaped,
+                                    QRegularExpression::CaseInsensitiveOption);
         text.replace(re, QStringLiteral("***"));
     }
     return text.trimmed();

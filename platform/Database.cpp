@@ -106,12 +106,10 @@ void Connection::open()
             fail(QStringLiteral("driver %1 não disponível.").arg(spec.driver));
         }
         db.setDatabaseName(spec.driver == u"QODBC" ? qodbcDatabaseName(spec.databaseName) : spec.databaseName);
-        db.setUserName(spec.userName);
-        QString password = spec.password;
-        // QODBC appends ";PWD=<password>" as it stands; braces keep separators inside it.
-        if (spec.driver == u"QODBC" && odbcBraced(password) != password)
-            password = odbcBraced(password);
-        db.setPassword(password);
+        // QODBC appends ";UID=<user>;PWD=<password>" as they stand; braces keep separators inside them.
+        const bool odbc = spec.driver == u"QODBC";
+        db.setUserName(odbc ? odbcBraced(spec.userName) : spec.userName);
+        db.setPassword(odbc ? odbcBraced(spec.password) : spec.password);
         if (!spec.connectOptions.isEmpty())
             db.setConnectOptions(spec.connectOptions);
         else if (spec.driver == u"QSQLITE")

@@ -4,6 +4,7 @@
 #include "platform/Formats.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QtTest>
 
 #include <atomic>
@@ -295,6 +296,12 @@ private slots:
         QVERIFY2(!error.contains(QStringLiteral("usuariox")) && !error.contains(QStringLiteral("senha")),
                  qPrintable(error));
         QVERIFY(!c.connected());
+        // A driver that quotes them in other letter case shows them no more.
+        const QString quoted = c.errorText(QSqlError(QString(), QStringLiteral("Login failed for USUARIOX (Senha;123)")));
+        QVERIFY2(quoted.contains(QStringLiteral("Login failed for")), qPrintable(quoted));
+        QVERIFY2(!quoted.contains(QStringLiteral("usuariox"), Qt::CaseInsensitive)
+                     && !quoted.contains(QStringLiteral("senha"), Qt::CaseInsensitive),
+                 qPrintable(quoted));
     }
 };
 

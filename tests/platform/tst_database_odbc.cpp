@@ -116,6 +116,18 @@ private slots:
         QCOMPARE(dbcases::countVendas(c), 3);
     }
 
+    // QODBC appends the user and the password to the connect string as they
+    // stand: separators inside them must reach the driver braced.
+    void credentialsReachTheDriverBraced()
+    {
+        Connection c(QStringLiteral("adcChaves"));
+        c.setConnectionString(QStringLiteral("DRIVER={SQLite3};Database=%1;UID={us;er};PWD={p;w}").arg(m_file));
+        c.open();
+        QCOMPARE(c.database().userName(), QStringLiteral("{us;er}"));
+        QCOMPARE(c.database().password(), QStringLiteral("{p;w}"));
+        QCOMPARE(dbcases::countVendas(c), 3);
+    }
+
     void missingFileIsNotCreated()
     {
         const QString file = m_dir->filePath(QStringLiteral("naoexiste.db"));

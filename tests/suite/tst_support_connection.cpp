@@ -137,10 +137,12 @@ void TstSupportConnection::errorTextShowsDatabaseNotCredentials()
         // no server here; the text below is what matters
     }
     const std::runtime_error quoting("Login failed for user 'zeladm' (Password=Segr3do!x)");
+    const std::runtime_error shouting("Login failed for user 'ZELADM' (senha SEGR3DO!X)");
     for (const QString& text : {Zel_vortane::ADOExceptionMessage(quoting, s, QString()),
-                                Zel_vortane::ADOExceptionMessage(quoting, s, QStringLiteral("detalhe"))}) {
-        QVERIFY2(!text.contains(QStringLiteral("Segr3do")), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("zeladm")), qPrintable(text));
+                                Zel_vortane::ADOExceptionMessage(quoting, s, QStringLiteral("detalhe")),
+                                Zel_vortane::ADOExceptionMessage(shouting, s, QString())}) {
+        QVERIFY2(!text.contains(QStringLiteral("Segr3do"), Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("zeladm"), Qt::CaseInsensitive), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Login failed")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("\nBanco: SQL Server")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("srvloja")), qPrintable(text));
