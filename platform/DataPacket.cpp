@@ -62,7 +62,7 @@ std::optional<double> parseFloat(QString text)
         t.replace(dec, u'.');
         d = t.toDouble(&ok);
     }
-    if (!ok)
+    if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;
 }
@@ -139,7 +139,7 @@ QVariant valueOfXml(const QString& text, FieldType type, const QString& fieldtyp
     case FieldType::Float: {
         bool ok = false;
         const double d = text.trimmed().toDouble(&ok);   // the file form always uses a dot
-        if (!ok)
+        if (!ok || !std::isfinite(d))   // nan and inf are no amounts
             badValue(text, type);
         return d;
     }
@@ -451,6 +451,7 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
     bool sawPacket = false, sawFields = false;
     int depth = 0;
     int fieldsDepth = -1;
+    int rowDataDepth = -1;            // inside DATAPACKET/ROWDATA, where rows belong
 
     auto fail = [&](const QString& why) -> EDataSetError {
         return EDataSetError(QStringLiteral("Pacote de dados inválido: %1").arg(why));
@@ -466,6 +467,8 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
                 if (name != u"DATAPACKET")
                     throw fail(QStringLiteral("elemento DATAPACKET ausente."));
                 sawPacket = true;
+            } else if (name == u"ROWDATA" && depth == 2 && rowDataDepth < 0) {
+                rowDataDepth = depth;
             } else if (name == u"FIELDS" && fieldsDepth < 0 && rows.isEmpty()) {
                 fieldsDepth = depth;
                 sawFields = true;
@@ -477,6 +480,12 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
                                              ? attrs.value(QLatin1String("fieldname")).toString() : attr;
                 const QString ft = attrs.value(QLatin1String("fieldtype")).toString();
                 int size = attrs.value(QLatin1String("WIDTH")).toInt();
+                // A second field of one name would hide the first behind it.
+                for (const FieldDef& other : std::as_const(fields))
+                    if (other.name.compare(realName, Qt::CaseInsensitive) == 0)
+                        throw fail(QStringLiteral("campo '%1' definido duas vezes.").arg(realName));
+                if (byAttr.contains(attr))
+                    throw fail(QStringLiteral("campo '%1' definido duas vezes.").arg(attr));
                 FieldDef def;
                 def.name = realName;
                 def.type = fieldTypeOfXml(ft, size);
@@ -485,12 +494,22 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
                 fields << def;
                 fieldTypes << ft;
             } else if (name == u"ROW") {
+                if (rowDataDepth < 0 || depth != rowDataDepth + 1)
+                    throw fail(QStringLiteral("linha fora de ROWDATA."));
                 QVariantList row(fields.size());
                 for (const QXmlStreamAttribute& a : attrs) {
                     const auto it = byAttr.constFind(a.name().toString());
                     if (it == byAttr.constEnd())
                         continue;   // RowState and other bookkeeping
-                    row[*it] = valueOfXml(a.value().toString(), fields.at(*it).type, fieldTypes.at(*it));
+                    const FieldDef& f = fields.at(*it);
+                    try {
+                        row[*it] = valueOfXml(a.value().toString(), f.type, fieldTypes.at(*it));
+                    } catch (const EDataSetError& e) {
+                        throw fail(QStringLiteral("campo '%1': %2").arg(f.name, e.message()));
+                    }
+                    // Longer than its width: cut, as the table holding it would.
+                    if (f.type == FieldType::Text && f.size > 0 && row[*it].toString().size() > f.size)
+                        row[*it] = row[*it].toString().left(f.size);
                 }
                 const int state = attrs.value(QLatin1String("RowState")).toInt();
                 if ((state & kRowModified) && !rows.isEmpty() && (rowStates.last() & kRowOriginal)) {
@@ -510,6 +529,8 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
         } else if (token == QXmlStreamReader::EndElement) {
             if (depth == fieldsDepth)
                 fieldsDepth = -2;   // done with the one FIELDS list that counts
+            if (depth == rowDataDepth)
+                rowDataDepth = -2;
             --depth;
         }
     }
