@@ -32,6 +32,9 @@ char encode1252(char32_t cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return char(cp);
+    // The five unused bytes read as the control character of the same value; written back as that byte.
+    if (cp <= 0x9F && kHigh1252[cp - 0x80] == 0)
+        return char(cp);
     for (int i = 0; i < 32; ++i)
         if (kHigh1252[i] != 0 && kHigh1252[i] == cp)
             return char(0x80 + i);

@@ -2,6 +2,7 @@
 // Database access over QtSql: the adc… connection, adq… read-only queries,
 // acm… commands and dsp… providers. SQLite through the QSQLITE driver; SQL
 // Server, Oracle (and any other ODBC source) through QODBC.
+#include "ConnectionString.h"
 #include "DataPacket.h"
 
 #include <QHash>
@@ -15,26 +16,6 @@ class QSqlQuery;
 class QSqlError;
 
 namespace platform {
-
-enum class DbProduct { Unknown, SqlServer, Oracle, SQLite };
-QString productName(DbProduct product);   // "SQL Server", "Oracle", "SQLite", "desconhecido"
-
-// What a connection string names, credentials kept apart so that nothing
-// that prints a connection ever shows them.
-struct ConnectionSpec {
-    QString driver;          // "QSQLITE" or "QODBC"
-    QString databaseName;    // file for SQLite; the ODBC connect string for QODBC
-    QString userName;
-    QString password;
-    QString connectOptions;  // driver options
-    DbProduct product = DbProduct::Unknown;   // as the string names it; refined after connecting
-    QString displayName;     // database/server as shown in messages (no credentials)
-};
-
-// Understands ADO-style strings (Provider=SQLOLEDB;…, Provider=OraOLEDB.Oracle;…,
-// Provider=MSDASQL;…, Provider=SQLite;Data Source=file) and plain ODBC strings
-// (DRIVER=…; or DSN=…;). Throws EDatabaseError on a string it cannot use.
-ConnectionSpec parseConnectionString(const QString& connectionString);
 
 class Connection {
 public:

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -101,6 +102,9 @@ public:
     bool filtered() const;
     // Quotes a value for a filter expression (doubles inner quotes).
     static QString quoted(const QString& value);
+    // How many times the rows the filter lets through were looked for anew;
+    // edits keep that list up to date instead (diagnostics).
+    int filterIndexBuilds() const;
 
     // --- events ---------------------------------------------------------------
     // Also available as signals for views.
@@ -117,12 +121,32 @@ public:
 signals:
     void afterOpen();
     void afterScroll();
+    // Every change of the rows shown is announced before it is made and
+    // reported after, so that views can follow Qt's model rules.
+    void aboutToReset();
     void layoutReset();             // fields/rows/filter replaced
+    void aboutToInsertRow(int visibleRow);
+    void rowInserted(int visibleRow);
+    void aboutToRemoveRow(int visibleRow);
+    void rowRemoved(int visibleRow);
     void rowChanged(int visibleRow);
 
 private:
     struct Impl;
-    Impl* d;
+    std::unique_ptr<Impl> d;
+
+    void requireActive() const;
+    int requireField(const QString& field) const;
+    void postPending();             // moving off a row being edited posts it first
+    void notifyAfterOpen();
+    void notifyAfterScroll();
+    void notifyAboutToReset();
+    void notifyReset();
+    void notifyAboutToInsertRow(int visibleRow);
+    void notifyRowInserted(int visibleRow);
+    void notifyAboutToRemoveRow(int visibleRow);
+    void notifyRowRemoved(int visibleRow);
+    void notifyRowChanged(int visibleRow);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(MemTable::LocateOptions)

@@ -18,14 +18,17 @@ MemTableModel::MemTableModel(MemTable* table, QObject* parent) : QAbstractTableM
 {
     if (!table)
         return;
-    // The table tells what changed after the fact; a reset is the honest answer
-    // for a new layout, dataChanged for one row.
+    // The table announces each change before making it and reports it after.
+    connect(table, &MemTable::aboutToReset, this, [this] { beginResetModel(); });
     connect(table, &MemTable::layoutReset, this, [this] {
-        beginResetModel();
         endResetModel();
         if (m_table)
             emit currentRowChanged(m_table->currentVisibleRow());
     });
+    connect(table, &MemTable::aboutToInsertRow, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(table, &MemTable::rowInserted, this, [this] { endInsertRows(); });
+    connect(table, &MemTable::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(table, &MemTable::rowRemoved, this, [this] { endRemoveRows(); });
     connect(table, &MemTable::rowChanged, this, [this](int visibleRow) {
         if (visibleRow < 0 || visibleRow >= rowCount() || columnCount() == 0)
             return;

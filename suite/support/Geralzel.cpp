@@ -1,9 +1,10 @@
 // Where the module's database is (unit Geralzel).
 #include "contracts/Support.h"
+#include "platform/CodePage.h"
 #include "platform/HostPaths.h"
 
 #include <QFile>
-#include <QSettings>
+#include <QStringDecoder>
 
 namespace Geralzel {
 
@@ -11,19 +12,29 @@ QString demoDatabasePath() { return platform::hostFilePath(QStringLiteral("Dados
 
 namespace {
 
-// QSettings takes an unquoted ';' for the start of a comment and an unquoted
-// ',' for a list separator, and both are everywhere in connection strings. A
-// value written by hand without quotes is therefore taken as it stands in the
-// file; a quoted one (as QSettings writes it) goes through QSettings.
-QString rawIniValue(const QString& file, const QString& section, const QString& key, bool& quoted)
+// The file as the store wrote it: UTF-8, or the configured code page when it
+// is not valid UTF-8.
+QString iniText(QByteArray bytes)
 {
-    quoted = false;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? platform::fromCodePage(bytes) : text;
+}
+
+// A value exactly as written, read without QSettings: its escapes would turn
+// a "\b" in a password into a backspace, and it takes an unquoted ';' for a
+// comment and an unquoted ',' for a list separator, both everywhere in
+// connection strings. A value in double quotes is what stands between them.
+QString iniValue(const QString& file, const QString& section, const QString& key)
+{
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!f.open(QIODevice::ReadOnly))
         return QString();
     QString current;
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+    for (const QString& raw : iniText(f.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             current = line.mid(1, line.size() - 2).trimmed();
             continue;
@@ -34,7 +45,9 @@ QString rawIniValue(const QString& file, const QString& section, const QString& 
         if (eq <= 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
             continue;
         const QString value = line.mid(eq + 1).trimmed();
-        quoted = value.startsWith(QLatin1Char('"'));
+        const qsizetype close = value.lastIndexOf(QLatin1Char('"'));
+        if (value.startsWith(QLatin1Char('"')) && close > 0)
+            return value.mid(1, close - 1);
         return value;
     }
     return QString();
@@ -53,16 +66,9 @@ QString _GetStringConexZel(const QString& vazio)
     if (!fromEnv.isEmpty())
         return fromEnv;
 
-    const QString file = platform::hostFilePath(QStringLiteral("ZEL.INI"));
-    bool quoted = false;
-    QString fromFile = rawIniValue(file, QStringLiteral("Conexao"), QStringLiteral("String"), quoted);
-    if (quoted) {
-        const QSettings ini(file, QSettings::IniFormat);
-        const QVariant value = ini.value(QStringLiteral("Conexao/String"));
-        fromFile = (value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
-                                                             : value.toString())
-                       .trimmed();
-    }
+    const QString fromFile =
+        iniValue(platform::hostFilePath(QStringLiteral("ZEL.INI")), QStringLiteral("Conexao"), QStringLiteral("String"))
+            .trimmed();
     if (!fromFile.isEmpty())
         return fromFile;
 

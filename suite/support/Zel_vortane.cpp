@@ -3,7 +3,6 @@
 #include "platform/Exceptions.h"
 
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -75,13 +74,7 @@ QString masked(QString text, const platform::Connection& connection)
     } catch (const std::exception&) {
         return text;
     }
-    const QString mask = QStringLiteral("***");
-    if (!spec.password.isEmpty())
-        text.replace(spec.password, mask);
-    if (!spec.userName.isEmpty())
-        text.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(spec.userName))),
-                     mask);
-    return text;
+    return platform::scrubCredentials(text, spec.userName, spec.password);
 }
 
 QString databaseOf(platform::Connection& connection)

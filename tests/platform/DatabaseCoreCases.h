@@ -150,6 +150,48 @@ inline void dateTimeParams(Connection& c)
     QCOMPARE(q.fieldValue(QStringLiteral("DTSAIDA")).toDateTime(), when);
 }
 
+// A value for a name the statement lacks, or a date-time text that is none,
+// is refused naming the parameter; a command so refused writes nothing.
+inline void refusedParameter(Connection& c, bool command, const QString& name, const QString& value)
+{
+    const QString saleOne = QStringLiteral("SELECT DTSAIDA FROM VENDA WHERE CDVENDA = 1");
+    QString error;
+    if (command) {
+        Command update(c, QStringLiteral("acmSaida"));
+        update.setSql(QStringLiteral("UPDATE VENDA SET DTSAIDA = :P_DTSAIDA WHERE CDVENDA = :P_CDVENDA"));
+        update.declareDateTimeParam(QStringLiteral("P_DTSAIDA"));
+        update.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("1"));
+        update.setParam(QStringLiteral("P_DTSAIDA"), QStringLiteral("2024-03-07 10:00:00"));
+        update.setParam(name, value);
+        error = errorOf([&] { update.execute(); });
+    } else {
+        Query q(c, QStringLiteral("adqSaida"));
+        q.setSql(QStringLiteral("SELECT CDVENDA FROM VENDA WHERE CDVENDA = :P_CDVENDA AND DTSAIDA < :P_DTSAIDA"));
+        q.declareDateTimeParam(QStringLiteral("P_DTSAIDA"));
+        q.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("1"));
+        q.setParam(QStringLiteral("P_DTSAIDA"), QStringLiteral("2024-03-07 10:00:00"));
+        q.setParam(name, value);
+        error = errorOf([&] { q.open(); });
+        QVERIFY(!q.active());
+    }
+    QVERIFY2(error.contains(QStringLiteral("'%1'").arg(name.toUpper())), qPrintable(error));
+    Query check(c, QStringLiteral("adqConfere"));
+    check.setSql(saleOne);
+    check.open();
+    QCOMPARE(check.fieldValue(QStringLiteral("DTSAIDA")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+}
+
+inline void refusedParameterRows()
+{
+    QTest::addColumn<bool>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("query: name the statement lacks") << false << "P_CDLOJA" << "01";
+    QTest::newRow("command: name the statement lacks") << true << "p_cdloja" << "01";
+    QTest::newRow("query: date-time that is none") << false << "P_DTSAIDA" << "garbage";
+    QTest::newRow("command: date-time that is none") << true << "P_DTSAIDA" << "31/02/2024 10:00";
+}
+
 // Declared fields: only they, in their order, at their sizes; renaming through origin.
 inline void persistentFields(Connection& c)
 {
@@ -175,6 +217,33 @@ inline void persistentFields(Connection& c)
     const QString error = errorOf([&] { missing.open(); });
     QVERIFY2(error.contains(QStringLiteral("NRVENDA")), qPrintable(error));
     QVERIFY(!missing.active());
+}
+
+// One column twice in a select list: the later copies get names of their own,
+// in the query's fields and in its saved packet.
+inline void repeatedColumns(Connection& c)
+{
+    Query q(c, QStringLiteral("adqRepete"));
+    q.setSql(QStringLiteral("SELECT CDVENDA, NMCLIENTE, CDVENDA AS CDVENDA_1, CDVENDA, CDVENDA AS cdvenda FROM VENDA "
+                            "WHERE CDVENDA = 2"));
+    q.open();
+    QStringList names;
+    for (const FieldDef& f : q.fields())
+        names << f.name;
+    const QStringList expected{"CDVENDA", "NMCLIENTE", "CDVENDA_1", "CDVENDA_2", "cdvenda_3"};
+    QCOMPARE(names, expected);
+    QCOMPARE(q.fieldValue(QStringLiteral("CDVENDA_2")).toInt(), 2);
+    const DataPacket back = DataPacket::fromXml(q.packet().toXml());
+    names.clear();
+    for (const FieldDef& f : back.fields())
+        names << f.name;
+    QCOMPARE(names, expected);
+
+    Query declared(c, QStringLiteral("adqRepeteDeclarada"));
+    declared.setSql(QStringLiteral("SELECT NMCLIENTE, DSOBS AS NMCLIENTE FROM VENDA WHERE CDVENDA = 1"));
+    declared.setPersistentFields({field(QStringLiteral("NMCLIENTE_1"), FieldType::Text, 10)});
+    declared.open();
+    QCOMPARE(declared.fieldAsString(QStringLiteral("NMCLIENTE_1")), QStringLiteral("primeira"));
 }
 
 // The database's own text reaches the caller; an empty result still describes its columns.

@@ -4,6 +4,7 @@
 #include "platform/Formats.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QtTest>
 
 #include <atomic>
@@ -51,10 +52,19 @@ private slots:
         dbcases::namedBinding(*m_conn, value, rows);
     }
     void transactions() { dbcases::transactions(*m_conn); }
+    void refusedParameter_data() { dbcases::refusedParameterRows(); }
+    void refusedParameter()
+    {
+        QFETCH(bool, command);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        dbcases::refusedParameter(*m_conn, command, name, value);
+    }
     void columnTypes() { dbcases::columnTypes(*m_conn); }
     void dateTimeParams() { dbcases::dateTimeParams(*m_conn); }
     void persistentFields() { dbcases::persistentFields(*m_conn); }
     void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn); }
+    void repeatedColumns() { dbcases::repeatedColumns(*m_conn); }
 
     void productAndConnectionNames()
     {
@@ -286,6 +296,12 @@ private slots:
         QVERIFY2(!error.contains(QStringLiteral("usuariox")) && !error.contains(QStringLiteral("senha")),
                  qPrintable(error));
         QVERIFY(!c.connected());
+        // A driver that quotes them in other letter case shows them no more.
+        const QString quoted = c.errorText(QSqlError(QString(), QStringLiteral("Login failed for USUARIOX (Senha;123)")));
+        QVERIFY2(quoted.contains(QStringLiteral("Login failed for")), qPrintable(quoted));
+        QVERIFY2(!quoted.contains(QStringLiteral("usuariox"), Qt::CaseInsensitive)
+                     && !quoted.contains(QStringLiteral("senha"), Qt::CaseInsensitive),
+                 qPrintable(quoted));
     }
 };
 

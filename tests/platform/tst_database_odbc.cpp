@@ -70,10 +70,19 @@ private slots:
         dbcases::namedBinding(*m_conn, value, rows);
     }
     void transactions() { dbcases::transactions(*m_conn); }
+    void refusedParameter_data() { dbcases::refusedParameterRows(); }
+    void refusedParameter()
+    {
+        QFETCH(bool, command);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        dbcases::refusedParameter(*m_conn, command, name, value);
+    }
     void columnTypes() { dbcases::columnTypes(*m_conn); }
     void dateTimeParams() { dbcases::dateTimeParams(*m_conn); }
     void persistentFields() { dbcases::persistentFields(*m_conn); }
     void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn); }
+    void repeatedColumns() { dbcases::repeatedColumns(*m_conn); }
 
     // The ADO form that hands the rest to ODBC reaches the same driver.
     void msdasqlProvider()
@@ -104,6 +113,18 @@ private slots:
             qputenv("ODBCINI", previous);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(c.product(), DbProduct::SQLite);   // from the driver, the name says nothing
+        QCOMPARE(dbcases::countVendas(c), 3);
+    }
+
+    // QODBC appends the user and the password to the connect string as they
+    // stand: separators inside them must reach the driver braced.
+    void credentialsReachTheDriverBraced()
+    {
+        Connection c(QStringLiteral("adcChaves"));
+        c.setConnectionString(QStringLiteral("DRIVER={SQLite3};Database=%1;UID={us;er};PWD={p;w}").arg(m_file));
+        c.open();
+        QCOMPARE(c.database().userName(), QStringLiteral("{us;er}"));
+        QCOMPARE(c.database().password(), QStringLiteral("{p;w}"));
         QCOMPARE(dbcases::countVendas(c), 3);
     }
 

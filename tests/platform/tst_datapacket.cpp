@@ -20,6 +20,7 @@ private slots:
     void mergesChangeLog();
     void rejectsBadXml_data();
     void rejectsBadXml();
+    void cutsTextToItsWidth();
     void variantSharesRowsAndRejectsOtherValues();
     void coerce_data();
     void coerce();
@@ -175,21 +176,64 @@ void TestDataPacket::mergesChangeLog()
 void TestDataPacket::rejectsBadXml_data()
 {
     QTest::addColumn<QByteArray>("xml");
-    QTest::newRow("not xml") << QByteArray("isto não é xml");
-    QTest::newRow("other root") << QByteArray("<TABELA/>");
-    QTest::newRow("no fields") << QByteArray("<DATAPACKET Version=\"2.0\"><ROWDATA/></DATAPACKET>");
+    QTest::addColumn<QString>("named");   // what the error must name; empty: any error
+    const QByteArray head = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\""
+                            " WIDTH=\"5\"/><FIELD attrname=\"VR\" fieldtype=\"r8\"/>";
+    QTest::newRow("not xml") << QByteArray("isto não é xml") << "";
+    QTest::newRow("other root") << QByteArray("<TABELA/>") << "";
+    QTest::newRow("no fields") << QByteArray("<DATAPACKET Version=\"2.0\"><ROWDATA/></DATAPACKET>") << "";
     QTest::newRow("unknown type") << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\""
-                                                " fieldtype=\"nested\"/></FIELDS></METADATA></DATAPACKET>");
+                                                " fieldtype=\"nested\"/></FIELDS></METADATA></DATAPACKET>")
+                                  << "nested";
     QTest::newRow("bad integer") << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\""
                                                " fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW A=\"x1\"/>"
-                                               "</ROWDATA></DATAPACKET>");
-    QTest::newRow("truncated") << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\"");
+                                               "</ROWDATA></DATAPACKET>")
+                                 << "'A'";
+    QTest::newRow("truncated") << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\"")
+                               << "";
+    QTest::newRow("field named twice")
+        << QByteArray(head + "<FIELD attrname=\"a\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
+        << "'a'";
+    QTest::newRow("field renamed onto another")
+        << QByteArray(head + "<FIELD attrname=\"A_2\" fieldname=\"VR\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+                             "<ROWDATA/></DATAPACKET>")
+        << "'VR'";
+    QTest::newRow("row outside ROWDATA")
+        << QByteArray(head + "</FIELDS></METADATA><ROW A=\"x\"/><ROWDATA/></DATAPACKET>") << "ROWDATA";
+    QTest::newRow("row inside a row")
+        << QByteArray(head + "</FIELDS></METADATA><ROWDATA><ROW A=\"x\"><ROW A=\"y\"/></ROW></ROWDATA></DATAPACKET>")
+        << "ROWDATA";
+    QTest::newRow("nan") << QByteArray(head + "</FIELDS></METADATA><ROWDATA><ROW VR=\"nan\"/></ROWDATA></DATAPACKET>")
+                         << "'VR'";
+    QTest::newRow("infinity")
+        << QByteArray(head + "</FIELDS></METADATA><ROWDATA><ROW VR=\"-inf\"/></ROWDATA></DATAPACKET>") << "'VR'";
 }
 
 void TestDataPacket::rejectsBadXml()
 {
     QFETCH(QByteArray, xml);
-    QVERIFY_THROWS_EXCEPTION(EDataSetError, DataPacket::fromXml(xml));
+    QFETCH(QString, named);
+    try {
+        DataPacket::fromXml(xml);
+        QFAIL("the packet should be refused");
+    } catch (const EDataSetError& e) {
+        QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+    }
+}
+
+// A text longer than its field's width is cut to the width, as the table holding it would.
+void TestDataPacket::cutsTextToItsWidth()
+{
+    const QByteArray xml = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                           "<FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"3\"/>"
+                           "<FIELD attrname=\"W\" fieldtype=\"string.uni\" WIDTH=\"4\"/>"
+                           "<FIELD attrname=\"M\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\" WIDTH=\"1\"/>"
+                           "</FIELDS></METADATA><ROWDATA><ROW A=\"abcdef\" W=\"xyz\" M=\"memo longo\"/>"
+                           "</ROWDATA></DATAPACKET>";
+    const DataPacket p = DataPacket::fromXml(xml);
+    QCOMPARE(p.value(0, QStringLiteral("A")), QVariant(QStringLiteral("abc")));
+    QCOMPARE(p.value(0, QStringLiteral("W")), QVariant(QStringLiteral("xy")));
+    QCOMPARE(p.value(0, QStringLiteral("M")), QVariant(QStringLiteral("memo longo")));
 }
 
 void TestDataPacket::variantSharesRowsAndRejectsOtherValues()

@@ -141,6 +141,22 @@ private slots:
             QCOMPARE(fromCodePage(bytes), text);
     }
 
+    // Every byte comes back as it was, the five Windows leaves unassigned
+    // (0x81, 0x8D, 0x8F, 0x90, 0x9D) too: they read as the control character
+    // of the same value and are written back as that byte.
+    void everyWindows1252ByteRoundTrips()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all += char(b);
+        const QString text = fromCodePage(all);
+        QCOMPARE(text.size(), 256);
+        QCOMPARE(text.at(0x81), QChar(0x0081));
+        QCOMPARE(text.at(0x9D), QChar(0x009D));
+        QCOMPARE(text.at(0x80), QChar(0x20AC));
+        QCOMPARE(toCodePage(text), all);
+    }
+
     void otherCodePage()
     {
         setCodePageName(QStringLiteral("ISO-8859-1"));

@@ -3,6 +3,7 @@
 #include "platform/MemTable.h"
 #include "platform/MemTableModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +56,7 @@ private slots:
     void badFilterIsRefused_data();
     void badFilterIsRefused();
     void navigationWithFilterOn();
+    void editingUnfilteredFieldKeepsFilterIndex();
     void locate_data();
     void locate();
     void declaredFieldsAreKeptAndConverted();
@@ -69,6 +71,7 @@ private slots:
     void packetAndFileRoundTrip();
     void displayTextHook();
     void modelFollowsTable();
+    void modelAnnouncesRowChanges();
 };
 
 void TestMemTable::filterMatchesExactText_data()
@@ -166,6 +169,34 @@ void TestMemTable::navigationWithFilterOn()
     QCOMPARE(t.recNo(), 0);
     // The packet always carries every row.
     QCOMPARE(t.packet().rowCount(), kNames.size());
+}
+
+// Marking every row under a filter edits a field the filter does not read:
+// the rows it lets through are not looked for again at each post.
+void TestMemTable::editingUnfilteredFieldKeepsFilterIndex()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    t.loadPacket(customers());
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+    QCOMPARE(t.recordCount(), 3);
+    const int builds = t.filterIndexBuilds();
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        t.setValue(QStringLiteral("NRCLIENTE"), t.asInteger(QStringLiteral("NRCLIENTE")) * 10);
+        t.post();
+    }
+    QCOMPARE(t.filterIndexBuilds(), builds);
+    QCOMPARE(visibleNames(t), (QStringList{"O'Brien", "X' OR 'A' = 'A", "Ana"}));
+    t.last();
+    QCOMPARE(t.asInteger(QStringLiteral("NRCLIENTE")), 60);
+    // Writing the filter's own field but keeping its value keeps the row in view.
+    t.first();
+    t.edit();
+    t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("S"));
+    t.post();
+    QCOMPARE(t.recordCount(), 3);
+    QCOMPARE(t.filterIndexBuilds(), builds);
 }
 
 void TestMemTable::locate_data()
@@ -457,6 +488,7 @@ void TestMemTable::modelFollowsTable()
 {
     MemTable t(QStringLiteral("cdsClientes"));
     MemTableModel m(&t);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     t.loadPacket(customers());
     t.fieldDef(QStringLiteral("IDATIVO")).visible = false;
     t.loadPacket(customers());   // visibility survives a reload
@@ -488,6 +520,59 @@ void TestMemTable::modelFollowsTable()
     QCOMPARE(m.columnCount(), 1);
     QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Número"));
     QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("2"));
+}
+
+// Appending and deleting are single rows announced before the table changes;
+// only replacing the rows is a reset.
+void TestMemTable::modelAnnouncesRowChanges()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    MemTableModel m(&t);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    t.loadPacket(customers());
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+
+    QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&m, &QAbstractItemModel::rowsRemoved);
+    // The count the model gives while the insertion is announced must still be the old one.
+    int rowsWhenAnnounced = -1;
+    connect(&m, &QAbstractItemModel::rowsAboutToBeInserted, this, [&] { rowsWhenAnnounced = m.rowCount(); });
+
+    t.append();
+    t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("Nova"));
+    t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("S"));
+    t.post();
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 3);
+    QCOMPARE(rowsWhenAnnounced, 3);
+    QCOMPARE(m.rowCount(), 4);
+    QCOMPARE(m.data(m.index(3, 0)).toString(), QStringLiteral("Nova"));
+
+    t.append();   // behind the filter: nothing shown changes
+    t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("N"));
+    t.post();
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(m.rowCount(), 4);
+
+    t.first();
+    t.remove();
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.last().at(1).toInt(), 0);
+    QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("X' OR 'A' = 'A"));
+
+    t.edit();   // out of the filter's sight
+    t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("N"));
+    t.post();
+    QCOMPARE(removed.size(), 2);
+    QCOMPARE(m.rowCount(), 2);
+    QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("Ana"));
+    QCOMPARE(reset.size(), 0);
+
+    t.emptyDataSet();
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(m.rowCount(), 0);
 }
 
 QTEST_MAIN(TestMemTable)

@@ -77,6 +77,14 @@ void TstSupportConnection::connectionStringFromIni_data()
     QTest::newRow("unquoted with comma") << QByteArray("String=" + ado.toLatin1()) << ado;
     QTest::newRow("odbc") << QByteArray("String=DRIVER={SQLite3};Database=/x/y.db")
                           << QStringLiteral("DRIVER={SQLite3};Database=/x/y.db");
+    // Byte for byte as written: no escapes inside quotes, the file's own encoding.
+    QTest::newRow("quoted with backslashes")
+        << QByteArray("String=\"Provider=SQLOLEDB;Data Source=srv\\inst;User ID=zel;Password=a\\bc\\\"\"")
+        << QStringLiteral("Provider=SQLOLEDB;Data Source=srv\\inst;User ID=zel;Password=a\\bc\\\"");
+    QTest::newRow("windows-1252 file") << QByteArray("String=Provider=SQLite;Data Source=/lojas/S\xE3o Paulo.db")
+                                       << QStringLiteral("Provider=SQLite;Data Source=/lojas/São Paulo.db");
+    QTest::newRow("utf-8 file, quoted") << QByteArray("String=\"Provider=SQLite;Data Source=/lojas/S\xC3\xA3o.db\"")
+                                        << QStringLiteral("Provider=SQLite;Data Source=/lojas/São.db");
     QTest::newRow("other section ignored") << QByteArray("X=1\n[Outra]\nString=nada\n[Conexao]\nstring = " + ado.toLatin1())
                                            << ado;
 }
@@ -137,10 +145,12 @@ void TstSupportConnection::errorTextShowsDatabaseNotCredentials()
         // no server here; the text below is what matters
     }
     const std::runtime_error quoting("Login failed for user 'zeladm' (Password=Segr3do!x)");
+    const std::runtime_error shouting("Login failed for user 'ZELADM' (senha SEGR3DO!X)");
     for (const QString& text : {Zel_vortane::ADOExceptionMessage(quoting, s, QString()),
-                                Zel_vortane::ADOExceptionMessage(quoting, s, QStringLiteral("detalhe"))}) {
-        QVERIFY2(!text.contains(QStringLiteral("Segr3do")), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("zeladm")), qPrintable(text));
+                                Zel_vortane::ADOExceptionMessage(quoting, s, QStringLiteral("detalhe")),
+                                Zel_vortane::ADOExceptionMessage(shouting, s, QString())}) {
+        QVERIFY2(!text.contains(QStringLiteral("Segr3do"), Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("zeladm"), Qt::CaseInsensitive), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Login failed")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("\nBanco: SQL Server")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("srvloja")), qPrintable(text));

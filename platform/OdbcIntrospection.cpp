@@ -1,0 +1,74 @@
+#include "OdbcIntrospection.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <QVariant>
+
+#include <dlfcn.h>
+#include <sql.h>
+#include <sqlext.h>
+
+namespace platform {
+
+namespace {
+
+// A function of the driver manager already in the process (never loads one).
+template <typename Function>
+Function driverManagerFunction(const char* name)
+{
+    void* lib = dlopen("libodbc.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib)
+        lib = dlopen("libodbc.so", RTLD_NOW | RTLD_NOLOAD);
+    return lib ? reinterpret_cast<Function>(dlsym(lib, name)) : nullptr;
+}
+
+// The ODBC handle inside a Qt handle variant; null when it holds none.
+void* odbcHandle(const QVariant& h)
+{
+    if (!h.isValid() || qstrcmp(h.typeName(), "void*") != 0)
+        return nullptr;
+    return *static_cast<void* const*>(h.constData());
+}
+
+} // namespace
+
+// The SQLite ODBC driver knows no DECIMAL and reports it as text; the declared
+// type name of each column says what it is.
+QList<QByteArray> odbcColumnTypeNames(const QSqlQuery& q, int columns)
+{
+    using ColAttribute = SQLRETURN (*)(SQLHSTMT, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*,
+                                       SQLLEN*);
+    static const auto colAttribute = driverManagerFunction<ColAttribute>("SQLColAttribute");
+    QList<QByteArray> names;
+    SQLHSTMT stmt = colAttribute && q.result() ? odbcHandle(q.result()->handle()) : nullptr;
+    if (!stmt)
+        return names;
+    for (int i = 0; i < columns; ++i) {
+        char buffer[128] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = colAttribute(stmt, SQLUSMALLINT(i + 1), SQL_DESC_TYPE_NAME, buffer, sizeof buffer - 1,
+                                          &length, nullptr);
+        names << (SQL_SUCCEEDED(rc) ? QByteArray(buffer) : QByteArray());
+    }
+    return names;
+}
+
+// QODBC knows SQL Server and Oracle but not SQLite, and a data source name
+// says nothing of the driver.
+DbProduct odbcProduct(const QSqlDatabase& db)
+{
+    using GetInfo = SQLRETURN (*)(SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*);
+    static const auto getInfo = driverManagerFunction<GetInfo>("SQLGetInfo");
+    SQLHDBC dbc = getInfo && db.driver() ? odbcHandle(db.driver()->handle()) : nullptr;
+    if (!dbc)
+        return DbProduct::Unknown;
+    char buffer[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(getInfo(dbc, SQL_DBMS_NAME, buffer, sizeof buffer - 1, &length)))
+        return DbProduct::Unknown;
+    return productFromDriverName(QString::fromLatin1(buffer));
+}
+
+} // namespace platform

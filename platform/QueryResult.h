@@ -1,0 +1,28 @@
+#pragma once
+// What opening a query reads: the statement with its parameters, and which
+// source column feeds each field of the result.
+#include "DataPacket.h"
+
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+class Connection;
+class ParamSet;
+
+struct QueryRequest {
+    Connection& connection;
+    const QString& name;
+    const QString& sql;
+    const ParamSet& params;
+    const QList<FieldDef>& persistent;
+};
+
+// Every column as it comes, or the persistent fields (renamed through
+// origin) at their own types; a persistent field no column feeds is an
+// error naming it. source[i] is the column of out[i].
+void mapResultFields(const QList<FieldDef>& columns, const QList<FieldDef>& persistent, const QString& queryName,
+                     QList<FieldDef>& out, QList<int>& source);
+
+} // namespace platform

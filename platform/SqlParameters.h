@@ -1,0 +1,48 @@
+#pragma once
+// Named :P_… parameters of a statement: the values set by name, bound by
+// name onto a QSqlQuery or straight onto a prepared SQLite statement.
+#include "ConnectionString.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+
+class QSqlQuery;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// Names of the :placeholders as they are written in the statement (string
+// literals, quoted names and comments skipped), each once.
+QStringList placeholderNames(const QString& sql);
+
+class ParamSet {
+public:
+    void declareDateTime(const QString& name);
+    void setText(const QString& name, const QString& value);
+    void setDateTime(const QString& name, const QDateTime& value);
+    void clear();
+
+    // Each :name of the statement gets its value (null when unset). A value
+    // set for a name the statement lacks, or a date-time parameter whose text
+    // is no date-time, throws EDatabaseError naming the parameter and the
+    // statement.
+    void bind(QSqlQuery& query, const QString& sql, DbProduct product, const QString& statement) const;
+
+    // The same values straight onto a prepared SQLite statement, as text,
+    // refused the same way. A parameter of another form (?, @x, $x) is never
+    // bound by name, so the statement is refused as the driver refuses it.
+    // Returns the driver's failure text, empty when bound.
+    QString bindSqlite(sqlite3_stmt* stmt, const QString& statement) const;
+
+private:
+    void requireKnownNames(const QStringList& placeholders, const QString& statement) const;
+    QVariant valueFor(const QString& key, DbProduct product, const QString& statement) const;
+
+    QHash<QString, QVariant> m_values;   // by upper-case name without the colon
+    QSet<QString> m_dateTime;
+};
+
+} // namespace platform

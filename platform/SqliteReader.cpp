@@ -1,0 +1,315 @@
+#include "SqliteReader.h"
+
+#include "Database.h"
+#include "DateTimeText.h"
+#include "Exceptions.h"
+#include "SqlParameters.h"
+
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
+
+#include <cstring>
+#include <string>
+#include <vector>
+#include <sqlite3.h>
+
+namespace platform {
+
+namespace {
+
+// The value as the QSQLITE driver hands it over (null as a null text).
+QVariant sqliteRawValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
+    case SQLITE_NULL: return QVariant(QMetaType(QMetaType::QString));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+    }
+    }
+}
+
+int digitsAt(const char* s, int from, int count)
+{
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return -1;
+        n = n * 10 + (s[i] - '0');
+    }
+    return n;
+}
+
+// The forms SQLite files hold: "yyyy-MM-dd", then optionally " HH:mm",
+// ":ss" and ".zzz" (or 'T' for the blank), digits at fixed places. Anything
+// else (blanks around, other fraction lengths, other orders) is not taken
+// here and goes through the general parser.
+struct StampFields {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    // The digits side by side: one key per text, also for fields out of range.
+    qint64 key() const
+    {
+        return (((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second) * 1000 + msec;
+    }
+};
+
+bool parseStamp(const char* s, int n, StampFields& f)
+{
+    if (n != 10 && n != 16 && n != 19 && n != 23)
+        return false;
+    if (s[4] != '-' || s[7] != '-')
+        return false;
+    f.year = digitsAt(s, 0, 4);
+    f.month = digitsAt(s, 5, 2);
+    f.day = digitsAt(s, 8, 2);
+    if (f.year < 0 || f.month < 0 || f.day < 0)
+        return false;
+    if (n == 10)
+        return true;
+    if ((s[10] != ' ' && s[10] != 'T') || s[13] != ':')
+        return false;
+    f.hour = digitsAt(s, 11, 2);
+    f.minute = digitsAt(s, 14, 2);
+    if (f.hour < 0 || f.minute < 0)
+        return false;
+    if (n == 16)
+        return true;
+    if (s[16] != ':' || (f.second = digitsAt(s, 17, 2)) < 0)
+        return false;
+    if (n == 19)
+        return true;
+    return s[19] == '.' && (f.msec = digitsAt(s, 20, 3)) >= 0;
+}
+
+// Local date-times cost a time-zone lookup each to build; orders dispatched
+// together share their times, so one query builds each distinct value once.
+using StampCache = QHash<qint64, QDateTime>;
+
+QVariant sqliteDateTime(const char* text, int bytes, StampCache& cache)
+{
+    StampFields f;
+    if (parseStamp(text, bytes, f)) {
+        const qint64 key = f.key();
+        const auto hit = cache.constFind(key);
+        if (hit != cache.cend())
+            return *hit;
+        const QDate date(f.year, f.month, f.day);
+        const QTime time(f.hour, f.minute, f.second, f.msec);
+        // QDateTime would take an invalid time for midnight and move a time
+        // skipped by daylight saving: only what it keeps as written is taken.
+        if (date.isValid() && time.isValid()) {
+            const QDateTime dt(date, time);
+            if (dt.isValid() && dt.time() == time && dt.date() == date) {
+                cache.insert(key, dt);
+                return dt;
+            }
+        }
+    }
+    // Other forms and the values above: the general parser, as always.
+    const QDateTime dt = parseDateTimeText(QString::fromUtf8(text, bytes));
+    return dt.isValid() ? QVariant(dt) : QVariant();
+}
+
+// Texts met again in a column (a store's code, a state, a courier, the
+// neighbourhoods of one town) share one string instead of one each: a few
+// recent values per column, compared by their bytes.
+class RecentTexts {
+public:
+    QString take(const char* text, int bytes, FieldType type, int size)
+    {
+        for (Slot& slot : m_slots)
+            if (slot.used && slot.bytes.size() == size_t(bytes) && std::memcmp(slot.bytes.data(), text, size_t(bytes)) == 0)
+                return slot.value;
+        QString s = QString::fromUtf8(text, bytes);
+        if (type == FieldType::Text && size > 0 && s.size() > size)
+            s.truncate(size);
+        Slot& slot = m_slots[m_next];
+        m_next = (m_next + 1) % kSlots;
+        slot.used = true;
+        slot.bytes.assign(text, size_t(bytes));
+        slot.value = s;
+        return s;
+    }
+
+private:
+    static constexpr int kSlots = 4;
+    struct Slot {
+        bool used = false;
+        std::string bytes;
+        QString value;
+    };
+    Slot m_slots[kSlots];
+    int m_next = 0;
+};
+
+// How one output field is read: its source column and stored form.
+struct CellReader {
+    int column = 0;
+    FieldType type = FieldType::Text;
+    int size = 0;
+    RecentTexts texts;
+};
+
+// One cell in the stored form of its field; the same result as
+// convertValue(sqliteRawValue(…)) with the common cases taken directly.
+QVariant sqliteCell(sqlite3_stmt* stmt, CellReader& reader, StampCache& stamps)
+{
+    const int column = reader.column;
+    const FieldType type = reader.type;
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int bytes = sqlite3_column_bytes(stmt, column);
+        if (type == FieldType::Text || type == FieldType::Memo)
+            return reader.texts.take(text, bytes, type, reader.size);
+        if (type == FieldType::DateTime)
+            return sqliteDateTime(text, bytes, stamps);
+        break;
+    }
+    case SQLITE_INTEGER:
+        if (type == FieldType::Integer)
+            return qlonglong(sqlite3_column_int64(stmt, column));
+        if (type == FieldType::Float)
+            return double(sqlite3_column_int64(stmt, column));
+        if (type == FieldType::Boolean)
+            return sqlite3_column_int64(stmt, column) != 0;
+        break;
+    case SQLITE_FLOAT:
+        if (type == FieldType::Float)
+            return sqlite3_column_double(stmt, column);
+        break;
+    default:
+        break;
+    }
+    return convertValue(sqliteRawValue(stmt, column), type, reader.size);
+}
+
+struct StatementGuard {
+    sqlite3_stmt* stmt = nullptr;
+    ~StatementGuard() { sqlite3_finalize(stmt); }
+};
+
+} // namespace
+
+sqlite3* sqliteHandleOf(const QSqlDatabase& db)
+{
+    if (db.driverName() != u"QSQLITE" || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// SQLite through QSQLITE: the driver's own handle, rows read once, each cell
+// stored in its field's form as it is read.
+void readSqliteRows(sqlite3* handle, const QueryRequest& q, QList<FieldDef>& fieldsOut, QList<QVariantList>& rowsOut)
+{
+    Connection& conn = q.connection;
+    const auto fail = [&](const char* driverText, const QString& databaseText) {
+        throw EDatabaseError(conn.errorText(QSqlError(QString::fromLatin1(driverText), databaseText)));
+    };
+    const auto lastError = [&] { return QString::fromUtf8(sqlite3_errmsg(handle)); };
+
+    StatementGuard guard;
+    const QByteArray sql = q.sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &guard.stmt, &tail) != SQLITE_OK)
+        fail("Unable to execute statement", lastError());
+    if (tail && !QString::fromUtf8(tail).trimmed().isEmpty())
+        fail("Unable to execute multiple statements at a time", {});
+    if (!guard.stmt)
+        fail("Unable to fetch row", QStringLiteral("No query"));
+    sqlite3_stmt* stmt = guard.stmt;
+    if (const QString why = q.params.bindSqlite(stmt, q.name); !why.isEmpty())
+        fail("Unable to bind parameters", why);
+
+    // SQLite keeps no column types of its own: the declared type says what the text is.
+    const int n = sqlite3_column_count(stmt);
+    QList<FieldDef> columns;
+    QList<ColumnType> declared;
+    columns.reserve(n);
+    declared.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        FieldDef f;
+        f.name = QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(u'"');
+        const ColumnType t = fromSqliteDeclType(sqlite3_column_decltype(stmt, i));
+        f.type = t.type;
+        f.size = t.size;
+        columns << f;
+        declared << t;
+    }
+
+    QList<FieldDef> out;
+    QList<int> source;
+    mapResultFields(columns, q.persistent, q.name, out, source);
+    const qsizetype width = out.size();
+    // A column of no declared type (an expression) takes its type from all
+    // its values: those are kept raw and converted once the rows are in.
+    QList<bool> fromRows(width, false);
+    bool anyFromRows = false;
+    if (q.persistent.isEmpty())
+        for (qsizetype k = 0; k < width; ++k)
+            anyFromRows |= fromRows[k] = !declared[k].known;
+
+    std::vector<CellReader> readers(static_cast<size_t>(width));
+    for (qsizetype k = 0; k < width; ++k) {
+        readers[k].column = source[k];
+        readers[k].type = out[k].type;
+        readers[k].size = out[k].size;
+    }
+    QList<QVariantList> rows;
+    StampCache stamps;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(width);
+        for (qsizetype k = 0; k < width; ++k) {
+            if (fromRows[k])
+                row.emplace_back(sqliteRawValue(stmt, source[k]));
+            else
+                row.emplace_back(sqliteCell(stmt, readers[k], stamps));
+        }
+        rows.emplace_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        fail("Unable to fetch row", lastError());
+
+    if (anyFromRows) {
+        for (qsizetype k = 0; k < width; ++k) {
+            if (!fromRows[k])
+                continue;
+            const ColumnType t = fromValues(rows, int(k));
+            out[k].type = t.type;
+            out[k].size = t.size;
+            for (QVariantList& row : rows)
+                row[k] = convertValue(row.at(k), t.type, t.size);
+        }
+    }
+    fieldsOut = std::move(out);
+    rowsOut = std::move(rows);
+}
+
+QList<ColumnType> sqliteDeclaredTypes(const QSqlQuery& query, int columns)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QVariant h = query.result() ? query.result()->handle() : QVariant();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+        stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
+    QList<ColumnType> types;
+    for (int i = 0; i < columns; ++i)
+        types << (stmt && i < sqlite3_column_count(stmt) ? fromSqliteDeclType(sqlite3_column_decltype(stmt, i))
+                                                         : ColumnType{});
+    return types;
+}
+
+} // namespace platform
