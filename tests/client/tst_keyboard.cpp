@@ -165,6 +165,12 @@ void TstKeyboard::keysOnTheBoard_data()
     QTest::newRow("F4 on an empty board") << false << int(Qt::Key_F4) << none << true << QStringList{grade};
     QTest::newRow("Alt+F4") << true << int(Qt::Key_F4) << alt << true << QStringList{imprime};
     QTest::newRow("Alt+F4, print button off") << true << int(Qt::Key_F4) << alt << false << QStringList{};
+    QTest::newRow("Alt+F5") << true << int(Qt::Key_F5) << alt << true
+                            << QStringList{QStringLiteral("pesquisa cdsFiltroRegiao"), grade};
+    QTest::newRow("Ctrl+F6") << true << int(Qt::Key_F6) << ctrl << true
+                             << QStringList{QStringLiteral("pesquisa cdsFiltroBairro"), grade};
+    QTest::newRow("Shift+F8") << true << int(Qt::Key_F8) << shift << true
+                              << QStringList{QStringLiteral("tela Troca Entregador"), grade};
     QTest::newRow("Ctrl+Delete") << true << int(Qt::Key_Delete) << ctrl << true << QStringList{};
     QTest::newRow("Ctrl+Shift+Delete") << true << int(Qt::Key_Delete) << (ctrl | shift) << true
                                        << QStringList{grade};
@@ -199,6 +205,8 @@ void TstKeyboard::keysOnTheBoard()
     QStringList visto;
     for (const TelaTrk04310Call& c : siblings.telaCalls)
         visto << QStringLiteral("tela ") + c.valores.value(0).toString();
+    for (const PesquisaCall& c : siblings.pesquisaCalls)
+        visto << QStringLiteral("pesquisa ") + c.tableName;
     for (const ImprimeCall& c : siblings.imprimeCalls)
         visto << QStringLiteral("imprime ") + c.porta;
     visto << f.presenter->texts();
