@@ -100,6 +100,9 @@ public:
     // --- keys and row buttons (Keyboard.cpp) -----------------------------------
     // The screen's key-down handler; true swallows the key.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The board grid's own key-down handler, for keys the screen did not
+    // swallow; true swallows the key.
+    bool dbgControlEntregaKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void sbtVoltaClick();
     void sbtFrenteClick();
 
@@ -148,6 +151,9 @@ private:
     // failures are shown (ScreenErrors), never escape.
     void executa(const std::function<void()>& acao);
     bool m_showDone = false;
+    // The key event the screen's handler has just run for on its way to the
+    // grid: the grid's handler must not act on it a second time.
+    const QKeyEvent* m_teclaDaTela = nullptr;
 
     // --- dispatch, arrival and closing: steps shared by the driver and the double click ---
     enum class Caminho { A, B, C };
