@@ -39,3 +39,25 @@ int srv_getAgruPed(S cdFilial, S dsComanda, R result)
 { return Srv_trk04510::getAgruPed(cdFilial, dsComanda, result); }
 int srv_getRoteirizador(S cdFilial, S cdLoja, R result)
 { return Srv_trk04510::getRoteirizador(cdFilial, cdLoja, result); }
+
+// --- courier integration data ------------------------------------------------
+
+SRV_EXPORT int srv_getDadosLoggi(S, S, S, R) __asm__("Srv_trk04510.getDadosLoggi");
+SRV_EXPORT int srv_getTipoReceInte(S, S, S, R) __asm__("Srv_trk04510.getTipoReceInte");
+SRV_EXPORT int srv_getDadosRot(S, S, S, R) __asm__("Srv_trk04510.getDadosRot");
+SRV_EXPORT int srv_getDadosRotItVen(S, S, S, R) __asm__("Srv_trk04510.getDadosRotItVen");
+SRV_EXPORT int srv_getDadosRotMovCx(S, S, S, S, R) __asm__("Srv_trk04510.getDadosRotMovCx");
+SRV_EXPORT int srv_setEntrega(S, S, S, S, R) __asm__("Srv_trk04510.setEntrega");
+
+int srv_getDadosLoggi(S cdFilial, S cdLoja, S nrComanda, R result)
+{ return Srv_trk04510::getDadosLoggi(cdFilial, cdLoja, nrComanda, result); }
+int srv_getTipoReceInte(S cdFilial, S cdLoja, S nrComanda, R result)
+{ return Srv_trk04510::getTipoReceInte(cdFilial, cdLoja, nrComanda, result); }
+int srv_getDadosRot(S cdFilial, S cdLoja, S nrComanda, R result)
+{ return Srv_trk04510::getDadosRot(cdFilial, cdLoja, nrComanda, result); }
+int srv_getDadosRotItVen(S nrComanda, S cdCliente, S cdConsumidor, R result)
+{ return Srv_trk04510::getDadosRotItVen(nrComanda, cdCliente, cdConsumidor, result); }
+int srv_getDadosRotMovCx(S cdFilial, S cdCliente, S cdConsumidor, S nrVendaRest, R result)
+{ return Srv_trk04510::getDadosRotMovCx(cdFilial, cdCliente, cdConsumidor, nrVendaRest, result); }
+int srv_setEntrega(S cdFilial, S nrComanda, S nrVendaRest, S quarto, R result)
+{ return Srv_trk04510::setEntrega(cdFilial, nrComanda, nrVendaRest, quarto, result); }

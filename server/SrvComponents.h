@@ -4,6 +4,7 @@
 // sets up their statements and fields in its own file.
 #include "server/Srv_trk04510.h"
 #include "server/BoardStatements.h"
+#include "server/IntegrationStatements.h"
 
 #include "contracts/Support.h"
 #include "platform/Database.h"
@@ -45,6 +46,39 @@ struct TrdmControlEntradaSaida::Components {
     platform::Query adqRoteirizador{adc, QStringLiteral("adqRoteirizador")};
     platform::Provider dspRoteirizador{adqRoteirizador, QStringLiteral("dspRoteirizador")};
 
+    // --- courier integration data (IntegrationQueries.cpp) -----------------
+    platform::Query adqDadosLoggi{adc, QStringLiteral("adqDadosLoggi")};
+    platform::Provider dspDadosLoggi{adqDadosLoggi, QStringLiteral("dspDadosLoggi")};
+    Adosqlstorage::TADOSqlStorage assDadosLoggi{adqDadosLoggi,
+                                                QString::fromLatin1(IntegrationStatements::kDadosLoggiMssql),
+                                                QString::fromLatin1(IntegrationStatements::kDadosLoggiOracle),
+                                                QString::fromLatin1(IntegrationStatements::kDadosLoggiSqlite)};
+
+    platform::Query adqTipoReceInte{adc, QStringLiteral("adqTipoReceInte")};
+    platform::Provider dspTipoReceInte{adqTipoReceInte, QStringLiteral("dspTipoReceInte")};
+
+    platform::Query adqDadosRot{adc, QStringLiteral("adqDadosRot")};
+    platform::Provider dspDadosRot{adqDadosRot, QStringLiteral("dspDadosRot")};
+    Adosqlstorage::TADOSqlStorage assDadosRot{adqDadosRot,
+                                              QString::fromLatin1(IntegrationStatements::kDadosRotMssql),
+                                              QString::fromLatin1(IntegrationStatements::kDadosRotOracle),
+                                              QString::fromLatin1(IntegrationStatements::kDadosRotSqlite)};
+
+    platform::Query adqDadosRotItVen{adc, QStringLiteral("adqDadosRotItVen")};
+    platform::Provider dspDadosRotItVen{adqDadosRotItVen, QStringLiteral("dspDadosRotItVen")};
+    Adosqlstorage::TADOSqlStorage assDadosRotItVen{adqDadosRotItVen,
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotItVenMssql),
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotItVenOracle),
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotItVenSqlite)};
+
+    platform::Query adqDadosRotMovCx{adc, QStringLiteral("adqDadosRotMovCx")};
+    platform::Provider dspDadosRotMovCx{adqDadosRotMovCx, QStringLiteral("dspDadosRotMovCx")};
+    Adosqlstorage::TADOSqlStorage assDadosRotMovCx{adqDadosRotMovCx,
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotMovCx),
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotMovCx)};
+
+    platform::Command acmUpdStatusCmdRot{adc, QStringLiteral("acmUpdStatusCmdRot")};
+
     // --- tables of the data module (Srv_trk04510.cpp) ------------------------
     // The service's own copy of the marked-orders set (departure and arrival).
     platform::MemTable cdsAgrupPed{QStringLiteral("cdsAgrupPed")};
@@ -53,4 +87,5 @@ struct TrdmControlEntradaSaida::Components {
 
 private:
     void setupBoardQueries();
+    void setupIntegrationQueries();
 };

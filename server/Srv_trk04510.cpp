@@ -16,6 +16,7 @@ TrdmControlEntradaSaida::Components::Components(platform::Connection& connection
 {
     cdsAgrupPed.setDeclaredFields(Srv_trk04510::markedOrdersFields());
     setupBoardQueries();
+    setupIntegrationQueries();
 }
 
 TrdmControlEntradaSaida::TrdmControlEntradaSaida(QObject* owner)

@@ -55,4 +55,17 @@ int getEntregador(const QString& cdFilial, QVariant& result);
 int getAgruPed(const QString& cdFilial, const QString& dsComanda, QVariant& result);
 int getRoteirizador(const QString& cdFilial, const QString& cdLoja, QVariant& result);
 
+// Courier integration data (Loggi and the routing integrator).
+int getDadosLoggi(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, QVariant& result);
+int getTipoReceInte(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, QVariant& result);
+int getDadosRot(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, QVariant& result);
+int getDadosRotItVen(const QString& nrComanda, const QString& cdCliente, const QString& cdConsumidor,
+                     QVariant& result);
+int getDadosRotMovCx(const QString& cdFilial, const QString& cdCliente, const QString& cdConsumidor,
+                     const QString& nrVendaRest, QVariant& result);
+// Marks the order ready for pick-up (routing state "P"); the third and
+// fourth texts are not read.
+int setEntrega(const QString& cdFilial, const QString& nrComanda, const QString& nrVendaRest,
+               const QString& quarto, QVariant& result);
+
 } // namespace Srv_trk04510

@@ -28,6 +28,12 @@ private slots:
         QTest::newRow("getEntregador") << "getEntregador" << 1;
         QTest::newRow("getAgruPed") << "getAgruPed" << 2;
         QTest::newRow("getRoteirizador") << "getRoteirizador" << 2;
+        QTest::newRow("getDadosLoggi") << "getDadosLoggi" << 3;
+        QTest::newRow("getTipoReceInte") << "getTipoReceInte" << 3;
+        QTest::newRow("getDadosRot") << "getDadosRot" << 3;
+        QTest::newRow("getDadosRotItVen") << "getDadosRotItVen" << 3;
+        QTest::newRow("getDadosRotMovCx") << "getDadosRotMovCx" << 4;
+        QTest::newRow("setEntrega") << "setEntrega" << 4;
     }
 
     // Nobody created the library's data service: the call says so with a
@@ -44,8 +50,12 @@ private slots:
         switch (textArguments) {
         case 1: status = reinterpret_cast<int (*)(const QString&, QVariant&)>(fn)(a, result); break;
         case 2: status = reinterpret_cast<int (*)(const QString&, const QString&, QVariant&)>(fn)(a, a, result); break;
-        default:
+        case 3:
             status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, QVariant&)>(fn)(a, a, a, result);
+            break;
+        default:
+            status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, const QString&,
+                                              QVariant&)>(fn)(a, a, a, a, result);
         }
         QVERIFY(status < 0);
         QVERIFY(!result.isValid());
