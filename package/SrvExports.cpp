@@ -23,6 +23,17 @@ SRV_EXPORT int srv_getEntregador(S, R) __asm__("Srv_trk04510.getEntregador");
 SRV_EXPORT int srv_getAgruPed(S, S, R) __asm__("Srv_trk04510.getAgruPed");
 SRV_EXPORT int srv_getRoteirizador(S, S, R) __asm__("Srv_trk04510.getRoteirizador");
 
+// --- departure and arrival recording, sale closing --------------------------
+
+using P = const QVariant&;
+
+SRV_EXPORT int srv_SetGravaOper(S, S, S, S, S, S, S, P, bool, S, R) __asm__("Srv_trk04510.SetGravaOper");
+SRV_EXPORT int srv_getEntregaVend(S, R) __asm__("Srv_trk04510.getEntregaVend");
+SRV_EXPORT int srv_getValVenda(S, S, R) __asm__("Srv_trk04510.getValVenda");
+SRV_EXPORT int srv_setFechaVenda(S, S, S, S, R) __asm__("Srv_trk04510.setFechaVenda");
+// Returns its text directly; a rollback that fails is raised to the caller.
+SRV_EXPORT QVariant srv_setMovCaixaNSU(S, S, S, S, S) __asm__("Srv_trk04510.setMovCaixaNSU");
+
 int srv_GetCarregaGrid(S cdFilial, S cdLoja, R result)
 { return Srv_trk04510::GetCarregaGrid(cdFilial, cdLoja, result); }
 int srv_GetControlEntradaSaida(S cdOperador, S cdSenhOper, R result)
@@ -39,6 +50,18 @@ int srv_getAgruPed(S cdFilial, S dsComanda, R result)
 { return Srv_trk04510::getAgruPed(cdFilial, dsComanda, result); }
 int srv_getRoteirizador(S cdFilial, S cdLoja, R result)
 { return Srv_trk04510::getRoteirizador(cdFilial, cdLoja, result); }
+int srv_SetGravaOper(S cdFilial, S cdCaixa, S vazio, S nrSeqVenda, S nrComanda, S nrVendaRest, S cdVendedor,
+                     P agrupPed, bool emSaida, S idSincCaixaDlv, R outcome)
+{ return Srv_trk04510::SetGravaOper(cdFilial, cdCaixa, vazio, nrSeqVenda, nrComanda, nrVendaRest, cdVendedor,
+                                    agrupPed, emSaida, idSincCaixaDlv, outcome); }
+int srv_getEntregaVend(S nrEntregaPedVnd, R result)
+{ return Srv_trk04510::getEntregaVend(nrEntregaPedVnd, result); }
+int srv_getValVenda(S cdFilial, S nrComanda, R result)
+{ return Srv_trk04510::getValVenda(cdFilial, nrComanda, result); }
+int srv_setFechaVenda(S cdFilial, S nrComanda, S nrVendaRest, S quarto, R result)
+{ return Srv_trk04510::setFechaVenda(cdFilial, nrComanda, nrVendaRest, quarto, result); }
+QVariant srv_setMovCaixaNSU(S cdFilial, S cdCaixa, S nrSeqVenda, S nrSeqUmovi, S cdNsuHostTef)
+{ return Srv_trk04510::setMovCaixaNSU(cdFilial, cdCaixa, nrSeqVenda, nrSeqUmovi, cdNsuHostTef); }
 
 // --- courier integration data ------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "server/Srv_trk04510.h"
 
 #include "server/IntegrationStatements.h"
+#include "server/OwnTransaction.h"
 #include "server/SrvComponents.h"
 #include "server/SrvExported.h"
 
@@ -102,41 +103,30 @@ int getDadosRotMovCx(const QString& cdFilial, const QString& cdCliente, const QS
 }
 
 // A caught failure leaves "ERRO" and its message while the transaction is
-// rolled back, then the connection's error text. A failing roll-back leaves
-// the function with the first text still in the result.
-int setEntrega(const QString& cdFilial, const QString& nrComanda, const QString& nrVendaRest,
-               const QString& quarto, QVariant& result)
+// rolled back, then the connection's error text; a roll-back that fails
+// leaves the function with the first text (failing status).
+int setEntrega(const QString& cdFilial, const QString& nrComanda, const QString& /*nrVendaRest*/,
+               const QString& /*quarto*/, QVariant& result)
 {
-    Q_UNUSED(nrVendaRest);
-    Q_UNUSED(quarto);
-    try {
-        result = QVariant();
-        TrdmControlEntradaSaida* const rdm = rdmControlEntradaSaida;
-        if (!rdm)
-            return StatusNoDataService;
-        platform::Connection& connection = rdm->adcControlEntradaSaida;
+    return exported(result, ErrorText::Ado, [&](TrdmControlEntradaSaida& rdm) -> QVariant {
+        platform::Connection& connection = rdm.adcControlEntradaSaida;
         try {
             connection.beginTrans();
-            auto& command = rdm->components().acmUpdStatusCmdRot;
-            command.setParam(kCdFilial, cdFilial);
-            command.setParam(kNrComanda, nrComanda);
+            auto& command = rdm.components().acmUpdStatusCmdRot;
+            detail::setTextParam(command, kCdFilial, cdFilial);
+            detail::setTextParam(command, kNrComanda, nrComanda);
             command.setParamDateTime(kDtSaidaCmd, QDateTime::currentDateTime());
             command.execute();   // no ticket of that number is no failure
-            result = QString();
+            const QVariant outcome = QString(QLatin1String(""));
             connection.commitTrans();
+            return outcome;
+        } catch (const EscapedFailure&) {
+            throw;
         } catch (const std::exception& error) {
-            result = QStringLiteral("ERRO") + detail::ownMessage(error);
-            // A transaction that never began has nothing to roll back.
-            if (connection.connected() && connection.inTransaction())
-                connection.rollbackTrans();
-            result = detail::errorText(ErrorText::Ado, error, *rdm);
+            detail::rollbackOrEscape(connection, QStringLiteral("ERRO") + detail::ownMessage(error));
+            return detail::errorText(ErrorText::Ado, error, rdm);
         }
-        return StatusOk;
-    } catch (const std::exception&) {
-        return StatusEscapedError;
-    } catch (...) {
-        return StatusUnknownError;
-    }
+    });
 }
 
 } // namespace Srv_trk04510

@@ -4,6 +4,8 @@
 // sets up their statements and fields in its own file.
 #include "server/Srv_trk04510.h"
 #include "server/BoardStatements.h"
+#include "server/ClosingStatements.h"
+#include "server/RecordingStatements.h"
 #include "server/IntegrationStatements.h"
 
 #include "contracts/Support.h"
@@ -46,6 +48,24 @@ struct TrdmControlEntradaSaida::Components {
     platform::Query adqRoteirizador{adc, QStringLiteral("adqRoteirizador")};
     platform::Provider dspRoteirizador{adqRoteirizador, QStringLiteral("dspRoteirizador")};
 
+    // --- departure and arrival recording (Recording.cpp) ---------------------
+    platform::Query adqRetVendaRest{adc, QStringLiteral("adqRetVendaRest")};
+    platform::Command acmUpdSaidaOper{adc, QStringLiteral("acmUpdSaidaOper")};
+    platform::Command acmUpdSaidaCmd{adc, QStringLiteral("acmUpdSaidaCmd")};
+    platform::Command acmUpdVendedor{adc, QStringLiteral("acmUpdVendedor")};
+    platform::Command acmUpdIdImpVenda{adc, QStringLiteral("acmUpdIdImpVenda")};
+    platform::Command acmUpdComanda{adc, QStringLiteral("acmUpdComanda")};
+    platform::Query adqEntregaVend{adc, QStringLiteral("adqEntregaVend")};
+    platform::Provider dspEntregaVend{adqEntregaVend, QStringLiteral("dspEntregaVend")};
+    platform::Command acmUpdchegaOper{adc, QStringLiteral("acmUpdchegaOper")};
+    platform::Command acmUpdChegaCmd{adc, QStringLiteral("acmUpdChegaCmd")};
+
+    // --- sale closing (Closing.cpp) ------------------------------------------
+    platform::Query adqValVenda{adc, QStringLiteral("adqValVenda")};
+    platform::Provider dspValVenda{adqValVenda, QStringLiteral("dspValVenda")};
+    platform::Command acmUpdMovCaixaNSU{adc, QStringLiteral("acmUpdMovCaixaNSU")};
+    platform::Command acmUpdStatusComanda{adc, QStringLiteral("acmUpdStatusComanda")};
+
     // --- courier integration data (IntegrationQueries.cpp) -----------------
     platform::Query adqDadosLoggi{adc, QStringLiteral("adqDadosLoggi")};
     platform::Provider dspDadosLoggi{adqDadosLoggi, QStringLiteral("dspDadosLoggi")};
@@ -87,5 +107,7 @@ struct TrdmControlEntradaSaida::Components {
 
 private:
     void setupBoardQueries();
+    void setupRecordingStatements();
+    void setupClosingStatements();
     void setupIntegrationQueries();
 };

@@ -3,7 +3,8 @@
 // the result variant is emptied on entry; an error the function catches
 // becomes a text in the result with status 0; only an error that gets past
 // that (no data service, something that is not a std::exception, a failure
-// while building the error text) gives a negative status.
+// while building the error text, or an EscapedFailure the body throws on
+// purpose) gives a negative status.
 #include "server/Srv_trk04510.h"
 
 #include <QString>
@@ -17,6 +18,23 @@ enum StatusCode : int {
     StatusNoDataService = -1,   // rdmControlEntradaSaida was never created (or already freed)
     StatusEscapedError = -2,    // a std::exception escaped the function's own handling
     StatusUnknownError = -3,    // anything else that was thrown
+};
+
+// A failure the function's own handling must not swallow (a rollback that
+// fails, say): thrown from a body, it leaves the function with
+// StatusEscapedError and the result it carries.
+class EscapedFailure : public std::exception {
+public:
+    EscapedFailure(QVariant result, QString message)
+        : m_result(std::move(result)), m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QVariant& result() const noexcept { return m_result; }
+    const QString& message() const noexcept { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QVariant m_result;
+    QString m_message;
+    QByteArray m_utf8;
 };
 
 namespace detail {
@@ -41,10 +59,18 @@ int exported(QVariant& result, ErrorText kind, Body&& body) noexcept
             return StatusNoDataService;
         try {
             result = body(*rdm);
+        } catch (const EscapedFailure&) {
+            throw;
         } catch (const std::exception& error) {
             result = errorText(kind, error, *rdm);
         }
         return StatusOk;
+    } catch (const EscapedFailure& escaped) {
+        try {
+            result = escaped.result();
+        } catch (...) {
+        }
+        return StatusEscapedError;
     } catch (const std::exception&) {
         return StatusEscapedError;
     } catch (...) {

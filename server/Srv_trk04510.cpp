@@ -16,6 +16,8 @@ TrdmControlEntradaSaida::Components::Components(platform::Connection& connection
 {
     cdsAgrupPed.setDeclaredFields(Srv_trk04510::markedOrdersFields());
     setupBoardQueries();
+    setupRecordingStatements();
+    setupClosingStatements();
     setupIntegrationQueries();
 }
 

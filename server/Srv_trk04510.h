@@ -55,6 +55,25 @@ int getEntregador(const QString& cdFilial, QVariant& result);
 int getAgruPed(const QString& cdFilial, const QString& dsComanda, QVariant& result);
 int getRoteirizador(const QString& cdFilial, const QString& cdLoja, QVariant& result);
 
+// Departure (emSaida true) or arrival of one delivery, in one transaction.
+// Outcome: true committed; false an arrival rolled back because its last
+// sale's update changed no row; a text the failure's message (rolled back).
+int SetGravaOper(const QString& cdFilial, const QString& cdCaixa, const QString& vazio,
+                 const QString& nrSeqVenda, const QString& nrComanda, const QString& nrVendaRest,
+                 const QString& cdVendedor, const QVariant& agrupPed, bool emSaida,
+                 const QString& idSincCaixaDlv, QVariant& outcome);
+
+// Sale closing.
+int getEntregaVend(const QString& nrEntregaPedVnd, QVariant& result);
+int getValVenda(const QString& cdFilial, const QString& nrComanda, QVariant& result);
+// result: empty text when the ticket is closed, else the error text.
+int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QString& nrVendaRest,
+                  const QString& quarto, QVariant& result);
+// Empty text when stored, else the error text. No status code: a rollback
+// that fails is raised to the caller.
+QVariant setMovCaixaNSU(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda,
+                        const QString& nrSeqUmovi, const QString& cdNsuHostTef);
+
 // Courier integration data (Loggi and the routing integrator).
 int getDadosLoggi(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, QVariant& result);
 int getTipoReceInte(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, QVariant& result);

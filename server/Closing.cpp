@@ -1,0 +1,114 @@
+// Sale closing: the sales of a delivery, the payments of an order, the NSU
+// code of a card payment and the closing of the order's ticket. The two
+// writing functions hold a transaction of their own each.
+#include "server/Srv_trk04510.h"
+
+#include "server/ClosingStatements.h"
+#include "server/OwnTransaction.h"
+#include "server/RecordingStatements.h"
+#include "server/SrvComponents.h"
+#include "server/SrvExported.h"
+
+#include "contracts/Support.h"
+
+#include <QDateTime>
+
+using Srv_trk04510::detail::ErrorText;
+using Srv_trk04510::detail::exported;
+using Srv_trk04510::detail::setTextParam;
+
+namespace {
+
+// On a failure the text first becomes "ERRO" and the error's message, the
+// transaction is rolled back, and only then the text becomes the support
+// package's error text: a rollback that fails escapes with the first.
+template <typename Body>
+QVariant writeInOwnTransaction(TrdmControlEntradaSaida& rdm, Body&& body)
+{
+    platform::Connection& adc = rdm.adcControlEntradaSaida;
+    QVariant text;
+    try {
+        adc.beginTrans();
+        body(rdm.components());
+        text = QString(QLatin1String(""));
+        adc.commitTrans();
+        return text;
+    } catch (const std::exception& error) {
+        text = QStringLiteral("ERRO") + Srv_trk04510::detail::ownMessage(error);
+        Srv_trk04510::detail::rollbackOrEscape(adc, text);
+        return Zel_vortane::ADOExceptionMessage(error, adc, QString());
+    }
+}
+
+} // namespace
+
+void TrdmControlEntradaSaida::Components::setupClosingStatements()
+{
+    adqValVenda.setSql(QString::fromLatin1(ClosingStatements::kValVenda));
+    acmUpdMovCaixaNSU.setSql(QString::fromLatin1(ClosingStatements::kUpdMovCaixaNSU));
+    acmUpdStatusComanda.setSql(QString::fromLatin1(ClosingStatements::kUpdStatusComanda));
+    acmUpdStatusComanda.declareDateTimeParam(QStringLiteral("P_DTSAIDACMD"));
+}
+
+namespace Srv_trk04510 {
+
+int getEntregaVend(const QString& nrEntregaPedVnd, QVariant& result)
+{
+    return exported(result, ErrorText::Ado, [&](TrdmControlEntradaSaida& rdm) {
+        auto& q = rdm.components().adqEntregaVend;
+        q.close();
+        setTextParam(q, QStringLiteral("P_NRENTREGAPEDVND"), nrEntregaPedVnd);
+        q.open();
+        return rdm.components().dspEntregaVend.getData();
+    });
+}
+
+int getValVenda(const QString& cdFilial, const QString& nrComanda, QVariant& result)
+{
+    return exported(result, ErrorText::Ado, [&](TrdmControlEntradaSaida& rdm) {
+        auto& q = rdm.components().adqValVenda;
+        q.close();
+        setTextParam(q, QStringLiteral("P_NRCOMANDA"), nrComanda);
+        setTextParam(q, QStringLiteral("P_CDFILIAL"), cdFilial);
+        q.open();
+        return rdm.components().dspValVenda.getData();
+    });
+}
+
+// The restaurant-sale number and the fourth text are not read: the ticket is
+// found by branch and order number.
+int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QString& /*nrVendaRest*/,
+                  const QString& /*quarto*/, QVariant& result)
+{
+    return exported(result, ErrorText::Ado, [&](TrdmControlEntradaSaida& rdm) {
+        return writeInOwnTransaction(rdm, [&](TrdmControlEntradaSaida::Components& c) {
+            setTextParam(c.acmUpdStatusComanda, QStringLiteral("P_CDFILIAL"), cdFilial);
+            setTextParam(c.acmUpdStatusComanda, QStringLiteral("P_NRCOMANDA"), nrComanda);
+            c.acmUpdStatusComanda.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), QDateTime::currentDateTime());
+            c.acmUpdStatusComanda.execute();
+        });
+    });
+}
+
+QVariant setMovCaixaNSU(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda,
+                        const QString& nrSeqUmovi, const QString& cdNsuHostTef)
+{
+    TrdmControlEntradaSaida* const rdm = rdmControlEntradaSaida;
+    if (!rdm)
+        throw platform::Exception(QStringLiteral("O serviço de dados não foi criado."));
+    try {
+        return writeInOwnTransaction(*rdm, [&](TrdmControlEntradaSaida::Components& c) {
+            setTextParam(c.acmUpdMovCaixaNSU, QStringLiteral("P_CDFILIAL"), cdFilial);
+            setTextParam(c.acmUpdMovCaixaNSU, QStringLiteral("P_CDCAIXA"), cdCaixa);
+            setTextParam(c.acmUpdMovCaixaNSU, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
+            setTextParam(c.acmUpdMovCaixaNSU, QStringLiteral("P_NRSEQUMOVI"), nrSeqUmovi);
+            setTextParam(c.acmUpdMovCaixaNSU, QStringLiteral("P_CDNSUHOSTTEF"), cdNsuHostTef);
+            c.acmUpdMovCaixaNSU.execute();
+        });
+    } catch (const EscapedFailure& escaped) {
+        // No status code to carry it: the caller's handler gets the failure.
+        throw platform::EDatabaseError(escaped.message());
+    }
+}
+
+} // namespace Srv_trk04510

@@ -1,0 +1,43 @@
+#pragma once
+// What the writing functions share: the declared size of their text
+// parameters and the way a failure inside their own transaction is undone.
+#include "server/SrvExported.h"
+
+#include "platform/Database.h"
+#include "platform/Exceptions.h"
+
+#include <QString>
+
+namespace Srv_trk04510::detail {
+
+// Every text parameter is declared with 16 characters. A longer value is
+// refused rather than cut: a cut NSU code or key would be stored as if right.
+inline constexpr int kTextParamSize = 16;
+
+template <typename Statement>
+void setTextParam(Statement& statement, const QString& name, const QString& value)
+{
+    if (value.size() > kTextParamSize)
+        throw platform::EDatabaseError(
+            QStringLiteral("O valor \"%1\" do parâmetro %2 tem %3 caracteres; o máximo é %4. Nada foi gravado.")
+                .arg(value, name)
+                .arg(value.size())
+                .arg(kTextParamSize));
+    statement.setParam(name, value);
+}
+
+// Rolls back the transaction a failure interrupted. A rollback that itself
+// fails leaves the function with `result` (EscapedFailure): what was written
+// is then in doubt, which a status of 0 would hide.
+inline void rollbackOrEscape(platform::Connection& connection, const QVariant& result)
+{
+    if (!connection.inTransaction())
+        return;   // it never began: nothing to undo
+    try {
+        connection.rollbackTrans();
+    } catch (const std::exception& failure) {
+        throw EscapedFailure(result, ownMessage(failure));
+    }
+}
+
+} // namespace Srv_trk04510::detail

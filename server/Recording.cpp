@@ -1,0 +1,160 @@
+// Departure and arrival of a delivery (SetGravaOper). Everything one call
+// writes, the delivery number included, is one transaction on the service's
+// connection: a failure anywhere leaves none of it.
+#include "server/Srv_trk04510.h"
+
+#include "server/OwnTransaction.h"
+#include "server/RecordingStatements.h"
+#include "server/SrvComponents.h"
+#include "server/SrvExported.h"
+
+#include "contracts/Support.h"
+
+#include <QDateTime>
+
+using Srv_trk04510::detail::ErrorText;
+using Srv_trk04510::detail::exported;
+using Srv_trk04510::detail::setTextParam;
+using Components = TrdmControlEntradaSaida::Components;
+
+namespace {
+
+QString text(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// Every time written is read anew, statement by statement.
+QDateTime now()
+{
+    return QDateTime::currentDateTime();
+}
+
+void departure(Components& c, const QString& cdFilial, const QString& cdVendedor)
+{
+    Zel_proximocodigo::TdtmZelProxCodigo proxCodigo(c.adc);
+    const QString nrEntrega = proxCodigo.PrxEntrega(cdFilial);
+
+    platform::MemTable& orders = c.cdsAgrupPed;
+    for (orders.first(); !orders.eof(); orders.next()) {
+        const QString nrComanda = text(orders.value(QStringLiteral("NRCOMANDA")));
+        const QString nrSeqVenda = text(orders.value(QStringLiteral("NRSEQVENDA")));
+        const QString cdCaixa = text(orders.value(QStringLiteral("CDCAIXA")));
+
+        c.adqRetVendaRest.close();
+        setTextParam(c.adqRetVendaRest, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(c.adqRetVendaRest, QStringLiteral("P_NRCOMANDA"), nrComanda);
+        c.adqRetVendaRest.open();
+        const QString nrVendaRest = c.adqRetVendaRest.fieldAsString(QStringLiteral("NRVENDAREST"));
+
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDCAIXA"), cdCaixa);
+        c.acmUpdSaidaOper.setParamDateTime(QStringLiteral("P_DTALTOPER"), now());
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDVENDEDOR"), cdVendedor);
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRENTREGA"), nrEntrega);
+        c.acmUpdSaidaOper.execute();
+
+        setTextParam(c.acmUpdSaidaCmd, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(c.acmUpdSaidaCmd, QStringLiteral("P_NRCOMANDA"), nrComanda);
+        c.acmUpdSaidaCmd.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), now());
+        c.acmUpdSaidaCmd.execute();
+
+        setTextParam(c.acmUpdVendedor, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(c.acmUpdVendedor, QStringLiteral("P_NRVENDAREST"), nrVendaRest);
+        setTextParam(c.acmUpdVendedor, QStringLiteral("P_CDVENDEDOR"), cdVendedor);
+        c.acmUpdVendedor.execute();
+
+        setTextParam(c.acmUpdIdImpVenda, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(c.acmUpdIdImpVenda, QStringLiteral("P_CDCAIXA"), cdCaixa);
+        setTextParam(c.acmUpdIdImpVenda, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
+        c.acmUpdIdImpVenda.execute();
+
+        setTextParam(c.acmUpdComanda, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(c.acmUpdComanda, QStringLiteral("P_NRVENDAREST"), nrVendaRest);
+        setTextParam(c.acmUpdComanda, QStringLiteral("P_NRCOMANDA"), nrComanda);
+        c.acmUpdComanda.execute();
+    }
+}
+
+// False when the update of the last sale of the delivery changed no row.
+bool arrival(Components& c, const QString& cdFilial)
+{
+    c.cdsAgrupPed.first();
+    const QString nrEntrega = text(c.cdsAgrupPed.value(QStringLiteral("NRENTREGAPEDVND")));
+
+    c.adqEntregaVend.close();
+    setTextParam(c.adqEntregaVend, QStringLiteral("P_NRENTREGAPEDVND"), nrEntrega);
+    c.adqEntregaVend.open();
+    const platform::DataPacket sales = c.adqEntregaVend.packet();
+
+    bool outcome = true;
+    for (int row = 0; row < sales.rowCount(); ++row) {
+        setTextParam(c.acmUpdchegaOper, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(c.acmUpdchegaOper, QStringLiteral("P_CDCAIXA"), text(sales.value(row, QStringLiteral("CDCAIXA"))));
+        c.acmUpdchegaOper.setParamDateTime(QStringLiteral("P_DTALTOPER"), now());
+        setTextParam(c.acmUpdchegaOper, QStringLiteral("P_NRSEQVENDA"),
+                     text(sales.value(row, QStringLiteral("NRSEQVENDA"))));
+        outcome = c.acmUpdchegaOper.execute() != 0;
+
+        setTextParam(c.acmUpdChegaCmd, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(c.acmUpdChegaCmd, QStringLiteral("P_NRCOMANDA"),
+                     text(sales.value(row, QStringLiteral("NRCOMANDAVND"))));
+        c.acmUpdChegaCmd.setParamDateTime(QStringLiteral("P_DTCHEGACMD"), now());
+        c.acmUpdChegaCmd.execute();
+    }
+    return outcome;
+}
+
+} // namespace
+
+void TrdmControlEntradaSaida::Components::setupRecordingStatements()
+{
+    adqRetVendaRest.setSql(QString::fromLatin1(RecordingStatements::kRetVendaRest));
+    acmUpdSaidaOper.setSql(QString::fromLatin1(RecordingStatements::kUpdSaidaOper));
+    acmUpdSaidaOper.declareDateTimeParam(QStringLiteral("P_DTALTOPER"));
+    acmUpdSaidaCmd.setSql(QString::fromLatin1(RecordingStatements::kUpdSaidaCmd));
+    acmUpdSaidaCmd.declareDateTimeParam(QStringLiteral("P_DTSAIDACMD"));
+    acmUpdVendedor.setSql(QString::fromLatin1(RecordingStatements::kUpdVendedor));
+    acmUpdIdImpVenda.setSql(QString::fromLatin1(RecordingStatements::kUpdIdImpVenda));
+    acmUpdComanda.setSql(QString::fromLatin1(RecordingStatements::kUpdComanda));
+    adqEntregaVend.setSql(QString::fromLatin1(RecordingStatements::kEntregaVend));
+    acmUpdchegaOper.setSql(QString::fromLatin1(RecordingStatements::kUpdchegaOper));
+    acmUpdchegaOper.declareDateTimeParam(QStringLiteral("P_DTALTOPER"));
+    acmUpdChegaCmd.setSql(QString::fromLatin1(RecordingStatements::kUpdChegaCmd));
+    acmUpdChegaCmd.declareDateTimeParam(QStringLiteral("P_DTCHEGACMD"));
+}
+
+namespace Srv_trk04510 {
+
+int SetGravaOper(const QString& cdFilial, const QString& /*cdCaixa*/, const QString& /*vazio*/,
+                 const QString& /*nrSeqVenda*/, const QString& /*nrComanda*/, const QString& /*nrVendaRest*/,
+                 const QString& cdVendedor, const QVariant& agrupPed, bool emSaida,
+                 const QString& /*idSincCaixaDlv*/, QVariant& outcome)
+{
+    return exported(outcome, ErrorText::Own, [&](TrdmControlEntradaSaida& rdm) -> QVariant {
+        Components& c = rdm.components();
+        c.cdsAgrupPed.setData(agrupPed);
+
+        platform::Connection& adc = rdm.adcControlEntradaSaida;
+        bool ok = true;
+        try {
+            adc.beginTrans();
+            if (emSaida)
+                departure(c, cdFilial, cdVendedor);
+            else
+                ok = arrival(c, cdFilial);
+            if (ok)
+                adc.commitTrans();
+        } catch (const std::exception& error) {
+            const QString message = detail::ownMessage(error);
+            detail::rollbackOrEscape(adc, message);
+            return message;
+        }
+        if (!ok)
+            detail::rollbackOrEscape(adc, false);
+        return ok;
+    });
+}
+
+} // namespace Srv_trk04510

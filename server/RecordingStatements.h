@@ -1,0 +1,27 @@
+#pragma once
+// Statements of the departure and arrival recording. None has a dialect of
+// its own: each runs unchanged on every product.
+
+namespace RecordingStatements {
+
+inline constexpr const char* kRetVendaRest = R"sql(SELECT NRVENDAREST FROM COMANDAVEN WHERE CDFILIAL = :P_CDFILIAL AND NRCOMANDA = :P_NRCOMANDA)sql";
+
+inline constexpr const char* kUpdSaidaOper = R"sql(UPDATE VENDA SET DTSAIDAVENDA = :P_DTALTOPER, CDVENDEDOR = :P_CDVENDEDOR, NRENTREGAPEDVND = :P_NRENTREGA WHERE (CDFILIAL = :P_CDFILIAL) AND (CDCAIXA = :P_CDCAIXA) AND (NRSEQVENDA = :P_NRSEQVENDA))sql";
+
+inline constexpr const char* kUpdSaidaCmd = R"sql(UPDATE COMANDAVEN SET DTSAIDACMD = :P_DTSAIDACMD WHERE (CDFILIAL = :P_CDFILIAL) AND (NRCOMANDA = :P_NRCOMANDA))sql";
+
+inline constexpr const char* kUpdVendedor = R"sql(UPDATE VENDAREST SET CDVENDEDOR = :P_CDVENDEDOR WHERE (CDFILIAL = :P_CDFILIAL) AND (NRVENDAREST = :P_NRVENDAREST))sql";
+
+inline constexpr const char* kUpdIdImpVenda = R"sql(UPDATE VENDA SET IDIMPVENDA = 'A' WHERE (CDFILIAL = :P_CDFILIAL) AND (CDCAIXA = :P_CDCAIXA) AND (NRSEQVENDA = :P_NRSEQVENDA) AND (IDIMPVENDA = 'S'))sql";
+
+inline constexpr const char* kUpdComanda = R"sql(UPDATE COMANDAVEN SET IDSTCOMANDA = '5' WHERE (CDFILIAL = :P_CDFILIAL) AND(NRVENDAREST = :P_NRVENDAREST) AND(NRCOMANDA = :P_NRCOMANDA) AND(IDSTCOMANDA <> 'X'))sql";
+
+// Also the query of getEntregaVend.
+inline constexpr const char* kEntregaVend = R"sql(SELECT V.CDFILIAL, V.NRSEQVENDA, V.NRVENDAREST, V.DSCOMANDAVND, V.NRCOMANDAVND, V.NRENTREGAPEDVND, C.NMCONSUMIDOR, V.DSCOMANDAVND, V.CDCAIXA FROM VENDA V, CONSUMIDOR C WHERE V.CDCLIENTE = C.CDCLIENTE AND V.CDCONSUMIDOR = C.CDCONSUMIDOR AND V.NRENTREGAPEDVND = :P_NRENTREGAPEDVND)sql";
+
+// The rows it changed come from the command itself, on every product.
+inline constexpr const char* kUpdchegaOper = R"sql(UPDATE VENDA SET DTCHEGAVENDA = :P_DTALTOPER WHERE (CDFILIAL = :P_CDFILIAL) AND (CDCAIXA = :P_CDCAIXA) AND (NRSEQVENDA = :P_NRSEQVENDA))sql";
+
+inline constexpr const char* kUpdChegaCmd = R"sql(UPDATE COMANDAVEN SET DTCHEGACMD = :P_DTCHEGACMD WHERE (CDFILIAL = :P_CDFILIAL) AND (NRCOMANDA = :P_NRCOMANDA))sql";
+
+} // namespace RecordingStatements
