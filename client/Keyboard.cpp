@@ -37,8 +37,7 @@ void TfrmControleSaidaEnt::ligaComandos()
 bool TfrmControleSaidaEnt::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     // The key alone decides, whatever Shift, Alt or Ctrl is held; none of
-    // these keys is swallowed. The departure, arrival, slip and courier-swap
-    // keys (F2, F3, F4, F8) join when their workflows do.
+    // these keys is swallowed. The slip key (F4) joins when its workflow does.
     const auto habilitado = [](QWidget* w) { return w && w->isEnabled(); };
     switch (key) {
     case Qt::Key_Escape:
@@ -49,6 +48,18 @@ bool TfrmControleSaidaEnt::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         // The footer names F1 only in the editions where it does nothing.
         if (!SistemaLumio && !SistemaZelNfce)
             Siblings::callRelFiscais();
+        break;
+    case Qt::Key_F2:
+        if (habilitado(bldSaida))
+            bldSaidaClick();
+        break;
+    case Qt::Key_F3:
+        if (habilitado(bldChegada))
+            bldChegadaClick();
+        break;
+    case Qt::Key_F8:
+        if (habilitado(bldTroca))
+            bldTrocaClick();
         break;
     case Qt::Key_F5:
         if (habilitado(bldFilRegiao))

@@ -135,6 +135,7 @@ TfrmControleSaidaEnt::TfrmControleSaidaEnt(QWidget* owner)
     criaComponentes();
     ligaGrid();
     ligaComandos();
+    ligaFluxos();
 
     // Keyboard preview: the screen sees every key of its widgets first.
     qApp->installEventFilter(this);
@@ -382,21 +383,8 @@ void TfrmControleSaidaEnt::criaComponentes()
         lblCodTela->setPalette(p);
     }
 
-    // --- payment panel (filled and shown by the arrival flow) -------------------------------------
-    panNSU = new QFrame(this);
-    panNSU->setObjectName(QStringLiteral("panNSU"));
-    panNSU->setGeometry(200, 250, 400, 100);
-    panNSU->setStyleSheet(QStringLiteral("QFrame#panNSU { background: white; border: 2px solid rgb(204,91,44); }"));
-    rotulo(panNSU, QStringLiteral("lblTitPedido"), QStringLiteral("Pedido"), QRect(12, 12, 90, 18), arial(13, true));
-    lblNumPed = rotulo(panNSU, QStringLiteral("lblNumPed"), QStringLiteral("000000"), QRect(104, 12, 90, 18), arial(13));
-    lblNomeCons = rotulo(panNSU, QStringLiteral("lblNomeCons"), QStringLiteral("Consumidor"), QRect(196, 12, 192, 18),
-                         arial(13));
-    rotulo(panNSU, QStringLiteral("lblTitRecebimento"), QStringLiteral("Recebimento"), QRect(12, 56, 90, 18),
-           arial(13, true));
-    lblValorRec = rotulo(panNSU, QStringLiteral("lblValorRec"), QStringLiteral("0,00"), QRect(104, 56, 90, 18), arial(13));
-    lblNomeRec = rotulo(panNSU, QStringLiteral("lblNomeRec"), QStringLiteral("Recebimento"), QRect(196, 56, 192, 18),
-                        arial(13));
-    panNSU->hide();
+    // --- payment panel (PanelNSU.cpp) ---------------------------------------------------------------
+    criaPainelNSU();
 
     // --- timer --------------------------------------------------------------------------------------
     // Its tick is wired to the board refresh with the grid (ligaGrid).

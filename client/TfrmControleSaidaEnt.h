@@ -99,6 +99,18 @@ public:
     void sbtVoltaClick();
     void sbtFrenteClick();
 
+    // --- dispatch, arrival and closing (Dispatch*.cpp, FecharPedidos.cpp, PanelNSU.cpp) ---
+    void bldSaidaClick();
+    void bldChegadaClick();
+    void bldTrocaClick();
+    void ControlaSaidaEntrada();
+    void dbgControlEntregaDblClick();
+    bool Vendedor_Valido(const QString& codigo);
+    void FecharPedidosDLV(const QString& nrEntrega);
+    void ControlePanelNSU(bool mostra);
+    QFrame* Shape2 = nullptr;                  // the payment panel's frame
+    QLabel *lblFilial = nullptr, *Label10 = nullptr;   // its fixed captions
+
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
     void MostraErro(const std::exception& error);
     // The same for a failure that carries no text of its own.
@@ -122,6 +134,18 @@ private:
     // Runs a handler at an event's outer edge: failures are shown, never escape.
     void executa(const std::function<void()>& acao);
     bool m_showDone = false;
+
+    // --- dispatch, arrival and closing: steps shared by the driver and the double click ---
+    enum class Caminho { A, B, C };
+    void criaPainelNSU();
+    void ligaFluxos();
+    void CarregaEntregadores();
+    bool EscolheEntregador(bool repete, QString& codigo);
+    void GravaOperacao(Caminho caminho, bool saida, const QString& vendedor, const QString& prefixoLog);
+    void GravaPeloCaminho(bool bosair, const QString& prefixoTroca, const QString& prefixoChegada);
+    void AbreTelaEntrega(const QVariantList& valores, bool& bosair);
+    void LimpaFiltroEntregadores();
+    void DesmarcaQuadro();
 };
 
 extern TfrmControleSaidaEnt* frmControleSaidaEnt;

@@ -1,8 +1,10 @@
-// Exported names of the unit Cli_trk04510: the module entry, reachable by its
-// plain name and by its unit-qualified name, e.g.
-// QLibrary::resolve("CriaTelaTrk04510"). The entry catches every failure
-// itself, so nothing is thrown across the library boundary.
+// Exported names of the unit Cli_trk04510, each reachable by its plain name
+// and by its unit-qualified name, e.g. QLibrary::resolve("CriaTelaTrk04510").
+// The entry catches every failure itself, so nothing is thrown across the
+// library boundary; LogControleEntrega raises its input/output failure to
+// its caller, as the flows that call it expect.
 #include "client/Cli_trk04510.h"
+#include "client/LogControleEntrega.h"
 
 #include <QVariantList>
 
@@ -13,6 +15,8 @@ using CriaTelaFn = void(const QVariantList&, int, QVariantList&);
 CLI_EXPORT void CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariantList& resultado);
 CLI_EXPORT void cli_CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariantList& resultado)
     __asm__("Cli_trk04510.CriaTelaTrk04510");
+CLI_EXPORT void LogControleEntrega(const QString& texto);
+CLI_EXPORT void cli_LogControleEntrega(const QString& texto) __asm__("Cli_trk04510.LogControleEntrega");
 
 void CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariantList& resultado)
 {
@@ -22,4 +26,14 @@ void CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariant
 void cli_CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariantList& resultado)
 {
     Cli_trk04510::CriaTelaTrk04510(parametros, ultimoIndice, resultado);
+}
+
+void LogControleEntrega(const QString& texto)
+{
+    Cli_trk04510::LogControleEntrega(texto);
+}
+
+void cli_LogControleEntrega(const QString& texto)
+{
+    Cli_trk04510::LogControleEntrega(texto);
 }

@@ -87,6 +87,22 @@ private slots:
         QVERIFY(!result.isValid());
     }
 
+    // A body lets a failure past the function's own handling on purpose:
+    // negative status, and the result it chose rather than an error text.
+    void anEscapedFailureLeavesWithItsResult()
+    {
+        ServerDatabase db;
+        QVariant result = 1;
+        const int status = Srv_trk04510::detail::exported(
+            result, Srv_trk04510::detail::ErrorText::Ado, [](TrdmControlEntradaSaida&) -> QVariant {
+                throw Srv_trk04510::EscapedFailure(QStringLiteral("ERROprimeira falha"),
+                                                   QStringLiteral("desfazer falhou"));
+            });
+        QVERIFY(status < 0);
+        QCOMPARE(result, QVariant(QStringLiteral("ERROprimeira falha")));
+        QVERIFY_THROWS_EXCEPTION(platform::Exception, platform::CheckAutoResult(status));
+    }
+
     void aDatabaseErrorComesBackAsText_data() { addFunctionRows(); }
     void aDatabaseErrorComesBackAsText()
     {

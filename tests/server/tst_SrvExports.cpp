@@ -28,6 +28,9 @@ private slots:
         QTest::newRow("getEntregador") << "getEntregador" << 1;
         QTest::newRow("getAgruPed") << "getAgruPed" << 2;
         QTest::newRow("getRoteirizador") << "getRoteirizador" << 2;
+        QTest::newRow("getEntregaVend") << "getEntregaVend" << 1;
+        QTest::newRow("getValVenda") << "getValVenda" << 2;
+        QTest::newRow("setFechaVenda") << "setFechaVenda" << 4;
         QTest::newRow("getDadosLoggi") << "getDadosLoggi" << 3;
         QTest::newRow("getTipoReceInte") << "getTipoReceInte" << 3;
         QTest::newRow("getDadosRot") << "getDadosRot" << 3;
@@ -54,11 +57,34 @@ private slots:
             status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, QVariant&)>(fn)(a, a, a, result);
             break;
         default:
-            status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, const QString&,
-                                              QVariant&)>(fn)(a, a, a, a, result);
+            status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, const QString&, QVariant&)>(
+                fn)(a, a, a, a, result);
         }
         QVERIFY(status < 0);
         QVERIFY(!result.isValid());
+    }
+
+    // The two functions of their own shape.
+    void recordingAndNsuStoreResolve()
+    {
+        using S = const QString&;
+        auto* setGravaOper = reinterpret_cast<int (*)(S, S, S, S, S, S, S, const QVariant&, bool, S, QVariant&)>(
+            library.resolve("Srv_trk04510.SetGravaOper"));
+        QVERIFY(setGravaOper);
+        const QString a = QStringLiteral("0001");
+        QVariant outcome = true;
+        QVERIFY(setGravaOper(a, a, a, a, a, a, a, QVariant(), true, a, outcome) < 0);
+        QVERIFY(!outcome.isValid());
+
+        auto* setMovCaixaNSU = reinterpret_cast<QVariant (*)(S, S, S, S, S)>(library.resolve("Srv_trk04510.setMovCaixaNSU"));
+        QVERIFY(setMovCaixaNSU);
+        bool raised = false;
+        try {
+            setMovCaixaNSU(a, a, a, a, a);
+        } catch (const std::exception&) {
+            raised = true;
+        }
+        QVERIFY(raised);
     }
 };
 

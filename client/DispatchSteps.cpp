@@ -1,0 +1,189 @@
+// Steps shared by the dispatch and arrival driver and the grid's double-click
+// flow: the courier list, choosing a courier, the delivery selection screen,
+// recording through the data service and closing what came back.
+#include "client/TfrmControleSaidaEnt.h"
+
+#include "client/LogControleEntrega.h"
+#include "contracts/Siblings.h"
+#include "contracts/Support.h"
+#include "platform/DataPacket.h"
+#include "platform/Exceptions.h"
+#include "server/Srv_trk04510.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kUnidade = QStringLiteral("Cli_Trk04510");
+const QString kN = QStringLiteral("N");
+
+QString textoDaFalha(const std::exception& erro)
+{
+    const auto* nosso = dynamic_cast<const platform::Exception*>(&erro);
+    return nosso ? nosso->message() : QString::fromUtf8(erro.what());
+}
+
+} // namespace
+
+void TfrmControleSaidaEnt::LimpaFiltroEntregadores()
+{
+    if (!cdsEntregador->active())
+        return;
+    cdsEntregador->setFilter(QString());
+    cdsEntregador->setFiltered(false);
+}
+
+void TfrmControleSaidaEnt::CarregaEntregadores()
+{
+    try {
+        QVariant resultado;
+        platform::CheckAutoResult(Srv_trk04510::getEntregador(CdFilial, resultado));
+        const QVariant lista = Mensagemzel::MensagemMetodo(resultado, false, 0, QStringLiteral("getEntregador"),
+                                                           QStringLiteral("Trk_04510"), CdFilial, IdEsquema);
+        // With its flag false the check lets an error text through: the
+        // database's own text is then the failure shown below.
+        if (!platform::DataPacket::isPacket(lista)) {
+            const QString texto = lista.toString().trimmed();
+            throw platform::Exception(texto.isEmpty() ? QStringLiteral("Retorno vazio de getEntregador") : texto);
+        }
+        cdsEntregador->setData(lista);
+        LimpaFiltroEntregadores();
+    } catch (const std::exception& erro) {
+        Mensagemzel::Mensagem(textoDaFalha(erro),
+                              QStringLiteral("Não existem entregadores para a filial. Verifique os cadastros de "
+                                             "Vendedor/Garçom no Vendara."),
+                              kN, kN, 3, QString(), QStringLiteral("002"), 0, nullptr);
+    }
+}
+
+bool TfrmControleSaidaEnt::Vendedor_Valido(const QString& codigo)
+{
+    const QString ajustado = Consiste::Ajusta(codigo, 4);
+    QVariant resultado;
+    platform::CheckAutoResult(Srv_trk04510::GetVendedor(ajustado, resultado));
+    cdsVendedor->setData(Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("GetVendedor"), kUnidade,
+                                                     ajustado, IdEsquema));
+    return !cdsVendedor->isEmpty();
+}
+
+bool TfrmControleSaidaEnt::EscolheEntregador(bool repete, QString& codigo)
+{
+    // A list that could not be loaded is searched empty.
+    if (!cdsEntregador->active())
+        cdsEntregador->createDataSet();
+    for (;;) {
+        const bool escolheu =
+            Siblings::callPesquisa(cdsEntregador, 0, QString(), InCor1, InCor2, InCor3, InCor5, 1);
+        if (!escolheu || cdsEntregador->isEmpty())
+            return false;
+        QCoreApplication::processEvents();
+        const QString escolhido = cdsEntregador->asString(QStringLiteral("CDVENDEDOR"));
+        if (Vendedor_Valido(escolhido)) {
+            codigo = Consiste::Ajusta(escolhido, 4);
+            return true;
+        }
+        Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Vend_NCad")), QString(), kN, kN, 3, QString(), IdEsquema,
+                              0, nullptr);
+        if (!repete)
+            return false;
+    }
+}
+
+void TfrmControleSaidaEnt::AbreTelaEntrega(const QVariantList& valores, bool& bosair)
+{
+    RetornoTelaEntrega = QVariantList(10);
+    Siblings::callCriaTelaTrk04310(valores, int(valores.size()) - 1, RetornoTelaEntrega);
+
+    // A screen left without a packet chose no orders.
+    const QVariant pedidos = RetornoTelaEntrega.value(0);
+    if (platform::DataPacket::isPacket(pedidos)) {
+        cdsAgrupPed->setData(pedidos);
+    } else {
+        if (!cdsAgrupPed->active())
+            cdsAgrupPed->createDataSet();
+        cdsAgrupPed->emptyDataSet();
+    }
+    bosair = RetornoTelaEntrega.value(1).toBool();
+}
+
+void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QString& vendedor,
+                                         const QString& prefixoLog)
+{
+    // The board's current row as it is now, after the dialogs; a board the
+    // timer emptied meanwhile gives empty texts (the service reads none of them).
+    const bool temLinha = cdsConfigComanda->active() && !cdsConfigComanda->isEmpty();
+    const auto doQuadro = [&](const char* campo) {
+        return temLinha ? cdsConfigComanda->asString(QLatin1String(campo)) : QString();
+    };
+    const QString cdCaixa = doQuadro("CDCAIXA");
+    const QString nrSeqVenda = doQuadro("NRSEQVENDA");
+    const QString nrComanda = doQuadro("NRCOMANDAVND");
+    const QString nrVendaRest = doQuadro("NRVENDAREST");
+    const QChar h(u'-');
+    QString chave = CdFilial + h + cdCaixa + h + nrSeqVenda + h + QString() + h + nrVendaRest + h;
+    if (caminho == Caminho::B)
+        chave += vendedor + h;
+    chave += QStringLiteral("cdsAgrupPed.data");
+
+    QVariant resultado;
+    platform::CheckAutoResult(Srv_trk04510::SetGravaOper(CdFilial, cdCaixa, QString(), nrSeqVenda, nrComanda,
+                                                         nrVendaRest, vendedor, cdsAgrupPed->data(), saida,
+                                                         IdSincCaixaDlv, resultado));
+    const QVariant gravou =
+        Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("SetGravaOper"), kUnidade, chave, IdEsquema);
+    if (!gravou.toBool()) {
+        Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), kN, kN, 3, QString(), IdEsquema,
+                              0, nullptr);
+    } else if (!prefixoLog.isEmpty() && !BoSaida) {
+        const QString nrEntrega = cdsAgrupPed->asString(QStringLiteral("NRENTREGAPEDVND"));
+        Cli_trk04510::LogControleEntrega(prefixoLog + QStringLiteral("Fechar pedido NRENTREGAPED: ") + nrEntrega);
+        FecharPedidosDLV(nrEntrega);
+    }
+    Timer1Timer();
+}
+
+void TfrmControleSaidaEnt::GravaPeloCaminho(bool bosair, const QString& prefixoTroca, const QString& prefixoChegada)
+{
+    const auto quadroVazio = [this] { return !cdsConfigComanda->active() || cdsConfigComanda->isEmpty(); };
+    const bool semPedidos = !cdsAgrupPed->active() || cdsAgrupPed->isEmpty();
+    QString vendedor;
+
+    if (bosair && !semPedidos) {
+        // A: the orders chosen on the selection screen leave with another
+        // courier, asked once.
+        CarregaEntregadores();
+        if (EscolheEntregador(false, vendedor))
+            GravaOperacao(Caminho::A, true, vendedor, prefixoTroca);
+        return;
+    }
+    CarregaEntregadores();
+    if (semPedidos)
+        return;
+    if (BoSaida) {
+        // B: departure; the courier is asked until one is valid or the search is cancelled.
+        if (EscolheEntregador(true, vendedor) && !quadroVazio())
+            GravaOperacao(Caminho::B, true, vendedor, QString());
+    } else if (!quadroVazio()) {
+        // C: arrival of the set's delivery, without a courier.
+        GravaOperacao(Caminho::C, false, QString(), prefixoChegada);
+    }
+}
+
+void TfrmControleSaidaEnt::DesmarcaQuadro()
+{
+    if (cdsConfigComanda->active()) {
+        const QString campo = QStringLiteral("IDCHECK");
+        cdsConfigComanda->first();
+        while (!cdsConfigComanda->eof()) {
+            if (cdsConfigComanda->asString(campo) == QLatin1String("C")) {
+                cdsConfigComanda->edit();
+                cdsConfigComanda->setValue(campo, QStringLiteral("U"));
+                cdsConfigComanda->post();
+            }
+            cdsConfigComanda->next();
+        }
+    }
+    QtdMarcados = 0;
+    LimpaFiltroEntregadores();
+    update();
+}

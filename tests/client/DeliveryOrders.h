@@ -1,0 +1,123 @@
+#pragma once
+// Deliveries for the dispatch, arrival and closing tests, on top of the board
+// orders: couriers with their operators (0007 Rui and 0009 Ana registered;
+// "8" listed but stored without its zeros, so the courier check cannot find
+// it), receipt types, and dispatched orders with a delivery number and their
+// payments.
+#include "tests/client/BoardOrders.h"
+
+#include "platform/CodePage.h"
+#include "platform/MemTable.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace DeliveryOrders {
+
+inline const QString kEntrega = QStringLiteral("0001000005");   // delivery already on its way
+
+inline QString entregadores()
+{
+    return QStringLiteral(R"sql(
+INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, CDSENHOPER, IDOPERATIVO) VALUES ('ENT07', 'Rui', 'x', 'A');
+INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, CDSENHOPER, IDOPERATIVO) VALUES ('ENT08', 'Beto', 'x', 'A');
+INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, CDSENHOPER, IDOPERATIVO) VALUES ('ENT09', 'Ana', 'x', 'A');
+INSERT INTO VENDEDOR (CDVENDEDOR, NMFANVEN, NRINSJURVEN, CDOPERADOR, CDFILIAL) VALUES ('8', 'Beto', '222', 'ENT08', '0001');
+INSERT INTO VENDEDOR (CDVENDEDOR, NMFANVEN, NRINSJURVEN, CDOPERADOR, CDFILIAL) VALUES ('0009', 'Ana Moto', '333', 'ENT09', '0001');
+INSERT INTO TIPORECE (CDTIPORECE, NMTIPORECE, IDTIPORECE, IDSOLNSUCREDDEB, IDDESABTEF) VALUES ('001', 'Dinheiro', '4', 'N', 'N');
+)sql");
+}
+
+// Orders 11, 12 not dispatched yet; 21, 22 on their way with Rui under
+// kEntrega, each paid 30.00 in cash.
+inline QString quadro()
+{
+    QList<BoardOrders::Pedido> pedidos = BoardOrders::simples(2);
+    for (const char* nr : {"21", "22"}) {
+        BoardOrders::Pedido p;
+        p.nr = QLatin1String(nr);
+        p.dsComanda = QStringLiteral("DLV_") + p.nr;
+        p.saida = QStringLiteral("2024-05-10 20:00:00");
+        pedidos << p;
+    }
+    return BoardOrders::sql(pedidos) + entregadores() + QStringLiteral(R"sql(
+UPDATE VENDA SET NRENTREGAPEDVND = '0001000005' WHERE NRSEQVENDA IN ('21', '22');
+UPDATE COMANDAVEN SET IDSTCOMANDA = '5', DTSAIDACMD = '2024-05-10 20:00:00' WHERE NRCOMANDA IN ('21', '22');
+INSERT INTO MOVCAIXA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUMOVI, IDTIPOMOVIVE, VRMOVIVEND, CDTIPORECE, CDCLIENTE) VALUES ('0001', '001', '21', '1', 'E', 30.00, '001', '1');
+INSERT INTO MOVCAIXA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUMOVI, IDTIPOMOVIVE, VRMOVIVEND, CDTIPORECE, CDCLIENTE) VALUES ('0001', '001', '22', '1', 'E', 30.00, '001', '1');
+)sql");
+}
+
+// A marked-orders packet as the delivery selection screen hands it back.
+struct Linha {
+    QString nr;                 // order and sale number (register 001)
+    QString entrega;            // NRENTREGAPEDVND; empty for a departure
+};
+
+inline QVariant pacoteAgrupPed(const platform::MemTable& modelo, const QList<Linha>& linhas)
+{
+    platform::MemTable t;
+    t.setDeclaredFields(modelo.declaredFields());
+    t.createDataSet();
+    for (const Linha& l : linhas) {
+        t.append();
+        t.setValue(QStringLiteral("NRCOMANDA"), l.nr);
+        t.setValue(QStringLiteral("NRSEQVENDA"), l.nr);
+        t.setValue(QStringLiteral("NMCONSUMIDOR"), QStringLiteral("Cliente ") + l.nr);
+        t.setValue(QStringLiteral("CDVENDEDOR"), l.entrega.isEmpty() ? QString() : QStringLiteral("0007"));
+        t.setValue(QStringLiteral("NRENTREGAPEDVND"), l.entrega);
+        t.setValue(QStringLiteral("DSCOMANDA"), QStringLiteral("DLV_") + l.nr);
+        t.setValue(QStringLiteral("CDCAIXA"), QStringLiteral("001"));
+        t.post();
+    }
+    return t.data();
+}
+
+// One value per row of a query on the test database, NULL as "<null>".
+inline QStringList consulta(const QString& banco, const QString& sql)
+{
+    QStringList out;
+    const QString nome = QStringLiteral("consulta-entregas");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(banco);
+        db.open();
+        QSqlQuery q(db);
+        q.exec(sql);
+        while (q.next())
+            out << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return out;
+}
+
+} // namespace DeliveryOrders
+
+namespace DeliveryOrders {
+
+// The delivery log's lines, without their time stamps, oldest first.
+inline QStringList linhasDoLog(const QString& pastaHost)
+{
+    QStringList out;
+    QDir pasta(pastaHost + QStringLiteral("/Dados/LogTrk4510"));
+    for (const QString& nome : pasta.entryList({QStringLiteral("LogEntrega*.txt")}, QDir::Files, QDir::Name)) {
+        QFile arquivo(pasta.filePath(nome));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& linha : arquivo.readAll().split('\n')) {
+            if (linha.isEmpty())
+                continue;
+            const QString texto = platform::fromCodePage(linha);
+            const int separador = texto.indexOf(QStringLiteral(" - "));
+            out << (separador < 0 ? texto : texto.mid(separador + 3));
+        }
+    }
+    return out;
+}
+
+} // namespace DeliveryOrders
