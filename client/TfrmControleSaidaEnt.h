@@ -111,6 +111,13 @@ public:
     QFrame* Shape2 = nullptr;                  // the payment panel's frame
     QLabel *lblFilial = nullptr, *Label10 = nullptr;   // its fixed captions
 
+    // --- courier integrations (IntegrationButtons.cpp) --------------------------
+    // Each hands the order asked on the keypad to its integration, then
+    // refreshes the board whatever the outcome.
+    void bldLoggiClick();
+    void bldRoteirizadorClick();
+    void bldRoteirizador2Click();
+
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
     void MostraErro(const std::exception& error);
     // The same for a failure that carries no text of its own.
@@ -134,6 +141,7 @@ private:
     // Runs a handler at an event's outer edge: failures are shown, never escape.
     void executa(const std::function<void()>& acao);
     bool m_showDone = false;
+    void ligaIntegracoes();                    // the courier integration buttons (IntegrationButtons.cpp)
 
     // --- dispatch, arrival and closing: steps shared by the driver and the double click ---
     enum class Caminho { A, B, C };
