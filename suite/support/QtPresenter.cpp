@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtDebug>
@@ -47,8 +48,13 @@ public:
         // tell where a message came from without cluttering its text.
         if (!request.codigo.isEmpty())
             box.setWindowTitle(QStringLiteral("%1 [%2]").arg(titleFor(request.tipo), request.codigo));
-        if (!request.detalhe.isEmpty())
+        // Texts may come from outside (database values, HTTP answers): never rich text.
+        box.setTextFormat(Qt::PlainText);
+        if (!request.detalhe.isEmpty()) {
             box.setInformativeText(request.detalhe);
+            if (auto* informativo = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+                informativo->setTextFormat(Qt::PlainText);
+        }
         box.setWindowModality(Qt::ApplicationModal);
 
         // A wait cursor left by a blocking call must not hide the dialog's buttons.
