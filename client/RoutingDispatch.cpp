@@ -9,6 +9,7 @@
 #include "client/RoutingDocument.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
+#include "platform/DataPacket.h"
 #include "platform/Exceptions.h"
 #include "platform/MemTable.h"
 #include "server/FieldDefs.h"
@@ -82,8 +83,13 @@ void escolheEntregador(Trabalho& t, const QString& cdFilial)
         QVariant resultado;
         const int status = Srv_trk04510::getEntregador(cdFilial, resultado);
         platform::CheckAutoResult(status);
-        t.cdsEntregador.setData(Mensagemzel::MensagemMetodo(resultado, false, 0, QStringLiteral("getEntregador"),
-                                                            QStringLiteral("Trk_04510"), cdFilial, QString()));
+        const QVariant pacote = Mensagemzel::MensagemMetodo(resultado, false, 0, QStringLiteral("getEntregador"),
+                                                            QStringLiteral("Trk_04510"), cdFilial, QString());
+        // An error text in place of the list is the failure to tell, not the
+        // table's complaint about loading it.
+        if (!platform::DataPacket::isPacket(pacote) && !pacote.toString().trimmed().isEmpty())
+            throw platform::Exception(pacote.toString());
+        t.cdsEntregador.setData(pacote);
         t.cdsEntregador.first();
         const bool escolheu = Siblings::callPesquisa(&t.cdsEntregador, 0, QString(), 0, 0, 0, 0, 1);
         if (escolheu && !t.cdsEntregador.isEmpty()) {
