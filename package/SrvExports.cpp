@@ -1,7 +1,8 @@
 // Exported names of the unit Srv_trk04510: each data-service function is
 // reachable from the module library by its unit-qualified name, e.g.
 // QLibrary::resolve("Srv_trk04510.GetCarregaGrid"). Same arguments and status
-// code as the C++ function; the C++ functions never let an exception out.
+// code as the C++ function; the C++ functions never let an exception out,
+// save setMovCaixaNSU's failed rollback, which has no status code to carry it.
 #include "server/Srv_trk04510.h"
 
 #include <QString>

@@ -62,7 +62,6 @@ class TstClosing : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void nsuDecision_data();
     void nsuDecision();
     void twoCardPaymentsShareTheEntryText();
@@ -73,11 +72,9 @@ private slots:
 
 void TstClosing::initTestCase()
 {
-    platform::RegionalFormats br = platform::fallbackRegionalFormats();
-    platform::setRegionalFormats(br);
+    // dd/mm/yyyy and a decimal comma, whatever the machine says.
+    platform::setRegionalFormats(platform::fallbackRegionalFormats());
 }
-
-void TstClosing::cleanupTestCase() {}
 
 void TstClosing::nsuDecision_data()
 {
@@ -172,6 +169,11 @@ void TstClosing::twoCardPaymentsShareTheEntryText()
     QCOMPARE(vistos[0].rotulos, (QStringList{"31", "Cliente 31", "R$ 50,00", "Cartão <b>Crédito</b>"}));
     QCOMPARE(vistos[1].rotulos[2], QStringLiteral("R$ 1234,50"));
     QCOMPARE(t->lblNomeRec->textFormat(), Qt::PlainText);
+    QList<QPoint> lugares;
+    for (QLabel* l : {t->lblFilial, t->lblNumPed, t->lblNomeCons, t->Label10, t->lblValorRec, t->lblNomeRec})
+        lugares << l->pos();
+    QCOMPARE(lugares, (QList<QPoint>{{8, 7}, {8, 26}, {106, 26}, {8, 53}, {8, 72}, {106, 72}}));
+    QCOMPARE(t->lblFilial->text() + QLatin1Char('/') + t->Label10->text(), QStringLiteral("Pedido/Recebimento"));
     QVERIFY(t->panNSU->isHidden());
     QCOMPARE(situacaoComandas(f), QStringList{QStringLiteral("XF")});
 }

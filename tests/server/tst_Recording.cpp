@@ -228,6 +228,23 @@ private slots:
         QCOMPARE(saleColumn(db, "NRENTREGAPEDVND", "2"), QStringLiteral("0001000001"));
     }
 
+    void aFailureMidArrivalLeavesNothing()
+    {
+        ServerDatabase db;
+        addCustomer(db);
+        addOrder(db, {"10", "1", "001", "R1", "A", "5", "0001", "0001000009"});
+        addOrder(db, {"11", "2", "001", "R2", "A", "5", "0001", "0001000009"});
+        db.exec("CREATE TRIGGER FALHA BEFORE UPDATE OF DTCHEGACMD ON COMANDAVEN WHEN OLD.NRCOMANDA = '11' "
+                "BEGIN SELECT RAISE(ABORT, 'chegada da comanda 11 bloqueada'); END");
+
+        QVariant outcome;
+        QCOMPARE(arrive("0001000009", outcome), 0);
+        QCOMPARE(outcome, QVariant(QStringLiteral("chegada da comanda 11 bloqueada")));
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM VENDA WHERE DTCHEGAVENDA IS NOT NULL"), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE DTCHEGACMD IS NOT NULL"), 0);
+        QVERIFY(!db.rdm().adcControlEntradaSaida.inTransaction());
+    }
+
     // The database ends the transaction itself (RAISE(ROLLBACK)), so the
     // service's own rollback fails: that must not pass for a handled failure.
     void aRollbackThatFailsEscapes()

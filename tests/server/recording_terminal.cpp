@@ -1,0 +1,63 @@
+// One terminal for the multi-process recording tests: connects the data
+// service to the database of DELIVERY_CONNECTION and records one departure
+// of orders first .. first+count-1 (ticket and sale number i, register
+// "001"). With a start file named, it waits until that file exists, so that
+// several terminals start at the same moment.
+//
+//   server_recording_terminal <start file or -> <branch> <courier> <first> <count>
+//
+// Prints "begin" before the call and the outcome after it; exits 0 when the
+// outcome is true, 1 for any other outcome, 2 for a negative status.
+#include "server/MarkedOrdersFields.h"
+#include "server/Srv_trk04510.h"
+
+#include "platform/DataPacket.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 6) {
+        std::fprintf(stderr, "usage: %s <start file|-> <branch> <courier> <first> <count>\n", argv[0]);
+        return 3;
+    }
+    const QString startFile = args.at(1);
+    const int first = args.at(4).toInt();
+    const int count = args.at(5).toInt();
+
+    QList<QVariantList> rows;
+    for (int i = first; i < first + count; ++i)
+        rows << QVariantList{QString::number(i), QString::number(i), QStringLiteral("Ana"), QString(), QString(),
+                             QStringLiteral("DLV_%1").arg(i), QStringLiteral("001")};
+    const QVariant packet = platform::DataPacket(Srv_trk04510::markedOrdersFields(), rows).toVariant();
+
+    rdmControlEntradaSaida = new TrdmControlEntradaSaida();
+    try {
+        rdmControlEntradaSaida->adcControlEntradaSaida.setConnected(true);
+    } catch (const std::exception& e) {
+        std::printf("connect: %s\n", e.what());
+        return 1;
+    }
+
+    if (startFile != QLatin1String("-"))
+        while (!QFile::exists(startFile))
+            QThread::usleep(200);
+
+    std::printf("begin\n");
+    std::fflush(stdout);
+    QVariant outcome;
+    const int status = Srv_trk04510::SetGravaOper(args.at(2), QString(), QString(), QString(), QString(), QString(),
+                                                  args.at(3), packet, true, QString(), outcome);
+    std::printf("%s\n", outcome.toString().toUtf8().constData());
+    std::fflush(stdout);
+    delete rdmControlEntradaSaida;
+    if (status != 0)
+        return 2;
+    return outcome.typeId() == QMetaType::Bool && outcome.toBool() ? 0 : 1;
+}

@@ -1,0 +1,151 @@
+// Departures from several terminal processes on one SQLite file: at the same
+// moment, and one killed in the middle of its transaction.
+#include "DeliveryFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QtTest>
+
+#include <memory>
+
+#include <signal.h>
+
+namespace {
+
+QString terminalProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/server_recording_terminal");
+}
+
+// Orders first .. first+count-1: ticket and sale number i, register "001".
+void addOrders(ServerDatabase& db, int first, int count)
+{
+    db.exec("BEGIN");
+    for (int i = first; i < first + count; ++i) {
+        const QString n = QString::number(i);
+        addOrder(db, {n, n, "001", "R" + n, "S", "P"});
+    }
+    db.exec("COMMIT");
+}
+
+std::unique_ptr<QProcess> startTerminal(const QString& startFile, int first, int count)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(terminalProgram(), {startFile, "0001", "0007", QString::number(first), QString::number(count)});
+    return p;
+}
+
+int count(ServerDatabase& db, const QString& sql)
+{
+    return valueOf(db, sql).toInt();
+}
+
+// True while another process holds the file's write lock.
+bool writeLocked(const QString& path)
+{
+    const QString name = QStringLiteral("probe");
+    bool locked = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        probe.setDatabaseName(path);
+        probe.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (probe.open()) {
+            QSqlQuery q(probe);
+            locked = !q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            if (!locked)
+                q.exec(QStringLiteral("ROLLBACK"));
+        }
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return locked;
+}
+
+} // namespace
+
+class tst_RecordingProcesses : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fourTerminalsAtTheSameMoment()
+    {
+        ServerDatabase db;
+        addCustomer(db);
+        constexpr int kTerminals = 4, kOrders = 25;
+        addOrders(db, 1, kTerminals * kOrders);
+
+        const QString go = db.dir.filePath("go");
+        std::vector<std::unique_ptr<QProcess>> terminals;
+        for (int t = 0; t < kTerminals; ++t)
+            terminals.push_back(startTerminal(go, 1 + t * kOrders, kOrders));
+        for (auto& p : terminals)
+            QVERIFY(p->waitForStarted());
+        QTest::qWait(300);   // every terminal connected and waiting
+        QFile(go).open(QIODevice::WriteOnly);
+
+        for (auto& p : terminals) {
+            QVERIFY(p->waitForFinished(30000));
+            const QString out = QString::fromUtf8(p->readAll());
+            QVERIFY2(p->exitCode() == 0, qPrintable(out));
+            QVERIFY2(!out.contains("locked", Qt::CaseInsensitive), qPrintable(out));
+        }
+
+        // Every order once, one number per terminal, four different numbers.
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL AND CDVENDEDOR = '0007'"),
+                 kTerminals * kOrders);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA = '5'"), kTerminals * kOrders);
+        QCOMPARE(count(db, "SELECT COUNT(DISTINCT NRENTREGAPEDVND) FROM VENDA"), kTerminals);
+        for (int t = 0; t < kTerminals; ++t)
+            QCOMPARE(count(db, QStringLiteral("SELECT COUNT(DISTINCT NRENTREGAPEDVND) FROM VENDA "
+                                              "WHERE CAST(NRSEQVENDA AS INTEGER) BETWEEN %1 AND %2")
+                                   .arg(1 + t * kOrders)
+                                   .arg((t + 1) * kOrders)),
+                     1);
+        QCOMPARE(count(db, "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE CDFILIAL = '0001'"), kTerminals);
+    }
+
+    void aTerminalKilledMidDepartureLeavesAllOrNothing()
+    {
+        ServerDatabase db;
+        addCustomer(db);
+        constexpr int kOrders = 3000;
+        addOrders(db, 1, kOrders);
+        addOrders(db, kOrders + 1, 2);
+
+        auto victim = startTerminal("-", 1, kOrders);
+        QVERIFY(victim->waitForReadyRead(10000));   // "begin": the call is under way
+        QElapsedTimer clock;
+        clock.start();
+        bool inTransaction = false;
+        while (!(inTransaction = writeLocked(db.path)) && victim->state() == QProcess::Running && clock.elapsed() < 10000)
+            ;
+        // Well into its orders, and still holding the lock: not yet committed.
+        QTest::qSleep(150);
+        inTransaction = inTransaction && writeLocked(db.path);
+        ::kill(pid_t(victim->processId()), SIGKILL);
+        QVERIFY(victim->waitForFinished(10000));
+        QVERIFY2(inTransaction, "the departure ended before it could be interrupted");
+
+        const int written = count(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL");
+        const int tickets = count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE DTSAIDACMD IS NOT NULL");
+        const int couriers = count(db, "SELECT COUNT(*) FROM VENDAREST WHERE CDVENDEDOR IS NOT NULL");
+        qInfo("killed after %lld ms; %d of %d sales written", qint64(clock.elapsed()), written, kOrders);
+        QVERIFY2((written == 0 || written == kOrders) && tickets == written && couriers == written,
+                 qPrintable(QStringLiteral("%1 sales, %2 tickets, %3 restaurant sales").arg(written).arg(tickets).arg(couriers)));
+
+        // The next terminal departs as usual.
+        auto next = startTerminal("-", kOrders + 1, 2);
+        QVERIFY(next->waitForFinished(30000));
+        const QString out = QString::fromUtf8(next->readAll());
+        QVERIFY2(next->exitCode() == 0, qPrintable(out));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL "
+                                          "AND CAST(NRSEQVENDA AS INTEGER) > %1").arg(kOrders)),
+                 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RecordingProcesses)
+#include "tst_RecordingProcesses.moc"
