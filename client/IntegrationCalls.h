@@ -2,6 +2,7 @@
 // What the two courier operations share: the data service they may have to
 // create, the order number asked on the keypad, data-service reads loaded
 // into a working table, and the message forms they show.
+#include "contracts/Support.h"
 #include "platform/MemTable.h"
 
 #include <QString>
@@ -40,8 +41,6 @@ void mostraFalha(const std::exception& erro);
 void mostraFalhaSemTexto();
 
 } // namespace IntegrationCalls
-
-#include "contracts/Support.h"
 
 template <typename Body>
 void IntegrationCalls::semEscapar(Body&& body) noexcept

@@ -271,6 +271,40 @@ private slots:
         QVERIFY(!db->rdm().adcControlEntradaSaida.inTransaction());
     }
 
+    // Each storage object holds its dialects: Oracle's text without the SQL
+    // Server functions, SQLite's without ISNULL and CONVERT.
+    void dialects_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("adqDadosLoggi") << "adqDadosLoggi";
+        QTest::newRow("adqDadosRot") << "adqDadosRot";
+        QTest::newRow("adqDadosRotItVen") << "adqDadosRotItVen";
+        QTest::newRow("adqDadosRotMovCx") << "adqDadosRotMovCx";
+    }
+
+    void dialects()
+    {
+        QFETCH(QString, query);
+        auto& c = db->c();
+        const QHash<QString, const Adosqlstorage::TADOSqlStorage*> storage{
+            {"adqDadosLoggi", &c.assDadosLoggi},
+            {"adqDadosRot", &c.assDadosRot},
+            {"adqDadosRotItVen", &c.assDadosRotItVen},
+            {"adqDadosRotMovCx", &c.assDadosRotMovCx}};
+        const auto* s = storage.value(query);
+        QVERIFY(s);
+        for (const char* sqlServerOnly : {"ISNULL(", "CONVERT("}) {
+            QVERIFY(!s->SQLORACLE().contains(QLatin1String(sqlServerOnly)));
+            QVERIFY(!s->statementFor(platform::DbProduct::SQLite).contains(QLatin1String(sqlServerOnly)));
+        }
+        if (query != QLatin1String("adqDadosRotMovCx")) {
+            QVERIFY(s->SQLMSSQL().contains(QLatin1String("ISNULL(")));
+            QVERIFY(s->SQLORACLE().contains(QLatin1String("NVL(")));
+        } else {
+            QCOMPARE(s->SQLORACLE(), s->SQLMSSQL());
+        }
+    }
+
     void readFailureGivesTheConnectionsText()
     {
         run("DROP TABLE MOVCAIXADLV");
