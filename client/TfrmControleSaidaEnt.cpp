@@ -136,6 +136,7 @@ TfrmControleSaidaEnt::TfrmControleSaidaEnt(QWidget* owner)
     ligaComandos();
     ligaImpressao();
     ligaFluxos();
+    ligaIntegracoes();
 
     // Keyboard preview: the screen sees every key of its widgets first.
     qApp->installEventFilter(this);

@@ -126,6 +126,13 @@ public:
     QFrame* Shape2 = nullptr;                  // the payment panel's frame
     QLabel *lblFilial = nullptr, *Label10 = nullptr;   // its fixed captions
 
+    // --- courier integrations (IntegrationButtons.cpp) --------------------------
+    // Each hands the order asked on the keypad to its integration, then
+    // refreshes the board whatever the outcome.
+    void bldLoggiClick();
+    void bldRoteirizadorClick();
+    void bldRoteirizador2Click();
+
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
     void MostraErro(const std::exception& error);
     // The same for a failure that carries no text of its own.
@@ -154,6 +161,7 @@ private:
     // The key event the screen's handler has just run for on its way to the
     // grid: the grid's handler must not act on it a second time.
     const QKeyEvent* m_teclaDaTela = nullptr;
+    void ligaIntegracoes();                    // the courier integration buttons (IntegrationButtons.cpp)
 
     // --- dispatch, arrival and closing: steps shared by the driver and the double click ---
     enum class Caminho { A, B, C };

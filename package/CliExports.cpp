@@ -4,6 +4,7 @@
 // library boundary; LogControleEntrega raises its input/output failure to
 // its caller, as the flows that call it expect.
 #include "client/Cli_trk04510.h"
+#include "client/CourierIntegrations.h"
 #include "client/LogControleEntrega.h"
 
 #include <QVariantList>
@@ -38,4 +39,49 @@ void LogControleEntrega(const QString& texto)
 void cli_LogControleEntrega(const QString& texto)
 {
     Cli_trk04510::LogControleEntrega(texto);
+}
+
+// --- courier integrations ------------------------------------------------------
+// Both operations report every outcome themselves and let nothing escape;
+// LogRoteirizador raises its input/output failure, as LogControleEntrega does.
+
+CLI_EXPORT void EnviarPedidoLoggi(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda);
+CLI_EXPORT void cli_EnviarPedidoLoggi(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda)
+    __asm__("Cli_trk04510.EnviarPedidoLoggi");
+CLI_EXPORT void EnviarPedidoRot(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda,
+                                const QString& modo);
+CLI_EXPORT void cli_EnviarPedidoRot(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda,
+                                    const QString& modo) __asm__("Cli_trk04510.EnviarPedidoRot");
+CLI_EXPORT void LogRoteirizador(const QString& texto);
+CLI_EXPORT void cli_LogRoteirizador(const QString& texto) __asm__("Cli_trk04510.LogRoteirizador");
+
+void EnviarPedidoLoggi(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda)
+{
+    Cli_trk04510::EnviarPedidoLoggi(cdFilial, cdLoja, nrComanda);
+}
+
+void cli_EnviarPedidoLoggi(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda)
+{
+    Cli_trk04510::EnviarPedidoLoggi(cdFilial, cdLoja, nrComanda);
+}
+
+void EnviarPedidoRot(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, const QString& modo)
+{
+    Cli_trk04510::EnviarPedidoRot(cdFilial, cdLoja, nrComanda, modo);
+}
+
+void cli_EnviarPedidoRot(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda,
+                         const QString& modo)
+{
+    Cli_trk04510::EnviarPedidoRot(cdFilial, cdLoja, nrComanda, modo);
+}
+
+void LogRoteirizador(const QString& texto)
+{
+    Cli_trk04510::LogRoteirizador(texto);
+}
+
+void cli_LogRoteirizador(const QString& texto)
+{
+    Cli_trk04510::LogRoteirizador(texto);
 }

@@ -72,3 +72,25 @@ int srv_setFechaVenda(S cdFilial, S nrComanda, S nrVendaRest, S quarto, R result
 { return Srv_trk04510::setFechaVenda(cdFilial, nrComanda, nrVendaRest, quarto, result); }
 QVariant srv_setMovCaixaNSU(S cdFilial, S cdCaixa, S nrSeqVenda, S nrSeqUmovi, S cdNsuHostTef)
 { return Srv_trk04510::setMovCaixaNSU(cdFilial, cdCaixa, nrSeqVenda, nrSeqUmovi, cdNsuHostTef); }
+
+// --- courier integration data ------------------------------------------------
+
+SRV_EXPORT int srv_getDadosLoggi(S, S, S, R) __asm__("Srv_trk04510.getDadosLoggi");
+SRV_EXPORT int srv_getTipoReceInte(S, S, S, R) __asm__("Srv_trk04510.getTipoReceInte");
+SRV_EXPORT int srv_getDadosRot(S, S, S, R) __asm__("Srv_trk04510.getDadosRot");
+SRV_EXPORT int srv_getDadosRotItVen(S, S, S, R) __asm__("Srv_trk04510.getDadosRotItVen");
+SRV_EXPORT int srv_getDadosRotMovCx(S, S, S, S, R) __asm__("Srv_trk04510.getDadosRotMovCx");
+SRV_EXPORT int srv_setEntrega(S, S, S, S, R) __asm__("Srv_trk04510.setEntrega");
+
+int srv_getDadosLoggi(S cdFilial, S cdLoja, S nrComanda, R result)
+{ return Srv_trk04510::getDadosLoggi(cdFilial, cdLoja, nrComanda, result); }
+int srv_getTipoReceInte(S cdFilial, S cdLoja, S nrComanda, R result)
+{ return Srv_trk04510::getTipoReceInte(cdFilial, cdLoja, nrComanda, result); }
+int srv_getDadosRot(S cdFilial, S cdLoja, S nrComanda, R result)
+{ return Srv_trk04510::getDadosRot(cdFilial, cdLoja, nrComanda, result); }
+int srv_getDadosRotItVen(S nrComanda, S cdCliente, S cdConsumidor, R result)
+{ return Srv_trk04510::getDadosRotItVen(nrComanda, cdCliente, cdConsumidor, result); }
+int srv_getDadosRotMovCx(S cdFilial, S cdCliente, S cdConsumidor, S nrVendaRest, R result)
+{ return Srv_trk04510::getDadosRotMovCx(cdFilial, cdCliente, cdConsumidor, nrVendaRest, result); }
+int srv_setEntrega(S cdFilial, S nrComanda, S nrVendaRest, S quarto, R result)
+{ return Srv_trk04510::setEntrega(cdFilial, nrComanda, nrVendaRest, quarto, result); }

@@ -6,6 +6,7 @@
 #include "server/BoardStatements.h"
 #include "server/ClosingStatements.h"
 #include "server/RecordingStatements.h"
+#include "server/IntegrationStatements.h"
 
 #include "contracts/Support.h"
 #include "platform/Database.h"
@@ -73,6 +74,39 @@ struct TrdmControlEntradaSaida::Components {
     platform::Command acmUpdMovCaixaNSU{adc, QStringLiteral("acmUpdMovCaixaNSU")};
     platform::Command acmUpdStatusComanda{adc, QStringLiteral("acmUpdStatusComanda")};
 
+    // --- courier integration data (IntegrationQueries.cpp) -----------------
+    platform::Query adqDadosLoggi{adc, QStringLiteral("adqDadosLoggi")};
+    platform::Provider dspDadosLoggi{adqDadosLoggi, QStringLiteral("dspDadosLoggi")};
+    Adosqlstorage::TADOSqlStorage assDadosLoggi{adqDadosLoggi,
+                                                QString::fromLatin1(IntegrationStatements::kDadosLoggiMssql),
+                                                QString::fromLatin1(IntegrationStatements::kDadosLoggiOracle),
+                                                QString::fromLatin1(IntegrationStatements::kDadosLoggiSqlite)};
+
+    platform::Query adqTipoReceInte{adc, QStringLiteral("adqTipoReceInte")};
+    platform::Provider dspTipoReceInte{adqTipoReceInte, QStringLiteral("dspTipoReceInte")};
+
+    platform::Query adqDadosRot{adc, QStringLiteral("adqDadosRot")};
+    platform::Provider dspDadosRot{adqDadosRot, QStringLiteral("dspDadosRot")};
+    Adosqlstorage::TADOSqlStorage assDadosRot{adqDadosRot,
+                                              QString::fromLatin1(IntegrationStatements::kDadosRotMssql),
+                                              QString::fromLatin1(IntegrationStatements::kDadosRotOracle),
+                                              QString::fromLatin1(IntegrationStatements::kDadosRotSqlite)};
+
+    platform::Query adqDadosRotItVen{adc, QStringLiteral("adqDadosRotItVen")};
+    platform::Provider dspDadosRotItVen{adqDadosRotItVen, QStringLiteral("dspDadosRotItVen")};
+    Adosqlstorage::TADOSqlStorage assDadosRotItVen{adqDadosRotItVen,
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotItVenMssql),
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotItVenOracle),
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotItVenSqlite)};
+
+    platform::Query adqDadosRotMovCx{adc, QStringLiteral("adqDadosRotMovCx")};
+    platform::Provider dspDadosRotMovCx{adqDadosRotMovCx, QStringLiteral("dspDadosRotMovCx")};
+    Adosqlstorage::TADOSqlStorage assDadosRotMovCx{adqDadosRotMovCx,
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotMovCx),
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotMovCx)};
+
+    platform::Command acmUpdStatusCmdRot{adc, QStringLiteral("acmUpdStatusCmdRot")};
+
     // --- tables of the data module (Srv_trk04510.cpp) ------------------------
     // The service's own copy of the marked-orders set (departure and arrival).
     platform::MemTable cdsAgrupPed{QStringLiteral("cdsAgrupPed")};
@@ -84,4 +118,5 @@ private:
     void setupSlipQueries();
     void setupRecordingStatements();
     void setupClosingStatements();
+    void setupIntegrationQueries();
 };

@@ -19,6 +19,7 @@ TrdmControlEntradaSaida::Components::Components(platform::Connection& connection
     setupSlipQueries();
     setupRecordingStatements();
     setupClosingStatements();
+    setupIntegrationQueries();
 }
 
 TrdmControlEntradaSaida::TrdmControlEntradaSaida(QObject* owner)

@@ -74,6 +74,19 @@ int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QStri
 QVariant setMovCaixaNSU(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda,
                         const QString& nrSeqUmovi, const QString& cdNsuHostTef);
 
+// Courier integration data (Loggi and the routing integrator).
+int getDadosLoggi(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, QVariant& result);
+int getTipoReceInte(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, QVariant& result);
+int getDadosRot(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, QVariant& result);
+int getDadosRotItVen(const QString& nrComanda, const QString& cdCliente, const QString& cdConsumidor,
+                     QVariant& result);
+int getDadosRotMovCx(const QString& cdFilial, const QString& cdCliente, const QString& cdConsumidor,
+                     const QString& nrVendaRest, QVariant& result);
+// Marks the order ready for pick-up (routing state "P"); the third and
+// fourth texts are not read.
+int setEntrega(const QString& cdFilial, const QString& nrComanda, const QString& nrVendaRest,
+               const QString& quarto, QVariant& result);
+
 } // namespace Srv_trk04510
 
 // --- delivery slip data (SlipQueries.cpp) -------------------------------------

@@ -6,9 +6,12 @@
 //   ZelHost --screenshot FILE.png    renders the loaded screen into FILE and leaves
 //   ZelHost --write-params FILE [CAMPO=VALOR…]
 //                                    writes a PARAMETROSZEL.CDS (demo row with overrides)
+//   ZelHost --pedido-loggi NUMERO    hands the order to Loggi (no screen)
+//   ZelHost --pedido-rot S|F NUMERO  reports the order ready (S) or finished (F) to the routing integrator
 #include "contracts/Presenter.h"
 #include "platform/Exceptions.h"
 #include "suite/host/HostSetup.h"
+#include "suite/host/IntegrationCommands.h"
 #include "suite/siblings/SiblingPackages.h"
 
 #include <QAbstractButton>
@@ -33,7 +36,8 @@ void diz(const QString& texto)
 void uso()
 {
     diz(QStringLiteral("Uso: ZelHost [--screenshot ARQUIVO.png]\n"
-                       "     ZelHost --write-params ARQUIVO [CAMPO=VALOR ...]"));
+                       "     ZelHost --write-params ARQUIVO [CAMPO=VALOR ...]\n"
+                       "     ZelHost --pedido-loggi NUMERO | --pedido-rot S|F NUMERO"));
 }
 
 bool temTela()
@@ -114,8 +118,9 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    const bool integracao = IntegrationCommands::ehComando(args);
     QString captura;
-    if (!args.isEmpty()) {
+    if (!args.isEmpty() && !integracao) {
         if (args[0] != QLatin1String("--screenshot") || args.size() != 2) {
             uso();
             return 2;
@@ -153,6 +158,10 @@ int main(int argc, char* argv[])
         diz(QStringLiteral("ZelHost: CriaTelaTrk04510 não encontrada no módulo: %1").arg(modulo.errorString()));
         return 1;
     }
+
+    // The operations show their keypad, search and messages: a display is needed.
+    if (integracao)
+        return IntegrationCommands::executa(args, modulo);
 
     bool salvo = false;
     std::shared_ptr<Support::Presenter> anterior;

@@ -239,7 +239,7 @@ void TestDemoDb::demoBoardOfStore01()
     QCOMPARE(db.board("0001", "02").size(), 2);
     QCOMPARE(db.column(kCouriersSql, {{":P_CDFILIAL", "0001"}}), (QStringList{"0001", "0002", "0003"}));
     QCOMPARE(db.column("SELECT IDUTILLOGGI || IDUTILINTROT || COALESCE(CDURLROT, '-') FROM LOJA ORDER BY CDLOJA"),
-             (QStringList{"NN-", "SShttp://127.0.0.1:8090/roteirizador/"}));
+             (QStringList{"NN-", "SShttp://127.0.0.1:8090/roteirizador/", "SN-"}));
     // Every delivered order can be closed: it has payments and, for cash, its change.
     QCOMPARE(db.count("SELECT COUNT(*) FROM VENDA V WHERE V.NRCOMANDAVND IS NOT NULL AND NOT EXISTS "
                       "(SELECT 1 FROM MOVCAIXA M WHERE M.CDFILIAL = V.CDFILIAL AND M.CDCAIXA = V.CDCAIXA "

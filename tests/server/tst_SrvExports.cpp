@@ -32,6 +32,12 @@ private slots:
         QTest::newRow("getEntregaVend") << "getEntregaVend" << 1;
         QTest::newRow("getValVenda") << "getValVenda" << 2;
         QTest::newRow("setFechaVenda") << "setFechaVenda" << 4;
+        QTest::newRow("getDadosLoggi") << "getDadosLoggi" << 3;
+        QTest::newRow("getTipoReceInte") << "getTipoReceInte" << 3;
+        QTest::newRow("getDadosRot") << "getDadosRot" << 3;
+        QTest::newRow("getDadosRotItVen") << "getDadosRotItVen" << 3;
+        QTest::newRow("getDadosRotMovCx") << "getDadosRotMovCx" << 4;
+        QTest::newRow("setEntrega") << "setEntrega" << 4;
     }
 
     // Nobody created the library's data service: the call says so with a

@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/HostPaths.h"
 #include "suite/support/HttpTransport.h"
+#include "tests/support/RecordingHttpServer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,83 +30,7 @@
 
 namespace {
 
-// A minimal HTTP/1.1 responder: records each request, answers it (or not)
-// and closes the connection.
-class LocalHttpServer : public QObject {
-public:
-    struct Received {
-        QByteArray method;
-        QByteArray target;
-        QMap<QByteArray, QByteArray> headers;   // lower-case names
-        QByteArray body;
-    };
-
-    explicit LocalHttpServer(QTcpServer* server) : m_server(server)
-    {
-        m_server->setParent(this);
-        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &LocalHttpServer::drain);
-        connect(m_server, &QTcpServer::newConnection, this, &LocalHttpServer::drain);
-        QVERIFY2(m_server->listen(QHostAddress::LocalHost, 0), qPrintable(m_server->errorString()));
-    }
-
-    QString url(const QString& scheme, const QString& rest = QStringLiteral("/")) const
-    {
-        return QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(m_server->serverPort()).arg(rest);
-    }
-
-    bool answers = true;
-    int status = 200;
-    QByteArray responseType = "text/plain; charset=utf-8";
-    QByteArray responseBody = "ok";
-    QList<Received> received;
-
-private:
-    void drain()
-    {
-        while (m_server->hasPendingConnections()) {
-            QTcpSocket* socket = m_server->nextPendingConnection();
-            socket->setParent(this);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            if (socket->bytesAvailable() > 0)
-                read(socket);
-        }
-    }
-
-    void read(QTcpSocket* socket)
-    {
-        QByteArray& buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
-        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-        Received request;
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        request.method = requestLine.value(0);
-        request.target = requestLine.value(1);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon > 0)
-                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-        }
-        const qsizetype length = request.headers.value("content-length", "0").toLongLong();
-        if (buffer.size() < headerEnd + 4 + length)
-            return;
-        request.body = buffer.mid(headerEnd + 4, length);
-        m_buffers.remove(socket);
-        received << request;
-        if (!answers)
-            return;
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + " Status\r\nContent-Type: " + responseType
-                      + "\r\nContent-Length: " + QByteArray::number(responseBody.size())
-                      + "\r\nConnection: close\r\n\r\n" + responseBody);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer* m_server;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
-};
+using LocalHttpServer = RecordingHttpServer;
 
 class CountingPresenter : public Support::Presenter {
 public:
