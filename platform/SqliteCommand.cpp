@@ -27,7 +27,7 @@ int executeSqliteCommand(sqlite3* handle, SqliteStatementCache& statements, Conn
     sqlite3_stmt* stmt = run.stmt();
     if (!stmt)
         fail("Unable to execute statement", QStringLiteral("No query"));
-    if (const QString why = params.bindSqlite(stmt, name); !why.isEmpty())
+    if (const QString why = params.bindSqlite(stmt, run.parameters(), name); !why.isEmpty())
         fail("Unable to bind parameters", why);
 
     const sqlite3_int64 totalBefore = sqlite3_total_changes64(handle);

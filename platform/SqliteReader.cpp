@@ -226,7 +226,7 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
     sqlite3_stmt* stmt = run.stmt();
     if (!stmt)
         fail("Unable to fetch row", QStringLiteral("No query"));
-    if (const QString why = q.params.bindSqlite(stmt, q.name); !why.isEmpty())
+    if (const QString why = q.params.bindSqlite(stmt, run.parameters(), q.name); !why.isEmpty())
         fail("Unable to bind parameters", why);
 
     // The first step comes before the columns are read: a kept statement

@@ -3,6 +3,8 @@
 // command or query run again skips the compile. A statement is taken out for
 // one run and given back reset with its values cleared; one that failed is
 // finalized instead. close() finalizes them all (before the handle closes).
+#include "SqlParameters.h"
+
 #include <QHash>
 #include <QString>
 
@@ -13,6 +15,11 @@ namespace platform {
 
 class SqliteStatementCache {
 public:
+    struct Kept {
+        sqlite3_stmt* stmt = nullptr;
+        SqliteParameters parameters;
+    };
+
     SqliteStatementCache() = default;
     ~SqliteStatementCache();
     SqliteStatementCache(const SqliteStatementCache&) = delete;
@@ -20,9 +27,9 @@ public:
 
     // The kept statement of this text on this handle, or null (the caller
     // prepares one). Statements of another handle are dropped first.
-    sqlite3_stmt* take(sqlite3* handle, const QString& sql);
+    Kept take(sqlite3* handle, const QString& sql);
     // Back after a run that went to its end: reset, unbound and kept.
-    void giveBack(sqlite3* handle, const QString& sql, sqlite3_stmt* stmt);
+    void giveBack(sqlite3* handle, const QString& sql, Kept&& kept);
     void clear();
     // Bumped by clear(): a statement taken out before it is not given back.
     quint64 generation() const { return m_generation; }
@@ -34,7 +41,7 @@ private:
     static constexpr qsizetype kMaxStatements = 128;
 
     sqlite3* m_handle = nullptr;
-    QHash<QString, sqlite3_stmt*> m_statements;
+    QHash<QString, Kept> m_statements;
     quint64 m_generation = 0;
 };
 
@@ -52,7 +59,8 @@ public:
     int prepareCode() const { return m_prepareCode; }
     // More than one statement in the text.
     bool hasTail() const { return m_hasTail; }
-    sqlite3_stmt* stmt() const { return m_stmt; }
+    sqlite3_stmt* stmt() const { return m_kept.stmt; }
+    const SqliteParameters& parameters() const { return m_kept.parameters; }
     void markDone() { m_done = true; }
 
 private:
@@ -60,7 +68,7 @@ private:
     sqlite3* m_handle;
     const QString m_sql;
     quint64 m_generation;
-    sqlite3_stmt* m_stmt = nullptr;
+    SqliteStatementCache::Kept m_kept;
     int m_prepareCode = 0;
     bool m_hasTail = false;
     bool m_done = false;
