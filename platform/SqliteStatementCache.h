@@ -33,7 +33,6 @@ public:
     void clear();
     // Bumped by clear(): a statement taken out before it is not given back.
     quint64 generation() const { return m_generation; }
-    qsizetype size() const { return m_statements.size(); }
 
 private:
     // Texts are named constants; the bound only keeps a runaway caller from
