@@ -2,40 +2,66 @@
 
 #include "DateTimeText.h"
 
-#include <QRegularExpression>
 #include <QSqlField>
 
+#include <cctype>
 #include <cmath>
+#include <limits>
 #include <sql.h>
 #include <sqlext.h>
 
 namespace platform {
 
+namespace {
+
+// The first "(digits" of the declaration, blanks allowed after the
+// parenthesis; 0 when there is none or it does not fit an int.
+int declaredSize(const QByteArray& decl)
+{
+    for (qsizetype open = decl.indexOf('('); open >= 0; open = decl.indexOf('(', open + 1)) {
+        qsizetype i = open + 1;
+        while (i < decl.size() && std::isspace(static_cast<unsigned char>(decl[i])))
+            ++i;
+        qint64 size = 0;
+        const qsizetype first = i;
+        while (i < decl.size() && decl[i] >= '0' && decl[i] <= '9') {
+            size = size * 10 + (decl[i] - '0');
+            if (size > std::numeric_limits<int>::max())
+                return 0;
+            ++i;
+        }
+        if (i > first)
+            return int(size);
+    }
+    return 0;
+}
+
+} // namespace
+
+// Read for every column of every query opened: plain byte scans.
 ColumnType fromSqliteDeclType(const char* decl)
 {
     ColumnType t;
     if (!decl || !*decl)
         return t;
-    const QString d = QString::fromUtf8(decl).toUpper();
-    static const QRegularExpression sizeRe(QStringLiteral(R"(\(\s*(\d+))"));
-    const QRegularExpressionMatch sm = sizeRe.match(d);
-    const int size = sm.hasMatch() ? sm.captured(1).toInt() : 0;
+    const QByteArray d = QByteArray(decl).toUpper();
+    const int size = declaredSize(d);
     t.known = true;
-    if (d.contains(u"DATE") || d.contains(u"TIME")) {
+    if (d.contains("DATE") || d.contains("TIME")) {
         t.type = FieldType::DateTime;
-    } else if (d.contains(u"BOOL")) {
+    } else if (d.contains("BOOL")) {
         t.type = FieldType::Boolean;
-    } else if (d.contains(u"INT")) {
+    } else if (d.contains("INT")) {
         t.type = FieldType::Integer;
-    } else if (d.contains(u"REAL") || d.contains(u"FLOA") || d.contains(u"DOUB") || d.contains(u"DEC")
-               || d.contains(u"NUMERIC") || d.contains(u"MONEY")) {
+    } else if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("DEC")
+               || d.contains("NUMERIC") || d.contains("MONEY")) {
         t.type = FieldType::Float;
-    } else if ((d.contains(u"TEXT") || d.contains(u"CLOB")) && size == 0) {
+    } else if ((d.contains("TEXT") || d.contains("CLOB")) && size == 0) {
         t.type = FieldType::Memo;
-    } else if (d.contains(u"CHAR") || d.contains(u"TEXT") || d.contains(u"CLOB")) {
+    } else if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB")) {
         t.type = FieldType::Text;
         t.size = size;
-    } else if (d.contains(u"BLOB")) {
+    } else if (d.contains("BLOB")) {
         t.type = FieldType::Memo;
     } else {
         t.known = false;

@@ -7,7 +7,9 @@
 #include "ProcessSetup.h"
 #include "QueryResult.h"
 #include "SqlParameters.h"
+#include "SqliteCommand.h"
 #include "SqliteReader.h"
+#include "SqliteStatementCache.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -49,6 +51,7 @@ struct Connection::Impl {
     bool inTransaction = false;
     bool createIfMissing = false;
     DbProduct product = DbProduct::Unknown;
+    SqliteStatementCache statements;
 };
 
 Connection::Connection(const QString& name) : d(std::make_unique<Impl>())
@@ -123,6 +126,7 @@ void Connection::open()
         d->db = db;
     }
     d->open = true;
+    d->statements.clear();
     d->inTransaction = false;
     switch (d->db.driver()->dbmsType()) {
     case QSqlDriver::MSSqlServer: d->product = DbProduct::SqlServer; break;
@@ -151,6 +155,8 @@ void Connection::close()
         d->db.rollback();   // what was not committed is not kept
         d->inTransaction = false;
     }
+    // SQLite closes no handle that still has statements.
+    d->statements.clear();
     d->db.close();
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->sqlName);
@@ -216,6 +222,8 @@ void Connection::rollbackTrans()
 void Connection::executeDirect(const QString& sql)
 {
     requireOpen(d->open);
+    // Set-up may change what a statement compiles to: none is kept across it.
+    d->statements.clear();
     QSqlQuery q(d->db);
     if (!q.exec(sql))
         throw EDatabaseError(scrubCredentials(driverMessage(q.lastError()), d->spec.userName, d->spec.password));
@@ -358,7 +366,7 @@ void Query::open()
     }
     const QueryRequest request{conn, d->name, d->sql, d->params, d->persistent};
     if (sqlite3* handle = sqliteHandleOf(conn.database()))
-        readSqliteRows(handle, request, d->fields, d->rows);
+        readSqliteRows(handle, conn.d->statements, request, d->fields, d->rows);
     else
         readGeneric(request, d->fields, d->rows);
     d->active = true;
@@ -424,6 +432,8 @@ int Command::execute()
 {
     Connection& conn = *d->connection;
     requireOpen(conn.connected());
+    if (sqlite3* handle = sqliteHandleOf(conn.database()))
+        return executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);
     QSqlQuery q(conn.database());
     q.setForwardOnly(true);
     if (!q.prepare(d->sql))

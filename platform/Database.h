@@ -58,6 +58,10 @@ public:
     QString errorText(const QSqlError& error) const;
 
 private:
+    // They keep their prepared statements in the connection's cache.
+    friend class Query;
+    friend class Command;
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 
 #include <QSqlQuery>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -13,6 +14,17 @@ namespace {
 
 QString paramKey(const QString& name)
 {
+    // Most names come written as they are kept (P_CDFILIAL): taken as they stand.
+    bool asKept = !name.isEmpty();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_')) {
+            asKept = false;
+            break;
+        }
+    }
+    if (asKept)
+        return name;
     QString n = name.trimmed();
     if (n.startsWith(u':'))
         n.remove(0, 1);
@@ -22,6 +34,30 @@ QString paramKey(const QString& name)
 QVariant nullOf(QMetaType::Type type)
 {
     return QVariant(QMetaType(type));
+}
+
+void putDigits(char* at, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+        at[i] = char('0' + value % 10);
+}
+
+// The form SQLite files keep date-times in, "yyyy-MM-dd HH:mm:ss.zzz".
+QString sqliteStamp(const QDateTime& dt)
+{
+    const QDate date = dt.date();
+    const QTime time = dt.time();
+    if (date.year() < 1 || date.year() > 9999)
+        return sqliteStamp(dt);
+    char text[] = "0000-00-00 00:00:00.000";
+    putDigits(text, date.year(), 4);
+    putDigits(text + 5, date.month(), 2);
+    putDigits(text + 8, date.day(), 2);
+    putDigits(text + 11, time.hour(), 2);
+    putDigits(text + 14, time.minute(), 2);
+    putDigits(text + 17, time.second(), 2);
+    putDigits(text + 20, time.msec(), 3);
+    return QString::fromLatin1(text, sizeof text - 1);
 }
 
 } // namespace
@@ -77,62 +113,91 @@ void ParamSet::clear() { m_values.clear(); }
 
 // A value for a name the statement lacks would bind nothing: the statement
 // would run with that parameter's place null and find or change nothing.
-void ParamSet::requireKnownNames(const QStringList& placeholders, const QString& statement) const
+void ParamSet::requireKnownKeys(const QStringList& keys, const QString& statement) const
 {
-    QSet<QString> known;
-    for (const QString& name : placeholders)
-        known.insert(paramKey(name));
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        if (!known.contains(it.key()))
+        if (!keys.contains(it.key()))
             throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' não encontrado na instrução.").arg(statement, it.key()));
 }
 
 void ParamSet::bind(QSqlQuery& q, const QString& sql, DbProduct product, const QString& statement) const
 {
     const QStringList names = placeholderNames(sql);
-    requireKnownNames(names, statement);
+    QStringList keys;
+    keys.reserve(names.size());
     for (const QString& name : names)
-        q.bindValue(u':' + name, valueFor(paramKey(name), product, statement));
+        keys << paramKey(name);
+    requireKnownKeys(keys, statement);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const auto it = m_values.constFind(keys.at(i));
+        q.bindValue(u':' + names.at(i),
+                    valueFor(keys.at(i), it == m_values.cend() ? nullptr : &*it, product, statement));
+    }
 }
 
-QString ParamSet::bindSqlite(sqlite3_stmt* stmt, const QString& statement) const
+SqliteParameters sqliteParameters(sqlite3_stmt* stmt)
 {
+    SqliteParameters parameters;
     const int count = sqlite3_bind_parameter_count(stmt);
-    QStringList names;
+    parameters.keys.reserve(count);
     for (int i = 1; i <= count; ++i) {
         const char* name = sqlite3_bind_parameter_name(stmt, i);
         if (!name || name[0] != ':')
-            return QStringLiteral("Parameter count mismatch");
-        names << QString::fromUtf8(name);
+            parameters.namedOnly = false;
+        const QString key = name ? paramKey(QString::fromUtf8(name)) : QString();
+        // :p_x and :P_X are two parameters of SQLite's that take one value.
+        if (parameters.keys.contains(key))
+            parameters.distinctKeys = false;
+        parameters.keys << key;
     }
-    requireKnownNames(names, statement);
-    for (int i = 1; i <= count; ++i) {
-        const QVariant v = valueFor(paramKey(names.at(i - 1)), DbProduct::SQLite, statement);
-        const QString text = v.isNull() ? QString() : v.toString();
+    return parameters;
+}
+
+QString ParamSet::bindSqlite(sqlite3_stmt* stmt, const SqliteParameters& parameters, const QString& statement) const
+{
+    if (!parameters.namedOnly)
+        return QStringLiteral("Parameter count mismatch");
+    const QStringList& keys = parameters.keys;
+    const qsizetype count = keys.size();
+    QVarLengthArray<const QVariant*, 16> values(count);
+    qsizetype found = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto it = m_values.constFind(keys.at(i));
+        values[i] = it == m_values.cend() ? nullptr : &*it;
+        found += values[i] != nullptr;
+    }
+    // Each key found once and as many as there are values: none is unknown.
+    if (!parameters.distinctKeys || found != m_values.size())
+        requireKnownKeys(keys, statement);
+    for (int i = 1; i <= int(count); ++i) {
+        const QVariant v = valueFor(keys.at(i - 1), values[i - 1], DbProduct::SQLite, statement);
         int rc;
-        if (text.isNull())
+        if (v.isNull()) {
             rc = sqlite3_bind_null(stmt, i);
-        else
-            rc = sqlite3_bind_text16(stmt, i, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        } else {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
         if (rc != SQLITE_OK)
             return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
     }
     return {};
 }
 
-QVariant ParamSet::valueFor(const QString& key, DbProduct product, const QString& statement) const
+QVariant ParamSet::valueFor(const QString& key, const QVariant* value, DbProduct product, const QString& statement) const
 {
     const bool isDateTime = m_dateTime.contains(key);
-    const auto it = m_values.constFind(key);
-    if (it == m_values.cend())
+    if (!value)
         return nullOf(isDateTime ? QMetaType::QDateTime : QMetaType::QString);
-    if (!isDateTime)
-        return it->toString().isNull() ? QString(QLatin1String("")) : it->toString();
+    if (!isDateTime) {
+        const QString text = value->toString();
+        return text.isNull() ? QString(QLatin1String("")) : text;
+    }
     QDateTime dt;
-    if (it->metaType().id() == QMetaType::QDateTime) {
-        dt = it->toDateTime();
+    if (value->metaType().id() == QMetaType::QDateTime) {
+        dt = value->toDateTime();
     } else {
-        const QString text = it->toString();
+        const QString text = value->toString();
         if (text.trimmed().isEmpty())
             return nullOf(QMetaType::QDateTime);
         dt = parseDateTimeText(text);
@@ -145,7 +210,7 @@ QVariant ParamSet::valueFor(const QString& key, DbProduct product, const QString
         return nullOf(QMetaType::QDateTime);
     // SQLite keeps date-times as text: one fixed form keeps them sortable and comparable.
     if (product == DbProduct::SQLite)
-        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        return sqliteStamp(dt);
     return dt;
 }
 

@@ -18,6 +18,15 @@ namespace platform {
 // literals, quoted names and comments skipped), each once.
 QStringList placeholderNames(const QString& sql);
 
+// The parameters of a prepared SQLite statement, in their order, by the
+// key values are set under; read once per prepared statement.
+struct SqliteParameters {
+    QStringList keys;
+    bool namedOnly = true;      // all of the :name form
+    bool distinctKeys = true;   // no two under one key
+};
+SqliteParameters sqliteParameters(sqlite3_stmt* stmt);
+
 class ParamSet {
 public:
     void declareDateTime(const QString& name);
@@ -31,15 +40,17 @@ public:
     // statement.
     void bind(QSqlQuery& query, const QString& sql, DbProduct product, const QString& statement) const;
 
-    // The same values straight onto a prepared SQLite statement, as text,
-    // refused the same way. A parameter of another form (?, @x, $x) is never
-    // bound by name, so the statement is refused as the driver refuses it.
-    // Returns the driver's failure text, empty when bound.
-    QString bindSqlite(sqlite3_stmt* stmt, const QString& statement) const;
+    // The same values straight onto a prepared SQLite statement whose
+    // parameters are those given, as text, refused the same way. A parameter
+    // of another form (?, @x, $x) is never bound by name, so the statement is
+    // refused as the driver refuses it. Every parameter is bound, so nothing
+    // of an earlier run stays. Returns the driver's failure text, empty when bound.
+    QString bindSqlite(sqlite3_stmt* stmt, const SqliteParameters& parameters, const QString& statement) const;
 
 private:
-    void requireKnownNames(const QStringList& placeholders, const QString& statement) const;
-    QVariant valueFor(const QString& key, DbProduct product, const QString& statement) const;
+    void requireKnownKeys(const QStringList& keys, const QString& statement) const;
+    // The value to bind for the key, given its set value (null when unset).
+    QVariant valueFor(const QString& key, const QVariant* value, DbProduct product, const QString& statement) const;
 
     QHash<QString, QVariant> m_values;   // by upper-case name without the colon
     QSet<QString> m_dateTime;

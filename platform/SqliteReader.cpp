@@ -4,6 +4,7 @@
 #include "DateTimeText.h"
 #include "Exceptions.h"
 #include "SqlParameters.h"
+#include "SqliteStatementCache.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -193,11 +194,6 @@ QVariant sqliteCell(sqlite3_stmt* stmt, CellReader& reader, StampCache& stamps)
     return convertValue(sqliteRawValue(stmt, column), type, reader.size);
 }
 
-struct StatementGuard {
-    sqlite3_stmt* stmt = nullptr;
-    ~StatementGuard() { sqlite3_finalize(stmt); }
-};
-
 } // namespace
 
 sqlite3* sqliteHandleOf(const QSqlDatabase& db)
@@ -210,9 +206,11 @@ sqlite3* sqliteHandleOf(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
-// SQLite through QSQLITE: the driver's own handle, rows read once, each cell
-// stored in its field's form as it is read.
-void readSqliteRows(sqlite3* handle, const QueryRequest& q, QList<FieldDef>& fieldsOut, QList<QVariantList>& rowsOut)
+// SQLite through QSQLITE: the driver's own handle, the statement kept
+// prepared between opens, rows read once, each cell stored in its field's
+// form as it is read.
+void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const QueryRequest& q,
+                    QList<FieldDef>& fieldsOut, QList<QVariantList>& rowsOut)
 {
     Connection& conn = q.connection;
     const auto fail = [&](const char* driverText, const QString& databaseText) {
@@ -220,18 +218,22 @@ void readSqliteRows(sqlite3* handle, const QueryRequest& q, QList<FieldDef>& fie
     };
     const auto lastError = [&] { return QString::fromUtf8(sqlite3_errmsg(handle)); };
 
-    StatementGuard guard;
-    const QByteArray sql = q.sql.toUtf8();
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &guard.stmt, &tail) != SQLITE_OK)
+    SqliteStatementRun run(statements, handle, q.sql);
+    if (run.prepareCode() != SQLITE_OK)
         fail("Unable to execute statement", lastError());
-    if (tail && !QString::fromUtf8(tail).trimmed().isEmpty())
+    if (run.hasTail())
         fail("Unable to execute multiple statements at a time", {});
-    if (!guard.stmt)
+    sqlite3_stmt* stmt = run.stmt();
+    if (!stmt)
         fail("Unable to fetch row", QStringLiteral("No query"));
-    sqlite3_stmt* stmt = guard.stmt;
-    if (const QString why = q.params.bindSqlite(stmt, q.name); !why.isEmpty())
+    if (const QString why = q.params.bindSqlite(stmt, run.parameters(), q.name); !why.isEmpty())
         fail("Unable to bind parameters", why);
+
+    // The first step comes before the columns are read: a kept statement
+    // whose tables changed is compiled again there, columns and all.
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail("Unable to fetch row", lastError());
 
     // SQLite keeps no column types of its own: the declared type says what the text is.
     const int n = sqlite3_column_count(stmt);
@@ -269,8 +271,7 @@ void readSqliteRows(sqlite3* handle, const QueryRequest& q, QList<FieldDef>& fie
     }
     QList<QVariantList> rows;
     StampCache stamps;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
         QVariantList row;
         row.reserve(width);
         for (qsizetype k = 0; k < width; ++k) {
@@ -283,6 +284,7 @@ void readSqliteRows(sqlite3* handle, const QueryRequest& q, QList<FieldDef>& fie
     }
     if (rc != SQLITE_DONE)
         fail("Unable to fetch row", lastError());
+    run.markDone();
 
     if (anyFromRows) {
         for (qsizetype k = 0; k < width; ++k) {

@@ -14,8 +14,12 @@ namespace platform {
 // The sqlite3 handle behind a QSQLITE connection, null when there is none.
 sqlite3* sqliteHandleOf(const QSqlDatabase& db);
 
-// Prepares, binds and steps the whole statement; throws EDatabaseError.
-void readSqliteRows(sqlite3* handle, const QueryRequest& request, QList<FieldDef>& fields, QList<QVariantList>& rows);
+class SqliteStatementCache;
+
+// Binds and steps the whole statement, prepared once and kept in the
+// connection's cache; throws EDatabaseError.
+void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const QueryRequest& request,
+                    QList<FieldDef>& fields, QList<QVariantList>& rows);
 
 // The declared type of each result column of a QSQLITE query (unknown where
 // the statement says nothing).

@@ -192,6 +192,102 @@ inline void refusedParameterRows()
     QTest::newRow("command: date-time that is none") << true << "P_DTSAIDA" << "31/02/2024 10:00";
 }
 
+// DSOBS and DTSAIDA of one sale as the database holds them: "null" or the
+// text in brackets; the date-time read back as one.
+inline QString obsOf(Connection& c, const QString& cdVenda)
+{
+    Query q(c, QStringLiteral("adqObsVenda"));
+    q.setSql(QStringLiteral("SELECT CASE WHEN DSOBS IS NULL THEN 'null' ELSE '[' || DSOBS || ']' END AS OBS "
+                            "FROM VENDA WHERE CDVENDA = :P_CDVENDA"));
+    q.setParam(QStringLiteral("P_CDVENDA"), cdVenda);
+    q.open();
+    return q.fieldAsString(QStringLiteral("OBS"));
+}
+
+inline QDateTime saidaOf(Connection& c, const QString& cdVenda)
+{
+    Query q(c, QStringLiteral("adqSaidaVenda"));
+    q.setSql(QStringLiteral("SELECT DTSAIDA FROM VENDA WHERE CDVENDA = :P_CDVENDA"));
+    q.setParam(QStringLiteral("P_CDVENDA"), cdVenda);
+    q.open();
+    return q.fieldValue(QStringLiteral("DTSAIDA")).toDateTime();
+}
+
+// A statement run again gets every value afresh: one set empty, one left
+// unset, a date-time emptied, or the values of a run that failed half-way
+// never reach the row as an earlier run's value. Rows affected are each run's own.
+inline void runsAgainWithFreshValues(Connection& c)
+{
+    const QString sql = QStringLiteral(
+        "UPDATE VENDA SET DSOBS = :P_DSOBS, DTSAIDA = :P_DTSAIDA WHERE CDVENDA = :P_CDVENDA");
+    const QDateTime when(QDate(2024, 3, 8), QTime(10, 0));
+    Command update(c, QStringLiteral("acmObs"));
+    update.setSql(sql);
+    update.declareDateTimeParam(QStringLiteral("P_DTSAIDA"));
+    update.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("1"));
+    update.setParam(QStringLiteral("P_DSOBS"), QStringLiteral("antes"));
+    update.setParamDateTime(QStringLiteral("P_DTSAIDA"), when);
+    QCOMPARE(update.execute(), 1);
+    QCOMPARE(obsOf(c, QStringLiteral("1")), QStringLiteral("[antes]"));
+    QCOMPARE(saidaOf(c, QStringLiteral("1")), when);
+
+    // Another command of the same text on the same connection sees none of those values.
+    Command other(c, QStringLiteral("acmObsOutro"));
+    other.setSql(sql);
+    other.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("3"));
+    QCOMPARE(other.execute(), 1);
+    QCOMPARE(obsOf(c, QStringLiteral("3")), QStringLiteral("null"));
+    QVERIFY(!saidaOf(c, QStringLiteral("3")).isValid());
+
+    update.setParam(QStringLiteral("P_DSOBS"), QString());
+    update.setParam(QStringLiteral("P_DTSAIDA"), QString());
+    QCOMPARE(update.execute(), 1);
+    QCOMPARE(obsOf(c, QStringLiteral("1")), QStringLiteral("[]"));
+    QVERIFY(!saidaOf(c, QStringLiteral("1")).isValid());
+
+    update.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("99"));
+    QCOMPARE(update.execute(), 0);
+
+    // The first value is bound before the date-time is refused.
+    update.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("2"));
+    update.setParam(QStringLiteral("P_DSOBS"), QStringLiteral("meio"));
+    update.setParam(QStringLiteral("P_DTSAIDA"), QStringLiteral("32/01/2024"));
+    QVERIFY(errorOf([&] { update.execute(); }).contains(QStringLiteral("'P_DTSAIDA'")));
+    update.clearParams();
+    update.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("2"));
+    QCOMPARE(update.execute(), 1);
+    QCOMPARE(obsOf(c, QStringLiteral("2")), QStringLiteral("null"));
+    QVERIFY(!saidaOf(c, QStringLiteral("2")).isValid());
+
+    // A run the database refuses, then the next one with its own values.
+    Command insert(c, QStringLiteral("acmInsereObs"));
+    insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, DSOBS) VALUES (:P_CDVENDA, :P_DSOBS)"));
+    insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("1"));
+    insert.setParam(QStringLiteral("P_DSOBS"), QStringLiteral("repetida"));
+    QVERIFY(!errorOf([&] { insert.execute(); }).isEmpty());
+    insert.clearParams();
+    insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("5"));
+    QCOMPARE(insert.execute(), 1);
+    QCOMPARE(obsOf(c, QStringLiteral("5")), QStringLiteral("null"));
+    QCOMPARE(obsOf(c, QStringLiteral("1")), QStringLiteral("[]"));
+}
+
+// A query opened again after its table changed reads the table as it is now.
+inline void reopenAfterTheTableChanged(Connection& c)
+{
+    Query q(c, QStringLiteral("adqTudo"));
+    q.setSql(QStringLiteral("SELECT * FROM VENDA WHERE CDVENDA = 1"));
+    q.open();
+    QCOMPARE(q.fields().size(), 6);
+    Command alter(c, QStringLiteral("acmNovaColuna"));
+    alter.setSql(QStringLiteral("ALTER TABLE VENDA ADD COLUMN NMNOVA VARCHAR(8) DEFAULT 'nova'"));
+    QCOMPARE(alter.execute(), 0);
+    q.open();
+    QCOMPARE(q.fields().size(), 7);
+    QCOMPARE(q.fields()[6].name, QStringLiteral("NMNOVA"));
+    QCOMPARE(q.fieldAsString(QStringLiteral("NMNOVA")), QStringLiteral("nova"));
+}
+
 // Declared fields: only they, in their order, at their sizes; renaming through origin.
 inline void persistentFields(Connection& c)
 {

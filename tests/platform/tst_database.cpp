@@ -65,6 +65,8 @@ private slots:
     void persistentFields() { dbcases::persistentFields(*m_conn); }
     void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn); }
     void repeatedColumns() { dbcases::repeatedColumns(*m_conn); }
+    void runsAgainWithFreshValues() { dbcases::runsAgainWithFreshValues(*m_conn); }
+    void reopenAfterTheTableChanged() { dbcases::reopenAfterTheTableChanged(*m_conn); }
 
     void productAndConnectionNames()
     {
@@ -90,6 +92,27 @@ private slots:
         m_conn->close();
         m_conn->open();
         QCOMPARE(dbcases::countVendas(*m_conn), 3);
+    }
+
+    // The statements a connection keeps do not hold its file open once it
+    // closes (the last connection of a WAL file removes the log), and a
+    // command run after a reopen is prepared anew on the new handle.
+    void closeLetsGoOfKeptStatements()
+    {
+        m_conn->executeDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
+        Command update(*m_conn, QStringLiteral("acmObs"));
+        update.setSql(QStringLiteral("UPDATE VENDA SET DSOBS = :P_DSOBS WHERE CDVENDA = 1"));
+        update.setParam(QStringLiteral("P_DSOBS"), QStringLiteral("um"));
+        QCOMPARE(update.execute(), 1);
+        QCOMPARE(dbcases::obsOf(*m_conn, QStringLiteral("1")), QStringLiteral("[um]"));
+        QVERIFY(QFile::exists(m_file + QStringLiteral("-wal")));
+        m_conn->close();
+        QVERIFY(!QFile::exists(m_file + QStringLiteral("-wal")));
+
+        m_conn->open();
+        update.setParam(QStringLiteral("P_DSOBS"), QStringLiteral("dois"));
+        QCOMPARE(update.execute(), 1);
+        QCOMPARE(dbcases::obsOf(*m_conn, QStringLiteral("1")), QStringLiteral("[dois]"));
     }
 
     // Another terminal writes the row this transaction has read and is about

@@ -83,6 +83,8 @@ private slots:
     void persistentFields() { dbcases::persistentFields(*m_conn); }
     void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn); }
     void repeatedColumns() { dbcases::repeatedColumns(*m_conn); }
+    void runsAgainWithFreshValues() { dbcases::runsAgainWithFreshValues(*m_conn); }
+    void reopenAfterTheTableChanged() { dbcases::reopenAfterTheTableChanged(*m_conn); }
 
     // The ADO form that hands the rest to ODBC reaches the same driver.
     void msdasqlProvider()

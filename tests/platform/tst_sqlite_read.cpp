@@ -171,6 +171,38 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // The declared type of a column says its field's type and text size.
+    void declaredTypes_data()
+    {
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::newRow("varchar") << "VARCHAR(30)" << int(FieldType::Text) << 30;
+        QTest::newRow("lower case, blanks") << "nvarchar ( 8 )" << int(FieldType::Text) << 8;
+        QTest::newRow("size too large") << "CHAR(99999999999)" << int(FieldType::Text) << 0;
+        QTest::newRow("text") << "TEXT" << int(FieldType::Memo) << 0;
+        QTest::newRow("text with size") << "TEXT(10)" << int(FieldType::Text) << 10;
+        QTest::newRow("blob") << "BLOB" << int(FieldType::Memo) << 0;
+        QTest::newRow("numeric") << "NUMERIC(15,2)" << int(FieldType::Float) << 0;
+        QTest::newRow("double") << "double precision" << int(FieldType::Float) << 0;
+        QTest::newRow("bigint") << "BIGINT" << int(FieldType::Integer) << 0;
+        QTest::newRow("boolean") << "BOOLEAN" << int(FieldType::Boolean) << 0;
+        QTest::newRow("date") << "date" << int(FieldType::DateTime) << 0;
+        QTest::newRow("timestamp") << "TIMESTAMP" << int(FieldType::DateTime) << 0;
+    }
+    void declaredTypes()
+    {
+        QFETCH(QString, declared);
+        QFETCH(int, type);
+        QFETCH(int, size);
+        fill(declared, {});
+        Query q(*m_conn, QStringLiteral("adqTipo"));
+        q.setSql(QStringLiteral("SELECT V FROM T"));
+        q.open();
+        QCOMPARE(int(q.fields().at(0).type), type);
+        QCOMPARE(q.fields().at(0).size, size);
+    }
+
     // Column names as the driver gives them; a column of no declared type
     // takes its type from its values.
     void namesAndUntypedColumns()
