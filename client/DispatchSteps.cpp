@@ -3,6 +3,7 @@
 // recording through the data service and closing what came back.
 #include "client/TfrmControleSaidaEnt.h"
 
+#include "client/CourierCheck.h"
 #include "client/LogControleEntrega.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
@@ -58,12 +59,7 @@ void TfrmControleSaidaEnt::CarregaEntregadores()
 
 bool TfrmControleSaidaEnt::Vendedor_Valido(const QString& codigo)
 {
-    const QString ajustado = Consiste::Ajusta(codigo, 4);
-    QVariant resultado;
-    platform::CheckAutoResult(Srv_trk04510::GetVendedor(ajustado, resultado));
-    cdsVendedor->setData(Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("GetVendedor"), kUnidade,
-                                                     ajustado, IdEsquema));
-    return !cdsVendedor->isEmpty();
+    return CourierCheck::vendedorValido(*cdsVendedor, codigo, IdEsquema);
 }
 
 bool TfrmControleSaidaEnt::EscolheEntregador(bool repete, QString& codigo)
