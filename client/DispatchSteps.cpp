@@ -5,6 +5,7 @@
 
 #include "client/CourierCheck.h"
 #include "client/LogControleEntrega.h"
+#include "client/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
@@ -17,12 +18,6 @@ namespace {
 
 const QString kUnidade = QStringLiteral("Cli_Trk04510");
 const QString kN = QStringLiteral("N");
-
-QString textoDaFalha(const std::exception& erro)
-{
-    const auto* nosso = dynamic_cast<const platform::Exception*>(&erro);
-    return nosso ? nosso->message() : QString::fromUtf8(erro.what());
-}
 
 } // namespace
 
@@ -50,7 +45,7 @@ void TfrmControleSaidaEnt::CarregaEntregadores()
         cdsEntregador->setData(lista);
         LimpaFiltroEntregadores();
     } catch (const std::exception& erro) {
-        Mensagemzel::Mensagem(textoDaFalha(erro),
+        Mensagemzel::Mensagem(ScreenErrors::textoDoErro(erro),
                               QStringLiteral("Não existem entregadores para a filial. Verifique os cadastros de "
                                              "Vendedor/Garçom no Vendara."),
                               kN, kN, 3, QString(), QStringLiteral("002"), 0, nullptr);

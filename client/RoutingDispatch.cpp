@@ -8,6 +8,7 @@
 #include "client/IntegrationCalls.h"
 #include "client/MessageTable.h"
 #include "client/RoutingDocument.h"
+#include "client/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
@@ -91,9 +92,7 @@ void escolheEntregador(Trabalho& t, const QString& cdFilial)
             }
         }
     } catch (const std::exception& erro) {
-        const auto* nosso = dynamic_cast<const platform::Exception*>(&erro);
-        mensagem(nosso ? nosso->message() : QString::fromUtf8(erro.what()), kSemEntregadores, QStringLiteral("N"), 3,
-                 QStringLiteral("002"));
+        mensagem(ScreenErrors::textoDoErro(erro), kSemEntregadores, QStringLiteral("N"), 3, QStringLiteral("002"));
     }
 }
 
