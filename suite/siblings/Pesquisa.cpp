@@ -1,5 +1,7 @@
 #include "suite/siblings/Pesquisa.h"
 
+#include "suite/siblings/DialogWidgets.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -80,14 +82,7 @@ TfrmPesquisa::TfrmPesquisa(platform::MemTable& table, bool comCaixa, QWidget* pa
     m_filtro = new FiltroSemAcento(this);
     m_filtro->setSourceModel(m_modelo);
 
-    m_lista = new QTableView(this);
-    m_lista->setObjectName(QStringLiteral("grdPesquisa"));
-    m_lista->setModel(m_filtro);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lista->verticalHeader()->hide();
-    m_lista->horizontalHeader()->setStretchLastSection(true);
+    m_lista = DialogWidgets::grade(QStringLiteral("grdPesquisa"), m_filtro, this);
     m_lista->installEventFilter(this);
     layout->addWidget(m_lista);
 
