@@ -1,5 +1,6 @@
 #include "suite/siblings/Pesquisa.h"
 
+#include "contracts/Support.h"
 #include "suite/siblings/DialogWidgets.h"
 
 #include <QApplication>
@@ -20,13 +21,7 @@ constexpr int kRecNoRole = Qt::UserRole + 1;
 // Lower case without accents, so "sao" finds "São".
 QString semAcento(const QString& texto)
 {
-    const QString decomposto = texto.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposto.size());
-    for (const QChar c : decomposto)
-        if (c.category() != QChar::Mark_NonSpacing)
-            out.append(c);
-    return out.toCaseFolded();
+    return Consiste::RemoveAcentos(texto).toCaseFolded();
 }
 
 // Keeps the rows that hold the typed text in any shown column.
