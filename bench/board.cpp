@@ -6,6 +6,7 @@
 // deliver what the screen needs. Prints b/a per size, the growth
 // of b from 1,000 to 10,000 rows (time ratio / 10; 1.0 is linear) and the
 // peak resident memory.
+#include "BenchSupport.h"
 #include "db/BoardGenerator.h"
 #include "db/DemoDatabase.h"
 #include "platform/DataPacket.h"
@@ -20,7 +21,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -29,20 +29,6 @@ namespace {
 
 const char* const kFilial = "0001";
 const char* const kLoja = "01";
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 long peakRssKiB()
 {

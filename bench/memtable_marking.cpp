@@ -3,31 +3,17 @@
 // Marking edits a field the filter does not read, so it should cost about
 // as much as a reload, not grow with the square of the rows. Prints the
 // median of several runs of each and mark/reload, unmark/reload.
+#include "BenchSupport.h"
 #include "platform/DataPacket.h"
 #include "platform/MemTable.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using platform::FieldType;
 using platform::makeField;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // A board of orders spread over four regions.
 platform::DataPacket board(int orders)

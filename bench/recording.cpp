@@ -5,6 +5,7 @@
 // five updates, each statement prepared once per departure, COMMIT. The
 // orders are put back as they were before every run, outside the timing;
 // (a) and (b) alternate. Prints the medians and b/a per size.
+#include "BenchSupport.h"
 #include "db/DemoDatabase.h"
 #include "platform/DataPacket.h"
 #include "server/MarkedOrdersFields.h"
@@ -16,8 +17,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -29,20 +28,6 @@ namespace {
 const char* const kFilial = "0001";
 const char* const kCourier = "0007";
 constexpr int kMaxOrders = 100;
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 [[noreturn]] void die(const char* what, const char* detail)
 {

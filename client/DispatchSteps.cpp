@@ -3,7 +3,9 @@
 // recording through the data service and closing what came back.
 #include "client/TfrmControleSaidaEnt.h"
 
+#include "client/CourierCheck.h"
 #include "client/LogControleEntrega.h"
+#include "client/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
@@ -16,12 +18,6 @@ namespace {
 
 const QString kUnidade = QStringLiteral("Cli_Trk04510");
 const QString kN = QStringLiteral("N");
-
-QString textoDaFalha(const std::exception& erro)
-{
-    const auto* nosso = dynamic_cast<const platform::Exception*>(&erro);
-    return nosso ? nosso->message() : QString::fromUtf8(erro.what());
-}
 
 } // namespace
 
@@ -49,7 +45,7 @@ void TfrmControleSaidaEnt::CarregaEntregadores()
         cdsEntregador->setData(lista);
         LimpaFiltroEntregadores();
     } catch (const std::exception& erro) {
-        Mensagemzel::Mensagem(textoDaFalha(erro),
+        Mensagemzel::Mensagem(ScreenErrors::textoDoErro(erro),
                               QStringLiteral("Não existem entregadores para a filial. Verifique os cadastros de "
                                              "Vendedor/Garçom no Vendara."),
                               kN, kN, 3, QString(), QStringLiteral("002"), 0, nullptr);
@@ -58,12 +54,7 @@ void TfrmControleSaidaEnt::CarregaEntregadores()
 
 bool TfrmControleSaidaEnt::Vendedor_Valido(const QString& codigo)
 {
-    const QString ajustado = Consiste::Ajusta(codigo, 4);
-    QVariant resultado;
-    platform::CheckAutoResult(Srv_trk04510::GetVendedor(ajustado, resultado));
-    cdsVendedor->setData(Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("GetVendedor"), kUnidade,
-                                                     ajustado, IdEsquema));
-    return !cdsVendedor->isEmpty();
+    return CourierCheck::vendedorValido(*cdsVendedor, codigo, IdEsquema);
 }
 
 bool TfrmControleSaidaEnt::EscolheEntregador(bool repete, QString& codigo)

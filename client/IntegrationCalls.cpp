@@ -1,5 +1,6 @@
 #include "client/IntegrationCalls.h"
 
+#include "client/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
@@ -49,9 +50,7 @@ void mensagem(const QString& texto, const QString& detalhe, const QString& flag1
 
 void mostraFalha(const std::exception& erro)
 {
-    const auto* nosso = dynamic_cast<const platform::Exception*>(&erro);
-    mensagem(nosso ? nosso->message() : QString::fromUtf8(erro.what()), QString(), QStringLiteral("N"), 3,
-             QStringLiteral("002"));
+    mensagem(ScreenErrors::textoDoErro(erro), QString(), QStringLiteral("N"), 3, QStringLiteral("002"));
 }
 
 void mostraFalhaSemTexto()

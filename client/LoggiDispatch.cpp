@@ -5,6 +5,7 @@
 
 #include "client/IntegrationCalls.h"
 #include "client/LoggiRequest.h"
+#include "client/ScreenErrors.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
 #include "platform/MemTable.h"
@@ -72,8 +73,7 @@ void envia(const QString& cdFilial, const QString& cdLoja, QString nrComanda)
     try {
         resposta = Zel_idhttp::ConectaIdHttp(url, QStringLiteral("20"), requisicao, QString());
     } catch (const std::exception& erro) {
-        const auto* nosso = dynamic_cast<const platform::Exception*>(&erro);
-        throw platform::Exception(semChave(nosso ? nosso->message() : QString::fromUtf8(erro.what()), apiKey));
+        throw platform::Exception(semChave(ScreenErrors::textoDoErro(erro), apiKey));
     }
     const QString mostrada = semChave(resposta, apiKey);
 

@@ -4,9 +4,11 @@
 // ("S") or finished ("F").
 #include "client/CourierIntegrations.h"
 
+#include "client/CourierCheck.h"
 #include "client/IntegrationCalls.h"
 #include "client/MessageTable.h"
 #include "client/RoutingDocument.h"
+#include "client/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
@@ -64,17 +66,6 @@ struct Trabalho {
     }
 };
 
-// The screen's courier check without the screen: the code adjusted to four
-// characters must name a courier linked to an operator.
-bool vendedorValido(Trabalho& t, const QString& codigo)
-{
-    const QString ajustado = Consiste::Ajusta(codigo, 4);
-    QVariant resultado;
-    const int status = Srv_trk04510::GetVendedor(ajustado, resultado);
-    carrega(t.cdsVendedor, status, resultado, QStringLiteral("GetVendedor"), kUnidade, ajustado);
-    return !t.cdsVendedor.isEmpty();
-}
-
 // The courier written into the document is whatever row the search left
 // current; a failure here is told and the document goes on without one.
 void escolheEntregador(Trabalho& t, const QString& cdFilial)
@@ -95,15 +86,13 @@ void escolheEntregador(Trabalho& t, const QString& cdFilial)
         if (escolheu && !t.cdsEntregador.isEmpty()) {
             QCoreApplication::processEvents();
             const QString codigo = t.cdsEntregador.asString(QStringLiteral("CDVENDEDOR"));
-            if (!vendedorValido(t, codigo)) {
+            if (!CourierCheck::vendedorValido(t.cdsVendedor, codigo, QString())) {
                 static const Vor_msg::TMessages mensagens(MessageTable::linhasMsgPadrao());
                 avisa(mensagens.Msg(QStringLiteral("Vend_NCad")));
             }
         }
     } catch (const std::exception& erro) {
-        const auto* nosso = dynamic_cast<const platform::Exception*>(&erro);
-        mensagem(nosso ? nosso->message() : QString::fromUtf8(erro.what()), kSemEntregadores, QStringLiteral("N"), 3,
-                 QStringLiteral("002"));
+        mensagem(ScreenErrors::textoDoErro(erro), kSemEntregadores, QStringLiteral("N"), 3, QStringLiteral("002"));
     }
 }
 

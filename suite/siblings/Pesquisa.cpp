@@ -1,5 +1,8 @@
 #include "suite/siblings/Pesquisa.h"
 
+#include "contracts/Support.h"
+#include "suite/siblings/DialogWidgets.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,13 +21,7 @@ constexpr int kRecNoRole = Qt::UserRole + 1;
 // Lower case without accents, so "sao" finds "São".
 QString semAcento(const QString& texto)
 {
-    const QString decomposto = texto.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposto.size());
-    for (const QChar c : decomposto)
-        if (c.category() != QChar::Mark_NonSpacing)
-            out.append(c);
-    return out.toCaseFolded();
+    return Consiste::RemoveAcentos(texto).toCaseFolded();
 }
 
 // Keeps the rows that hold the typed text in any shown column.
@@ -80,14 +77,7 @@ TfrmPesquisa::TfrmPesquisa(platform::MemTable& table, bool comCaixa, QWidget* pa
     m_filtro = new FiltroSemAcento(this);
     m_filtro->setSourceModel(m_modelo);
 
-    m_lista = new QTableView(this);
-    m_lista->setObjectName(QStringLiteral("grdPesquisa"));
-    m_lista->setModel(m_filtro);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lista->verticalHeader()->hide();
-    m_lista->horizontalHeader()->setStretchLastSection(true);
+    m_lista = DialogWidgets::grade(QStringLiteral("grdPesquisa"), m_filtro, this);
     m_lista->installEventFilter(this);
     layout->addWidget(m_lista);
 

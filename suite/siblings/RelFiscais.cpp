@@ -3,6 +3,7 @@
 #include "platform/DataPacket.h"
 #include "platform/Exceptions.h"
 #include "platform/HostPaths.h"
+#include "suite/siblings/DialogWidgets.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -53,15 +54,6 @@ QString impressoraFiscal()
     }
 }
 
-QLabel* rotulo(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    return l;
-}
-
 } // namespace
 
 TfrmRelFiscais::TfrmRelFiscais(QWidget* parent) : QDialog(parent)
@@ -72,13 +64,8 @@ TfrmRelFiscais::TfrmRelFiscais(QWidget* parent) : QDialog(parent)
     resize(440, 340);
 
     auto* layout = new QVBoxLayout(this);
-    QLabel* titulo = rotulo(QStringLiteral("lblTitulo"), QStringLiteral("Menu Fiscal"), this);
-    QFont grande = titulo->font();
-    grande.setPointSize(14);
-    grande.setBold(true);
-    titulo->setFont(grande);
-    layout->addWidget(titulo);
-    layout->addWidget(rotulo(QStringLiteral("lblImpressora"), impressoraFiscal(), this));
+    layout->addWidget(DialogWidgets::cabecalho(QStringLiteral("Menu Fiscal"), this, true));
+    layout->addWidget(DialogWidgets::rotulo(QStringLiteral("lblImpressora"), impressoraFiscal(), this, true));
 
     m_relatorios = new QListWidget(this);
     m_relatorios->setObjectName(QStringLiteral("lstRelatorios"));
@@ -87,7 +74,7 @@ TfrmRelFiscais::TfrmRelFiscais(QWidget* parent) : QDialog(parent)
     connect(m_relatorios, &QListWidget::itemDoubleClicked, this, &TfrmRelFiscais::executa);
     layout->addWidget(m_relatorios, 1);
 
-    m_aviso = rotulo(QStringLiteral("lblAviso"), QString(), this);
+    m_aviso = DialogWidgets::rotulo(QStringLiteral("lblAviso"), QString(), this, true);
     layout->addWidget(m_aviso);
 
     auto* rodape = new QHBoxLayout;

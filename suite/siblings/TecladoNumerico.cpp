@@ -1,5 +1,7 @@
 #include "suite/siblings/TecladoNumerico.h"
 
+#include "suite/siblings/DialogWidgets.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,16 +23,6 @@ QString soDigitos(const QString& texto, int maxDigitos)
         if (c >= u'0' && c <= u'9')
             out += c;
     return maxDigitos > 0 ? out.left(maxDigitos) : out;
-}
-
-QLabel* rotulo(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* l = new QLabel(pai);
-    l->setObjectName(nome);
-    l->setTextFormat(Qt::PlainText);   // texts come from the caller's tables
-    l->setWordWrap(true);
-    l->setText(texto);
-    return l;
 }
 
 // Large enough for a finger; never takes the focus away from the entry.
@@ -59,13 +51,8 @@ TfrmTecladoNumerico::TfrmTecladoNumerico(const QString& titulo, const QString& p
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
-    QLabel* cabecalho = rotulo(QStringLiteral("lblTitulo"), titulo, this);
-    QFont grande = cabecalho->font();
-    grande.setPointSize(14);
-    grande.setBold(true);
-    cabecalho->setFont(grande);
-    layout->addWidget(cabecalho);
-    layout->addWidget(rotulo(QStringLiteral("lblPrompt"), prompt, this));
+    layout->addWidget(DialogWidgets::cabecalho(titulo, this, true));
+    layout->addWidget(DialogWidgets::rotulo(QStringLiteral("lblPrompt"), prompt, this, true));
 
     m_valor = new QLineEdit(this);
     m_valor->setObjectName(QStringLiteral("edtValor"));
@@ -81,7 +68,7 @@ TfrmTecladoNumerico::TfrmTecladoNumerico(const QString& titulo, const QString& p
     m_valor->selectAll();   // the first digit typed replaces the starting value
     layout->addWidget(m_valor);
 
-    m_mensagem = rotulo(QStringLiteral("lblMensagem"), QString(), this);
+    m_mensagem = DialogWidgets::rotulo(QStringLiteral("lblMensagem"), QString(), this, true);
     m_mensagem->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
     m_mensagem->hide();
     layout->addWidget(m_mensagem);

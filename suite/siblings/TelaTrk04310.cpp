@@ -1,9 +1,10 @@
 #include "suite/siblings/TelaTrk04310.h"
 
+#include "suite/siblings/DialogWidgets.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,14 +16,6 @@
 namespace Pkg_Kbn07104 {
 
 namespace {
-
-QLabel* rotulo(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    l->setTextFormat(Qt::PlainText);   // titles, names and codes come from outside
-    return l;
-}
 
 QString hora(const QDateTime& quando)
 {
@@ -46,15 +39,10 @@ TfrmTelaTrk04310::TfrmTelaTrk04310(const QString& titulo, bool saida, QList<Pedi
     resize(760, 480);
 
     auto* layout = new QVBoxLayout(this);
-    QLabel* cabecalho = rotulo(QStringLiteral("lblTitulo"), titulo, this);
-    QFont grande = cabecalho->font();
-    grande.setPointSize(14);
-    grande.setBold(true);
-    cabecalho->setFont(grande);
-    layout->addWidget(cabecalho);
+    layout->addWidget(DialogWidgets::cabecalho(titulo, this, false));
 
     auto* linhaCodigo = new QHBoxLayout;
-    linhaCodigo->addWidget(rotulo(QStringLiteral("lblPedido"), QStringLiteral("Pedido:"), this));
+    linhaCodigo->addWidget(DialogWidgets::rotulo(QStringLiteral("lblPedido"), QStringLiteral("Pedido:"), this, false));
     m_codigo = new QLineEdit(this);
     m_codigo->setObjectName(QStringLiteral("edtPedido"));
     m_codigo->setPlaceholderText(QStringLiteral("Digite o código do pedido e tecle Enter"));
@@ -64,20 +52,12 @@ TfrmTelaTrk04310::TfrmTelaTrk04310(const QString& titulo, bool saida, QList<Pedi
     layout->addLayout(linhaCodigo);
 
     m_modelo = new QStandardItemModel(this);
-    m_lista = new QTableView(this);
-    m_lista->setObjectName(QStringLiteral("grdPedidos"));
-    m_lista->setModel(m_modelo);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lista->verticalHeader()->hide();
-    m_lista->horizontalHeader()->setStretchLastSection(true);
+    m_lista = DialogWidgets::grade(QStringLiteral("grdPedidos"), m_modelo, this);
     m_lista->installEventFilter(this);
     connect(m_lista, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { alterna(i.row()); });
     layout->addWidget(m_lista, 1);
 
-    m_aviso = rotulo(QStringLiteral("lblAviso"), QString(), this);
-    m_aviso->setWordWrap(true);
+    m_aviso = DialogWidgets::rotulo(QStringLiteral("lblAviso"), QString(), this, true);
     layout->addWidget(m_aviso);
 
     auto* rodape = new QHBoxLayout;

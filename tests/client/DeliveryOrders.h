@@ -96,9 +96,12 @@ inline QStringList consulta(const QString& banco, const QString& sql)
     return out;
 }
 
-} // namespace DeliveryOrders
-
-namespace DeliveryOrders {
+// Each ticket's state followed by its routing state, by ticket number.
+inline QStringList situacaoComandas(const QString& banco)
+{
+    return consulta(banco, QStringLiteral("SELECT IDSTCOMANDA || IFNULL(IDSITUPEDROT, '') FROM COMANDAVEN"
+                                          " ORDER BY NRCOMANDA"));
+}
 
 // The delivery log's lines, without their time stamps, oldest first.
 inline QStringList linhasDoLog(const QString& pastaHost)

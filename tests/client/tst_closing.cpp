@@ -47,12 +47,6 @@ QStringList nsus(const ScreenFixture& f)
                                                    " ORDER BY NRSEQVENDA, NRSEQUMOVI"));
 }
 
-QStringList situacaoComandas(const ScreenFixture& f)
-{
-    return DeliveryOrders::consulta(f.caminhoBanco(), QStringLiteral("SELECT IDSTCOMANDA || IFNULL(IDSITUPEDROT, '')"
-                                                                     " FROM COMANDAVEN ORDER BY NRCOMANDA"));
-}
-
 const QVariantMap kPedeNsu{{QStringLiteral("IDUTILTEF"), QStringLiteral("N")},
                            {QStringLiteral("IDSOLICITANSU"), QStringLiteral("S")}};
 
@@ -125,7 +119,7 @@ void TstClosing::nsuDecision()
 
     QCOMPARE(siblings.tecladoCalls.size(), pede ? 1 : 0);
     QCOMPARE(nsus(f), QStringList{pede ? QStringLiteral("123456") : QStringLiteral("<null>")});
-    QCOMPARE(situacaoComandas(f), QStringList{QStringLiteral("XF")});
+    QCOMPARE(DeliveryOrders::situacaoComandas(f.caminhoBanco()), QStringList{QStringLiteral("XF")});
     QCOMPARE(f.presenter->texts(), QStringList{kFinalizadas});
 }
 
@@ -175,7 +169,7 @@ void TstClosing::twoCardPaymentsShareTheEntryText()
     QCOMPARE(lugares, (QList<QPoint>{{8, 7}, {8, 26}, {106, 26}, {8, 53}, {8, 72}, {106, 72}}));
     QCOMPARE(t->lblFilial->text() + QLatin1Char('/') + t->Label10->text(), QStringLiteral("Pedido/Recebimento"));
     QVERIFY(t->panNSU->isHidden());
-    QCOMPARE(situacaoComandas(f), QStringList{QStringLiteral("XF")});
+    QCOMPARE(DeliveryOrders::situacaoComandas(f.caminhoBanco()), QStringList{QStringLiteral("XF")});
 }
 
 void TstClosing::cancelledKeypadStoresNothing()
@@ -193,7 +187,7 @@ void TstClosing::cancelledKeypadStoresNothing()
     QCOMPARE(siblings.tecladoCalls[1].valorRecebido, QString());
     QCOMPARE(nsus(f), (QStringList{"<null>", "222"}));
     QVERIFY(t->panNSU->isHidden());
-    QCOMPARE(situacaoComandas(f), QStringList{QStringLiteral("XF")});
+    QCOMPARE(DeliveryOrders::situacaoComandas(f.caminhoBanco()), QStringList{QStringLiteral("XF")});
     QCOMPARE(f.presenter->texts(), QStringList{kFinalizadas});
 }
 
@@ -215,7 +209,7 @@ void TstClosing::threeSalesWriteTwelveLogLines()
                   << QStringLiteral("Nrcomanda: %1 Nrvendarest: %1").arg(QLatin1String(nr))
                   << QStringLiteral("fim setFechaVenda");
     QCOMPARE(DeliveryOrders::linhasDoLog(f.pastaHost()), esperadas);
-    QCOMPARE(situacaoComandas(f), (QStringList{"XF", "XF", "XF"}));
+    QCOMPARE(DeliveryOrders::situacaoComandas(f.caminhoBanco()), (QStringList{"XF", "XF", "XF"}));
     QCOMPARE(f.presenter->texts(), QStringList{kFinalizadas});
     QCOMPARE(f.presenter->last().tipo, 0);
     QCOMPARE(f.presenter->last().codigo, QStringLiteral("002"));
@@ -246,7 +240,7 @@ void TstClosing::nsuThatCannotBeStoredIsReported()
     QCOMPARE(erros.size(), 1);
     QVERIFY2(erros[0].texto.contains(QStringLiteral("P_CDNSUHOSTTEF")), qPrintable(erros[0].texto));
     QCOMPARE(f.presenter->last().texto, kFinalizadas);
-    QCOMPARE(situacaoComandas(f), QStringList{QStringLiteral("XF")});
+    QCOMPARE(DeliveryOrders::situacaoComandas(f.caminhoBanco()), QStringList{QStringLiteral("XF")});
 }
 
 QTEST_MAIN(TstClosing)

@@ -4,12 +4,14 @@
 // the marks are gone afterwards whatever happened.
 #include "client/TfrmControleSaidaEnt.h"
 #include "platform/Formats.h"
+#include "tests/client/BoardReading.h"
 #include "tests/client/DeliveryOrders.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/ScriptedSiblings.h"
 
 #include <QTest>
 
+using BoardReading::marcas;
 using DeliveryOrders::kEntrega;
 
 namespace {
@@ -34,15 +36,6 @@ QStringList comandas(const ScreenFixture& f)
 {
     return DeliveryOrders::consulta(f.caminhoBanco(),
                                     QStringLiteral("SELECT NRCOMANDA || ' ' || IDSTCOMANDA FROM COMANDAVEN ORDER BY NRCOMANDA"));
-}
-
-QStringList marcas(platform::MemTable* quadro)
-{
-    QStringList out;
-    const int f = quadro->fieldIndex(QStringLiteral("IDCHECK"));
-    for (int v = 0; v < quadro->recordCount(); ++v)
-        out << quadro->rowValue(quadro->visibleRowIndex(v), f).toString();
-    return out;
 }
 
 void marca(TfrmControleSaidaEnt* t, const QStringList& pedidos)

@@ -37,9 +37,7 @@ class tst_loggi : public QObject {
 
     QString ticket() const
     {
-        return DeliveryOrders::consulta(f->caminhoBanco(),
-                                        QStringLiteral("SELECT IDSTCOMANDA || IFNULL(IDSITUPEDROT, '') FROM COMANDAVEN"))
-            .value(0);
+        return DeliveryOrders::situacaoComandas(f->caminhoBanco()).value(0);
     }
 
     // Nothing the operator saw carries the store's key.

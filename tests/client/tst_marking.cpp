@@ -2,29 +2,19 @@
 // unmarks every shown row, other titles do nothing.
 #include "client/TfrmControleSaidaEnt.h"
 #include "tests/client/BoardOrders.h"
+#include "tests/client/BoardReading.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <QHeaderView>
 #include <QTest>
 
+using BoardReading::marcas;
+
 namespace {
 
-QStringList marcas(platform::MemTable* quadro)
+QStringList pedidos(const platform::MemTable* quadro)
 {
-    QStringList out;
-    const int f = quadro->fieldIndex(QStringLiteral("IDCHECK"));
-    for (int v = 0; v < quadro->recordCount(); ++v)
-        out << quadro->rowValue(quadro->visibleRowIndex(v), f).toString();
-    return out;
-}
-
-QStringList pedidos(platform::MemTable* quadro)
-{
-    QStringList out;
-    const int f = quadro->fieldIndex(QStringLiteral("NRSEQVENDA"));
-    for (int v = 0; v < quadro->recordCount(); ++v)
-        out << quadro->rowValue(quadro->visibleRowIndex(v), f).toString();
-    return out;
+    return BoardReading::coluna(quadro, QStringLiteral("NRSEQVENDA"));
 }
 
 void clicaCelula(TfrmControleSaidaEnt* t, int linha, int coluna)

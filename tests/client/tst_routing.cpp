@@ -75,9 +75,7 @@ class tst_routing : public QObject {
 
     QString ticket() const
     {
-        return DeliveryOrders::consulta(f->caminhoBanco(),
-                                        QStringLiteral("SELECT IDSTCOMANDA || IFNULL(IDSITUPEDROT, '') FROM COMANDAVEN"))
-            .value(0);
+        return DeliveryOrders::situacaoComandas(f->caminhoBanco()).value(0);
     }
 
     QString logPath() const

@@ -1,4 +1,5 @@
 // The board and configuration queries on a real SQLite database.
+#include "PacketReading.h"
 #include "ServerFixture.h"
 
 #include "platform/DataPacket.h"
@@ -12,21 +13,6 @@ namespace {
 
 const QString kFilial = QStringLiteral("0001");
 const QString kLoja = QStringLiteral("01");
-
-DataPacket packetOf(const QVariant& v)
-{
-    if (!DataPacket::isPacket(v))
-        qWarning("not a packet: %s", qPrintable(v.toString()));
-    return DataPacket::isPacket(v) ? DataPacket::fromVariant(v) : DataPacket();
-}
-
-QStringList column(const DataPacket& p, const QString& field)
-{
-    QStringList out;
-    for (int r = 0; r < p.rowCount(); ++r)
-        out << p.value(r, field).toString();
-    return out;
-}
 
 } // namespace
 

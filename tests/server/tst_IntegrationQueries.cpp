@@ -1,4 +1,5 @@
 // The courier integration reads and the ready mark on a real SQLite database.
+#include "PacketReading.h"
 #include "ServerFixture.h"
 
 #include "db/DemoDatabase.h"
@@ -11,29 +12,6 @@ using platform::DataPacket;
 namespace IO = IntegrationOrders;
 
 namespace {
-
-DataPacket packetOf(const QVariant& v)
-{
-    if (!DataPacket::isPacket(v))
-        qWarning("not a packet: %s", qPrintable(v.toString()));
-    return DataPacket::isPacket(v) ? DataPacket::fromVariant(v) : DataPacket();
-}
-
-QStringList names(const DataPacket& p)
-{
-    QStringList out;
-    for (const auto& f : p.fields())
-        out << f.name;
-    return out;
-}
-
-QStringList column(const DataPacket& p, const QString& field)
-{
-    QStringList out;
-    for (int r = 0; r < p.rowCount(); ++r)
-        out << p.value(r, field).toString();
-    return out;
-}
 
 template <typename Fn>
 DataPacket read(Fn&& fn)

@@ -1,5 +1,6 @@
 // The delivery slip data on a real SQLite database: the three packets, their
 // columns, which rows each holds and in what order, the observation lists.
+#include "PacketReading.h"
 #include "ServerFixture.h"
 
 #include "platform/DataPacket.h"
@@ -12,22 +13,6 @@ using platform::FieldType;
 namespace {
 
 const QString kAbertura = QStringLiteral("2025-03-14 17:00:00.000");
-
-QStringList names(const DataPacket& p)
-{
-    QStringList out;
-    for (const auto& f : p.fields())
-        out << f.name;
-    return out;
-}
-
-QStringList column(const DataPacket& p, const QString& field)
-{
-    QStringList out;
-    for (int r = 0; r < p.rowCount(); ++r)
-        out << p.value(r, field).toString();
-    return out;
-}
 
 } // namespace
 
