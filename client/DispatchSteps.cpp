@@ -6,6 +6,7 @@
 #include "client/CourierCheck.h"
 #include "client/LogControleEntrega.h"
 #include "client/ScreenErrors.h"
+#include "client/ServiceCall.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString kUnidade = QStringLiteral("Cli_Trk04510");
 const QString kN = QStringLiteral("N");
 
 } // namespace
@@ -32,10 +32,9 @@ void TfrmControleSaidaEnt::LimpaFiltroEntregadores()
 void TfrmControleSaidaEnt::CarregaEntregadores()
 {
     try {
-        QVariant resultado;
-        platform::CheckAutoResult(Srv_trk04510::getEntregador(CdFilial, resultado));
-        const QVariant lista = Mensagemzel::MensagemMetodo(resultado, false, 0, QStringLiteral("getEntregador"),
-                                                           QStringLiteral("Trk_04510"), CdFilial, IdEsquema);
+        const QVariant lista = ServiceCall::chama(
+            [this](QVariant& r) { return Srv_trk04510::getEntregador(CdFilial, r); }, false,
+            QStringLiteral("getEntregador"), ServiceCall::kUnidadeServico, CdFilial, IdEsquema);
         // With its flag false the check lets an error text through: the
         // database's own text is then the failure shown below.
         if (!platform::DataPacket::isPacket(lista)) {
@@ -116,12 +115,12 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
         chave += vendedor + h;
     chave += QStringLiteral("cdsAgrupPed.data");
 
-    QVariant resultado;
-    platform::CheckAutoResult(Srv_trk04510::SetGravaOper(CdFilial, cdCaixa, QString(), nrSeqVenda, nrComanda,
-                                                         nrVendaRest, vendedor, cdsAgrupPed->data(), saida,
-                                                         IdSincCaixaDlv, resultado));
-    const QVariant gravou =
-        Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("SetGravaOper"), kUnidade, chave, IdEsquema);
+    const QVariant gravou = ServiceCall::chama(
+        [&](QVariant& r) {
+            return Srv_trk04510::SetGravaOper(CdFilial, cdCaixa, QString(), nrSeqVenda, nrComanda, nrVendaRest,
+                                              vendedor, cdsAgrupPed->data(), saida, IdSincCaixaDlv, r);
+        },
+        true, QStringLiteral("SetGravaOper"), ServiceCall::kUnidadeTela, chave, IdEsquema);
     if (!gravou.toBool()) {
         Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), kN, kN, 3, QString(), IdEsquema,
                               0, nullptr);
