@@ -4,13 +4,12 @@
 #include "client/TfrmControleSaidaEnt.h"
 
 #include "client/CourierCheck.h"
+#include "client/CourierList.h"
 #include "client/LogControleEntrega.h"
-#include "client/ScreenErrors.h"
 #include "client/ServiceCall.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
-#include "platform/Exceptions.h"
 #include "server/Srv_trk04510.h"
 
 #include <QCoreApplication>
@@ -23,32 +22,13 @@ const QString kN = QStringLiteral("N");
 
 void TfrmControleSaidaEnt::LimpaFiltroEntregadores()
 {
-    if (!cdsEntregador->active())
-        return;
-    cdsEntregador->setFilter(QString());
-    cdsEntregador->setFiltered(false);
+    CourierList::limpaFiltro(*cdsEntregador);
 }
 
+// A list that cannot be loaded has been told; the flow goes on with what it holds.
 void TfrmControleSaidaEnt::CarregaEntregadores()
 {
-    try {
-        const QVariant lista = ServiceCall::chama(
-            [this](QVariant& r) { return Srv_trk04510::getEntregador(CdFilial, r); }, false,
-            QStringLiteral("getEntregador"), ServiceCall::kUnidadeServico, CdFilial, IdEsquema);
-        // With its flag false the check lets an error text through: the
-        // database's own text is then the failure shown below.
-        if (!platform::DataPacket::isPacket(lista)) {
-            const QString texto = lista.toString().trimmed();
-            throw platform::Exception(texto.isEmpty() ? QStringLiteral("Retorno vazio de getEntregador") : texto);
-        }
-        cdsEntregador->setData(lista);
-        LimpaFiltroEntregadores();
-    } catch (const std::exception& erro) {
-        Mensagemzel::Mensagem(ScreenErrors::textoDoErro(erro),
-                              QStringLiteral("Não existem entregadores para a filial. Verifique os cadastros de "
-                                             "Vendedor/Garçom no Vendara."),
-                              kN, kN, 3, QString(), QStringLiteral("002"), 0, nullptr);
-    }
+    CourierList::carrega(*cdsEntregador, CdFilial, IdEsquema);
 }
 
 bool TfrmControleSaidaEnt::Vendedor_Valido(const QString& codigo)

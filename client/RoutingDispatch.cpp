@@ -5,16 +5,15 @@
 #include "client/CourierIntegrations.h"
 
 #include "client/CourierCheck.h"
+#include "client/CourierList.h"
 #include "client/IntegrationCalls.h"
 #include "client/MessageTable.h"
 #include "client/RoutingDocument.h"
 #include "client/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
-#include "platform/DataPacket.h"
 #include "platform/Exceptions.h"
 #include "platform/MemTable.h"
-#include "server/FieldDefs.h"
 #include "server/Srv_trk04510.h"
 
 #include <QCoreApplication>
@@ -46,19 +45,7 @@ struct Trabalho {
     platform::MemTable cdsEntregador{QStringLiteral("cdsEntregador")};
     platform::MemTable cdsVendedor{QStringLiteral("cdsVendedor")};
 
-    Trabalho()
-    {
-        cdsEntregador.setDeclaredFields({
-            Srv_trk04510::textField(QStringLiteral("CDVENDEDOR"), 4),
-            Srv_trk04510::textField(QStringLiteral("NMFANVEN"), 50),
-            Srv_trk04510::textField(QStringLiteral("CDROTEIRIZADOR"), 10),
-            Srv_trk04510::textField(QStringLiteral("NRINSJURVEN"), 20),
-        });
-        cdsEntregador.fieldDef(QStringLiteral("CDVENDEDOR")).displayLabel = QStringLiteral("Código");
-        cdsEntregador.fieldDef(QStringLiteral("NMFANVEN")).displayLabel = QStringLiteral("Entregador");
-        cdsEntregador.fieldDef(QStringLiteral("CDROTEIRIZADOR")).displayLabel = QStringLiteral("Código Roteirizador");
-        cdsEntregador.fieldDef(QStringLiteral("NRINSJURVEN")).displayLabel = QStringLiteral("CPF / Nº de Inscrição");
-    }
+    Trabalho() { cdsEntregador.setDeclaredFields(CourierList::campos()); }
 
     QString rot(const char* coluna) const
     {
@@ -70,15 +57,9 @@ struct Trabalho {
 // current; a failure here is told and the document goes on without one.
 void escolheEntregador(Trabalho& t, const QString& cdFilial)
 {
+    if (!CourierList::carrega(t.cdsEntregador, cdFilial, QString()))
+        return;
     try {
-        const QVariant pacote = ServiceCall::chama(
-            [&](QVariant& r) { return Srv_trk04510::getEntregador(cdFilial, r); }, false,
-            QStringLiteral("getEntregador"), ServiceCall::kUnidadeServico, cdFilial, QString());
-        // An error text in place of the list is the failure to tell, not the
-        // table's complaint about loading it.
-        if (!platform::DataPacket::isPacket(pacote) && !pacote.toString().trimmed().isEmpty())
-            throw platform::Exception(pacote.toString());
-        t.cdsEntregador.setData(pacote);
         t.cdsEntregador.first();
         const bool escolheu = Siblings::callPesquisa(&t.cdsEntregador, 0, QString(), 0, 0, 0, 0, 1);
         if (escolheu && !t.cdsEntregador.isEmpty()) {
