@@ -2,6 +2,7 @@
 // buttons that follow its content, the address labels of the current row,
 // the order code display, and the wiring of the grid to the table.
 #include "client/BoardCellDelegate.h"
+#include "client/ServiceCall.h"
 #include "client/TfrmControleSaidaEnt.h"
 
 #include "contracts/Support.h"
@@ -38,12 +39,9 @@ void poeNoRotulo(QLabel* rotulo, const QString& valor)
 
 void TfrmControleSaidaEnt::CarregaGrid()
 {
-    QVariant resultado;
-    const int codigo = Srv_trk04510::GetCarregaGrid(CdFilial, CdLoja, resultado);
-    platform::CheckAutoResult(codigo);
-    const QVariant pacote =
-        Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("GetCarregaGrid"),
-                                    QStringLiteral("Cli_Trk04510"), CdFilial + QLatin1Char('-') + CdLoja, IdEsquema);
+    const QVariant pacote = ServiceCall::chama(
+        [this](QVariant& r) { return Srv_trk04510::GetCarregaGrid(CdFilial, CdLoja, r); }, true,
+        QStringLiteral("GetCarregaGrid"), ServiceCall::kUnidadeTela, CdFilial + QLatin1Char('-') + CdLoja, IdEsquema);
 
     // A region or neighbourhood filter outlives the reload.
     const QString filtro = cdsConfigComanda->filter();

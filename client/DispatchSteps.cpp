@@ -4,52 +4,31 @@
 #include "client/TfrmControleSaidaEnt.h"
 
 #include "client/CourierCheck.h"
+#include "client/CourierList.h"
 #include "client/LogControleEntrega.h"
-#include "client/ScreenErrors.h"
+#include "client/ServiceCall.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
-#include "platform/Exceptions.h"
 #include "server/Srv_trk04510.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-const QString kUnidade = QStringLiteral("Cli_Trk04510");
 const QString kN = QStringLiteral("N");
 
 } // namespace
 
 void TfrmControleSaidaEnt::LimpaFiltroEntregadores()
 {
-    if (!cdsEntregador->active())
-        return;
-    cdsEntregador->setFilter(QString());
-    cdsEntregador->setFiltered(false);
+    CourierList::limpaFiltro(*cdsEntregador);
 }
 
+// A list that cannot be loaded has been told; the flow goes on with what it holds.
 void TfrmControleSaidaEnt::CarregaEntregadores()
 {
-    try {
-        QVariant resultado;
-        platform::CheckAutoResult(Srv_trk04510::getEntregador(CdFilial, resultado));
-        const QVariant lista = Mensagemzel::MensagemMetodo(resultado, false, 0, QStringLiteral("getEntregador"),
-                                                           QStringLiteral("Trk_04510"), CdFilial, IdEsquema);
-        // With its flag false the check lets an error text through: the
-        // database's own text is then the failure shown below.
-        if (!platform::DataPacket::isPacket(lista)) {
-            const QString texto = lista.toString().trimmed();
-            throw platform::Exception(texto.isEmpty() ? QStringLiteral("Retorno vazio de getEntregador") : texto);
-        }
-        cdsEntregador->setData(lista);
-        LimpaFiltroEntregadores();
-    } catch (const std::exception& erro) {
-        Mensagemzel::Mensagem(ScreenErrors::textoDoErro(erro),
-                              QStringLiteral("Não existem entregadores para a filial. Verifique os cadastros de "
-                                             "Vendedor/Garçom no Vendara."),
-                              kN, kN, 3, QString(), QStringLiteral("002"), 0, nullptr);
-    }
+    CourierList::carrega(*cdsEntregador, CdFilial, IdEsquema);
 }
 
 bool TfrmControleSaidaEnt::Vendedor_Valido(const QString& codigo)
@@ -116,12 +95,12 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
         chave += vendedor + h;
     chave += QStringLiteral("cdsAgrupPed.data");
 
-    QVariant resultado;
-    platform::CheckAutoResult(Srv_trk04510::SetGravaOper(CdFilial, cdCaixa, QString(), nrSeqVenda, nrComanda,
-                                                         nrVendaRest, vendedor, cdsAgrupPed->data(), saida,
-                                                         IdSincCaixaDlv, resultado));
-    const QVariant gravou =
-        Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("SetGravaOper"), kUnidade, chave, IdEsquema);
+    const QVariant gravou = ServiceCall::chama(
+        [&](QVariant& r) {
+            return Srv_trk04510::SetGravaOper(CdFilial, cdCaixa, QString(), nrSeqVenda, nrComanda, nrVendaRest,
+                                              vendedor, cdsAgrupPed->data(), saida, IdSincCaixaDlv, r);
+        },
+        true, QStringLiteral("SetGravaOper"), ServiceCall::kUnidadeTela, chave, IdEsquema);
     if (!gravou.toBool()) {
         Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), kN, kN, 3, QString(), IdEsquema,
                               0, nullptr);

@@ -4,14 +4,13 @@
 #include "client/TfrmControleSaidaEnt.h"
 
 #include "client/LogControleEntrega.h"
+#include "client/ServiceCall.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
 #include "server/Srv_trk04510.h"
 
 namespace {
-
-const QString kUnidade = QStringLiteral("Cli_Trk04510");
 
 QString campo(const platform::MemTable& t, const char* nome)
 {
@@ -41,12 +40,9 @@ void TfrmControleSaidaEnt::FecharPedidosDLV(const QString& nrEntrega)
 {
     using Cli_trk04510::LogControleEntrega;
 
-    {
-        QVariant resultado;
-        platform::CheckAutoResult(Srv_trk04510::getEntregaVend(nrEntrega, resultado));
-        cdsPedidosDLV->setData(Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("getEntregaVend"),
-                                                           kUnidade, nrEntrega, QStringLiteral("002")));
-    }
+    ServiceCall::carrega(
+        *cdsPedidosDLV, [&](QVariant& r) { return Srv_trk04510::getEntregaVend(nrEntrega, r); }, true,
+        QStringLiteral("getEntregaVend"), ServiceCall::kUnidadeTela, nrEntrega, QStringLiteral("002"));
     cdsPedidosDLV->first();
 
     // One entry text per run: each prompt starts with the code typed last.
@@ -54,13 +50,10 @@ void TfrmControleSaidaEnt::FecharPedidosDLV(const QString& nrEntrega)
     while (!cdsPedidosDLV->eof()) {
         const QString nrComanda = campo(*cdsPedidosDLV, "NRCOMANDAVND");
         const QString nrVendaRest = campo(*cdsPedidosDLV, "NRVENDAREST");
-        {
-            QVariant resultado;
-            platform::CheckAutoResult(Srv_trk04510::getValVenda(CdFilial, nrComanda, resultado));
-            cdsMovCaixa->setData(Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("getValVenda"),
-                                                             kUnidade, CdFilial + QLatin1Char('-') + nrComanda,
-                                                             QStringLiteral("002")));
-        }
+        ServiceCall::carrega(
+            *cdsMovCaixa, [&](QVariant& r) { return Srv_trk04510::getValVenda(CdFilial, nrComanda, r); }, true,
+            QStringLiteral("getValVenda"), ServiceCall::kUnidadeTela, CdFilial + QLatin1Char('-') + nrComanda,
+            QStringLiteral("002"));
         LogControleEntrega(QStringLiteral("Processa pedido: ") + nrComanda);
 
         // Payments received only; change given back is never asked about.
@@ -100,14 +93,11 @@ void TfrmControleSaidaEnt::FecharPedidosDLV(const QString& nrEntrega)
         LogControleEntrega(QStringLiteral("Chama função setFechaVenda"));
         LogControleEntrega(QStringLiteral("Nrcomanda: ") + nrComanda + QLatin1Char(' ') + QStringLiteral("Nrvendarest: ")
                            + nrVendaRest);
-        {
-            QVariant resultado;
-            platform::CheckAutoResult(Srv_trk04510::setFechaVenda(CdFilial, nrComanda, nrVendaRest, QString(), resultado));
-            Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("setFechaVenda"), kUnidade,
-                                        CdFilial + QLatin1Char('-') + nrComanda + QLatin1Char('-') + nrVendaRest
-                                            + QLatin1Char('-'),
-                                        QStringLiteral("002"));
-        }
+        ServiceCall::chama(
+            [&](QVariant& r) { return Srv_trk04510::setFechaVenda(CdFilial, nrComanda, nrVendaRest, QString(), r); },
+            true, QStringLiteral("setFechaVenda"), ServiceCall::kUnidadeTela,
+            CdFilial + QLatin1Char('-') + nrComanda + QLatin1Char('-') + nrVendaRest + QLatin1Char('-'),
+            QStringLiteral("002"));
         LogControleEntrega(QStringLiteral("fim setFechaVenda"));
         cdsPedidosDLV->next();
     }

@@ -3,7 +3,6 @@
 #include "client/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
-#include "platform/Exceptions.h"
 #include "server/Srv_trk04510.h"
 
 namespace IntegrationCalls {
@@ -29,18 +28,16 @@ bool numeroDoPedido(QString& nrComanda, const QString& titulo)
     return true;
 }
 
-void carrega(platform::MemTable& tabela, int status, const QVariant& resultado, const QString& funcao,
-             const QString& unidade, const QString& chave)
+void carrega(platform::MemTable& tabela, const ServiceCall::Chamada& chamada, const QString& funcao,
+             const QString& chave)
 {
-    platform::CheckAutoResult(status);
-    tabela.setData(Mensagemzel::MensagemMetodo(resultado, true, 0, funcao, unidade, chave, QString()));
+    ServiceCall::carrega(tabela, chamada, true, funcao, ServiceCall::kUnidadeTela, chave, QString());
     tabela.first();
 }
 
-void confere(int status, const QVariant& resultado, const QString& funcao, const QString& chave)
+void confere(const ServiceCall::Chamada& chamada, const QString& funcao, const QString& chave)
 {
-    platform::CheckAutoResult(status);
-    Mensagemzel::MensagemMetodo(resultado, true, 0, funcao, kUnidade, chave, QStringLiteral("002"));
+    ServiceCall::chama(chamada, true, funcao, ServiceCall::kUnidadeTela, chave, QStringLiteral("002"));
 }
 
 void mensagem(const QString& texto, const QString& detalhe, const QString& flag1, int tipo, const QString& codigo)

@@ -2,6 +2,7 @@
 // What the two courier operations share: the data service they may have to
 // create, the order number asked on the keypad, data-service reads loaded
 // into a working table, and the message forms they show.
+#include "client/ServiceCall.h"
 #include "contracts/Support.h"
 #include "platform/MemTable.h"
 
@@ -9,8 +10,6 @@
 #include <QVariant>
 
 namespace IntegrationCalls {
-
-inline const QString kUnidade = QStringLiteral("Cli_Trk04510");
 
 // Creates the data service when there is none (it stays for later calls) and
 // opens its connection.
@@ -20,13 +19,12 @@ void preparaServicoDados();
 // ten characters. False: cancelled or confirmed empty (nothing to say).
 bool numeroDoPedido(QString& nrComanda, const QString& titulo);
 
-// Result-code check, MensagemMetodo (packet expected) and load into the table.
-void carrega(platform::MemTable& tabela, int status, const QVariant& resultado, const QString& funcao,
-             const QString& unidade, const QString& chave);
+// A read (packet expected, no schema id) loaded into the table, on its first row.
+void carrega(platform::MemTable& tabela, const ServiceCall::Chamada& chamada, const QString& funcao,
+             const QString& chave);
 
-// Result-code check and MensagemMetodo of a writing function; its returned
-// value is not used.
-void confere(int status, const QVariant& resultado, const QString& funcao, const QString& chave);
+// A writing function checked with schema id "002"; its returned value is not used.
+void confere(const ServiceCall::Chamada& chamada, const QString& funcao, const QString& chave);
 
 // Mensagem(texto, detalhe, flag1, "N", tipo, "", codigo, 0, no table).
 void mensagem(const QString& texto, const QString& detalhe, const QString& flag1, int tipo,

@@ -44,18 +44,18 @@ void envia(const QString& cdFilial, const QString& cdLoja, QString nrComanda)
     const QString chave = cdFilial + QLatin1Char('-') + cdLoja + QLatin1Char('-') + nrComanda;
 
     // 5–6. The order with the store's account.
-    QVariant resultado;
-    int status = Srv_trk04510::getDadosLoggi(cdFilial, cdLoja, nrComanda, resultado);
-    carrega(cdsDadosLoggi, status, resultado, QStringLiteral("getDadosLoggi"), kUnidade, chave);
+    carrega(
+        cdsDadosLoggi, [&](QVariant& r) { return Srv_trk04510::getDadosLoggi(cdFilial, cdLoja, nrComanda, r); },
+        QStringLiteral("getDadosLoggi"), chave);
     if (cdsDadosLoggi.isEmpty()) {
         mensagem(kNaoLocalizado, QString(), QStringLiteral("N"), 3);
         return;
     }
 
     // 7–8. Its Loggi charge method.
-    resultado = QVariant();
-    status = Srv_trk04510::getTipoReceInte(cdFilial, cdLoja, nrComanda, resultado);
-    carrega(cdsTipoReceInte, status, resultado, QStringLiteral("getTipoReceInte"), kUnidade, chave);
+    carrega(
+        cdsTipoReceInte, [&](QVariant& r) { return Srv_trk04510::getTipoReceInte(cdFilial, cdLoja, nrComanda, r); },
+        QStringLiteral("getTipoReceInte"), chave);
     if (cdsTipoReceInte.isEmpty()) {
         mensagem(kSemTipoRece, QString(), QStringLiteral("S"), 0);
         return;
@@ -87,10 +87,8 @@ void envia(const QString& cdFilial, const QString& cdLoja, QString nrComanda)
     mensagem(kEnviado, mostrada, QStringLiteral("S"), 0);
     const QString nrComandaPedido = cdsDadosLoggi.asString(QStringLiteral("NRCOMANDA"));
     const QString nrVendaRest = cdsDadosLoggi.asString(QStringLiteral("NRVENDAREST"));
-    resultado = QVariant();
-    status = Srv_trk04510::setFechaVenda(cdFilial, nrComandaPedido, nrVendaRest, QString(), resultado);
-    confere(status, resultado, QStringLiteral("setFechaVenda"),
-            cdFilial + QLatin1Char('-') + nrComandaPedido + QLatin1Char('-') + nrVendaRest + QLatin1Char('-'));
+    confere([&](QVariant& r) { return Srv_trk04510::setFechaVenda(cdFilial, nrComandaPedido, nrVendaRest, QString(), r); },
+            QStringLiteral("setFechaVenda"), cdFilial + QLatin1Char('-') + nrComandaPedido + QLatin1Char('-') + nrVendaRest + QLatin1Char('-'));
     // 14. The tables go with the scope, whatever happened.
 }
 

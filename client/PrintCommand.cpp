@@ -3,6 +3,8 @@
 // the table of printer profiles by printer type.
 #include "client/TfrmControleSaidaEnt.h"
 
+#include "client/ServiceCall.h"
+
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
 #include "server/Srv_trk04510.h"
@@ -22,11 +24,10 @@ void TfrmControleSaidaEnt::bldImpEntregaClick()
     const QString cdConsumidor = cdsConfigComanda->asString(QStringLiteral("CDCONSUMIDOR"));
     const QString nrSeqVenda = cdsConfigComanda->asString(QStringLiteral("NRSEQVENDA"));
     const QString nrVendaRest = cdsConfigComanda->asString(QStringLiteral("NRVENDAREST"));
-    QVariant resultado;
-    platform::CheckAutoResult(Srv_trk04510::GetImpPedido(cdCliente, cdConsumidor, nrSeqVenda, nrVendaRest, resultado));
     const QString chave = cdCliente + u'-' + cdConsumidor + u'-' + nrSeqVenda + u'-' + nrVendaRest;
-    const QVariant dados = Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("GetImpPedido"),
-                                                       QStringLiteral("Cli_Trk04510"), chave, IdEsquema);
+    const QVariant dados = ServiceCall::chama(
+        [&](QVariant& r) { return Srv_trk04510::GetImpPedido(cdCliente, cdConsumidor, nrSeqVenda, nrVendaRest, r); },
+        true, QStringLiteral("GetImpPedido"), ServiceCall::kUnidadeTela, chave, IdEsquema);
 
     const auto definida = [](const QString& porta) { return !Consiste::EmptyString(porta); };
     const QLatin1String coletor("C");

@@ -5,16 +5,15 @@
 #include "client/CourierIntegrations.h"
 
 #include "client/CourierCheck.h"
+#include "client/CourierList.h"
 #include "client/IntegrationCalls.h"
 #include "client/MessageTable.h"
 #include "client/RoutingDocument.h"
 #include "client/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
-#include "platform/DataPacket.h"
 #include "platform/Exceptions.h"
 #include "platform/MemTable.h"
-#include "server/FieldDefs.h"
 #include "server/Srv_trk04510.h"
 
 #include <QCoreApplication>
@@ -46,19 +45,7 @@ struct Trabalho {
     platform::MemTable cdsEntregador{QStringLiteral("cdsEntregador")};
     platform::MemTable cdsVendedor{QStringLiteral("cdsVendedor")};
 
-    Trabalho()
-    {
-        cdsEntregador.setDeclaredFields({
-            Srv_trk04510::textField(QStringLiteral("CDVENDEDOR"), 4),
-            Srv_trk04510::textField(QStringLiteral("NMFANVEN"), 50),
-            Srv_trk04510::textField(QStringLiteral("CDROTEIRIZADOR"), 10),
-            Srv_trk04510::textField(QStringLiteral("NRINSJURVEN"), 20),
-        });
-        cdsEntregador.fieldDef(QStringLiteral("CDVENDEDOR")).displayLabel = QStringLiteral("Código");
-        cdsEntregador.fieldDef(QStringLiteral("NMFANVEN")).displayLabel = QStringLiteral("Entregador");
-        cdsEntregador.fieldDef(QStringLiteral("CDROTEIRIZADOR")).displayLabel = QStringLiteral("Código Roteirizador");
-        cdsEntregador.fieldDef(QStringLiteral("NRINSJURVEN")).displayLabel = QStringLiteral("CPF / Nº de Inscrição");
-    }
+    Trabalho() { cdsEntregador.setDeclaredFields(CourierList::campos()); }
 
     QString rot(const char* coluna) const
     {
@@ -70,17 +57,9 @@ struct Trabalho {
 // current; a failure here is told and the document goes on without one.
 void escolheEntregador(Trabalho& t, const QString& cdFilial)
 {
+    if (!CourierList::carrega(t.cdsEntregador, cdFilial, QString()))
+        return;
     try {
-        QVariant resultado;
-        const int status = Srv_trk04510::getEntregador(cdFilial, resultado);
-        platform::CheckAutoResult(status);
-        const QVariant pacote = Mensagemzel::MensagemMetodo(resultado, false, 0, QStringLiteral("getEntregador"),
-                                                            QStringLiteral("Trk_04510"), cdFilial, QString());
-        // An error text in place of the list is the failure to tell, not the
-        // table's complaint about loading it.
-        if (!platform::DataPacket::isPacket(pacote) && !pacote.toString().trimmed().isEmpty())
-            throw platform::Exception(pacote.toString());
-        t.cdsEntregador.setData(pacote);
         t.cdsEntregador.first();
         const bool escolheu = Siblings::callPesquisa(&t.cdsEntregador, 0, QString(), 0, 0, 0, 0, 1);
         if (escolheu && !t.cdsEntregador.isEmpty()) {
@@ -113,24 +92,23 @@ void envia(const QString& cdFilial, const QString& cdLoja, QString nrComanda, co
         return;
 
     // 5. The three reads, before anything looks at whether the order exists.
-    QVariant resultado;
-    int status = Srv_trk04510::getDadosRot(cdFilial, cdLoja, nrComanda, resultado);
-    carrega(t.cdsDadosRot, status, resultado, QStringLiteral("getDadosRot"), kUnidade,
-            cdFilial + QLatin1Char('-') + cdLoja + QLatin1Char('-') + nrComanda);
+    carrega(
+        t.cdsDadosRot, [&](QVariant& r) { return Srv_trk04510::getDadosRot(cdFilial, cdLoja, nrComanda, r); },
+        QStringLiteral("getDadosRot"), cdFilial + QLatin1Char('-') + cdLoja + QLatin1Char('-') + nrComanda);
 
     const QString cdCliente = t.rot("CDCLIENTE");
     const QString cdConsumidor = t.rot("CDCONSUMIDOR");
-    resultado = QVariant();
-    status = Srv_trk04510::getDadosRotItVen(nrComanda, cdCliente, cdConsumidor, resultado);
-    carrega(t.cdsDadosRotItVen, status, resultado, QStringLiteral("cdsDadosRotItVen"), kUnidade,
-            nrComanda + QLatin1Char('-') + cdCliente + QLatin1Char('-') + cdConsumidor);
+    carrega(
+        t.cdsDadosRotItVen,
+        [&](QVariant& r) { return Srv_trk04510::getDadosRotItVen(nrComanda, cdCliente, cdConsumidor, r); },
+        QStringLiteral("cdsDadosRotItVen"), nrComanda + QLatin1Char('-') + cdCliente + QLatin1Char('-') + cdConsumidor);
 
     const QString nrVendaRest = t.rot("NRVENDAREST");
-    resultado = QVariant();
-    status = Srv_trk04510::getDadosRotMovCx(cdFilial, cdCliente, cdConsumidor, nrVendaRest, resultado);
-    carrega(t.cdsDadosRotMovCx, status, resultado, QStringLiteral("getDadosRotMovCx"), kUnidade,
-            cdFilial + QLatin1Char('-') + cdCliente + QLatin1Char('-') + cdConsumidor + QLatin1Char('-')
-                + nrVendaRest);
+    carrega(
+        t.cdsDadosRotMovCx,
+        [&](QVariant& r) { return Srv_trk04510::getDadosRotMovCx(cdFilial, cdCliente, cdConsumidor, nrVendaRest, r); },
+        QStringLiteral("getDadosRotMovCx"),
+        cdFilial + QLatin1Char('-') + cdCliente + QLatin1Char('-') + cdConsumidor + QLatin1Char('-') + nrVendaRest);
 
     // 6. Not found.
     if (t.cdsDadosRot.isEmpty()) {
@@ -171,9 +149,8 @@ void envia(const QString& cdFilial, const QString& cdLoja, QString nrComanda, co
         }
         // Told first, recorded after.
         avisa(pedido(n, " marcado como pronto para retirada na plataforma Roteirizador."));
-        resultado = QVariant();
-        status = Srv_trk04510::setEntrega(cdFilial, n, nrVendaRest, QString(), resultado);
-        confere(status, resultado, QStringLiteral("setEntrega"), chave);
+        confere([&](QVariant& r) { return Srv_trk04510::setEntrega(cdFilial, n, nrVendaRest, QString(), r); },
+                QStringLiteral("setEntrega"), chave);
     } else if (modo == QLatin1String("F")) {
         if (situacao == QLatin1String("S")) {
             avisa(pedido(n, " ainda não marcado como pronto para entrega na plataforma Roteirizador."));
@@ -184,9 +161,8 @@ void envia(const QString& cdFilial, const QString& cdLoja, QString nrComanda, co
             return;
         }
         // Closed first, told after.
-        resultado = QVariant();
-        status = Srv_trk04510::setFechaVenda(cdFilial, n, nrVendaRest, QString(), resultado);
-        confere(status, resultado, QStringLiteral("setFechaVenda"), chave);
+        confere([&](QVariant& r) { return Srv_trk04510::setFechaVenda(cdFilial, n, nrVendaRest, QString(), r); },
+                QStringLiteral("setFechaVenda"), chave);
         avisa(pedido(n, " atualizado na API Roteirizador com sucesso"));
     }
     // 12. The working set goes with the scope.

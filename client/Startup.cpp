@@ -3,6 +3,7 @@
 #include "client/TfrmControleSaidaEnt.h"
 
 #include "client/Pictures.h"
+#include "client/ServiceCall.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
 #include "platform/HostPaths.h"
@@ -12,8 +13,6 @@
 #include <QImageReader>
 
 namespace {
-
-const QString kUnidade = QStringLiteral("Cli_Trk04510");
 
 // Every field of the parameter file is looked up by name; a file written by
 // another version of the suite without one of them cannot configure the screen.
@@ -161,11 +160,10 @@ void TfrmControleSaidaEnt::InicializaForm(const QVariantList& parametros, int ul
 
     // 13. Routing switch.
     {
-        QVariant resultado;
-        platform::CheckAutoResult(Srv_trk04510::getRoteirizador(CdFilial, CdLoja, resultado));
-        const QVariant pacote = Mensagemzel::MensagemMetodo(resultado, true, 0, QStringLiteral("getRoteirizador"),
-                                                            kUnidade, CdFilial + QLatin1Char('-') + CdLoja, IdEsquema);
-        cdsRoteirizador->setData(pacote);
+        ServiceCall::carrega(
+            *cdsRoteirizador, [this](QVariant& r) { return Srv_trk04510::getRoteirizador(CdFilial, CdLoja, r); },
+            true, QStringLiteral("getRoteirizador"), ServiceCall::kUnidadeTela, CdFilial + QLatin1Char('-') + CdLoja,
+            IdEsquema);
         cdsRoteirizador->first();
         IdUtilIntRot = cdsRoteirizador->isEmpty() ? QString() : cdsRoteirizador->asString(QStringLiteral("IDUTILINTROT"));
     }

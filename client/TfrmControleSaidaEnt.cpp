@@ -4,6 +4,7 @@
 #include "client/TfrmControleSaidaEnt.h"
 
 #include "client/BoardModel.h"
+#include "client/CourierList.h"
 #include "client/MessageTable.h"
 #include "client/Pictures.h"
 #include "client/ScreenColors.h"
@@ -182,12 +183,7 @@ void TfrmControleSaidaEnt::criaTabelas()
     cdsAgrupPed->setDeclaredFields(Srv_trk04510::markedOrdersFields());
 
     cdsEntregador = cria("cdsEntregador");
-    cdsEntregador->setDeclaredFields({
-        texto("CDVENDEDOR", 4, QStringLiteral("Código"), true, 15),
-        texto("NMFANVEN", 50, QStringLiteral("Entregador")),
-        texto("CDROTEIRIZADOR", 10, QStringLiteral("Código Roteirizador")),
-        texto("NRINSJURVEN", 20, QStringLiteral("CPF / Nº de Inscrição")),
-    });
+    cdsEntregador->setDeclaredFields(CourierList::campos());
 
     cdsRoteirizador = cria("cdsRoteirizador");
     cdsRoteirizador->setDeclaredFields({texto("IDUTILINTROT", 1), texto("CDURLROT", 100)});
