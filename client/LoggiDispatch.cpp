@@ -21,13 +21,26 @@ const QString kFalhaEnvio = QStringLiteral("Falha ao enviar Pedido, tente novame
 const QString kEnviado = QStringLiteral("Pedido Enviado com Sucesso!");
 
 // The store's key travels in the request only: an answer or a failure that
-// echoes it is shown without it.
+// echoes it is shown without it. An error page is shown cut short and ending
+// in an ellipsis: a key cut there must not show its first part either.
 QString semChave(QString texto, const QString& chave)
 {
-    if (chave.trimmed().size() < 4)
+    constexpr qsizetype kMinimo = 4;
+    if (chave.trimmed().size() < kMinimo)
         return texto;
-    for (const QString& forma : {chave, LoggiRequest::codifica(chave)})
+    const QChar reticencias(0x2026);
+    for (const QString& forma : {chave, LoggiRequest::codifica(chave)}) {
         texto.replace(forma, QStringLiteral("****"));
+        if (!texto.endsWith(reticencias))
+            continue;
+        const qsizetype fim = texto.size() - 1;
+        for (qsizetype n = qMin(forma.size() - 1, fim); n >= kMinimo; --n) {
+            if (QStringView(texto).sliced(fim - n, n) == QStringView(forma).first(n)) {
+                texto.replace(fim - n, n, QStringLiteral("****"));
+                break;
+            }
+        }
+    }
     return texto;
 }
 

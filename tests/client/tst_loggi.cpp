@@ -40,11 +40,11 @@ class tst_loggi : public QObject {
         return DeliveryOrders::situacaoComandas(f->caminhoBanco()).value(0);
     }
 
-    // Nothing the operator saw carries the store's key.
+    // Nothing the operator saw carries the store's key, not even its first part.
     void semChave() const
     {
         for (const auto& m : f->presenter->messages)
-            QVERIFY2(!(m.texto + m.detalhe).contains(IO::kApiKey), qPrintable(m.texto + " / " + m.detalhe));
+            QVERIFY2(!(m.texto + m.detalhe).contains(IO::kApiKey.left(6)), qPrintable(m.texto + " / " + m.detalhe));
     }
 
     void envia(const QString& nrComanda = IO::kComanda)
@@ -221,6 +221,7 @@ private slots:
         QTest::addColumn<QString>("part");
         QTest::newRow("connection refused") << "refused" << "conexão recusada";
         QTest::newRow("error status with the key in its page") << "status" << "erro HTTP 500";
+        QTest::newRow("error page shown cut inside the key") << "cut" << "erro HTTP 500";
         QTest::newRow("database error") << "database" << "MOVCAIXADLV";
     }
 
@@ -234,11 +235,14 @@ private slots:
             const quint16 port = probe.serverPort();
             probe.close();
             apontaPara(QStringLiteral("http://127.0.0.1:%1/loggi?key=chave-secreta-0002").arg(port));
-        } else if (kind == QLatin1String("status")) {
-            loggi->responder = [](const RecordingHttpServer::Received&) {
+        } else if (kind == QLatin1String("status") || kind == QLatin1String("cut")) {
+            // The page is shown to its 200th character: "cut" ends it nine
+            // characters into the key.
+            const QByteArray antes = kind == QLatin1String("cut") ? QByteArray(190, 'x') + ' ' : QByteArray("falha: chave ");
+            loggi->responder = [antes](const RecordingHttpServer::Received&) {
                 RecordingHttpServer::Answer a;
                 a.status = 500;
-                a.body = "falha: chave chave-secreta-0002 recusada";
+                a.body = antes + "chave-secreta-0002 recusada";
                 return a;
             };
         } else {
