@@ -47,8 +47,9 @@ QString sqliteStamp(const QDateTime& dt)
 {
     const QDate date = dt.date();
     const QTime time = dt.time();
+    // Years the four fixed digits cannot hold keep Qt's own form of the same pattern.
     if (date.year() < 1 || date.year() > 9999)
-        return sqliteStamp(dt);
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     char text[] = "0000-00-00 00:00:00.000";
     putDigits(text, date.year(), 4);
     putDigits(text + 5, date.month(), 2);

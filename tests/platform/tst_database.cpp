@@ -62,6 +62,19 @@ private slots:
     }
     void columnTypes() { dbcases::columnTypes(*m_conn); }
     void dateTimeParams() { dbcases::dateTimeParams(*m_conn); }
+    // A year the four fixed digits cannot hold is still stored (it used to recurse without end).
+    void dateTimeBeyondFourDigitYears()
+    {
+        Command insert(*m_conn, QStringLiteral("acmInsere"));
+        insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE, DTSAIDA) VALUES (5, 'Cinco', :P_DTSAIDA)"));
+        insert.declareDateTimeParam(QStringLiteral("P_DTSAIDA"));
+        insert.setParamDateTime(QStringLiteral("P_DTSAIDA"), QDateTime(QDate(10000, 1, 2), QTime(8, 0)));
+        QCOMPARE(insert.execute(), 1);
+        Query q(*m_conn, QStringLiteral("adqTexto"));
+        q.setSql(QStringLiteral("SELECT CAST(DTSAIDA AS TEXT) AS TEXTO FROM VENDA WHERE CDVENDA = 5"));
+        q.open();
+        QCOMPARE(q.fieldValue(QStringLiteral("TEXTO")).toString(), QStringLiteral("10000-01-02 08:00:00.000"));
+    }
     void persistentFields() { dbcases::persistentFields(*m_conn); }
     void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn); }
     void repeatedColumns() { dbcases::repeatedColumns(*m_conn); }
