@@ -308,6 +308,16 @@ private slots:
         QVERIFY2(texto.contains(u'\n' + linha + u'\n'), qPrintable(texto));
     }
 
+    // A discount or fee of zero or less prints no line but still counts.
+    void unprintedAmountsInTotal()
+    {
+        const QString texto = monta(cabecalho(base({{"VRDESCVENDA", -2.0}, {"VRTXSEVENDA", -1.0}})),
+                                    itens({item("Suco", 1, 10.0)}), recebimentos({}), true, QStringLiteral("2"));
+        QVERIFY(!texto.contains(QStringLiteral("Descontos")));
+        QVERIFY(!texto.contains(QStringLiteral("Acrescimo/Tx.Entrega")));
+        QVERIFY2(texto.contains(QStringLiteral("\nTOTAL                                11,00\n")), qPrintable(texto));
+    }
+
     // The issue and schedule times follow the machine's date and time separators.
     void regionalSeparators()
     {
