@@ -260,6 +260,64 @@ private slots:
         QCOMPARE(texto.mid(inicio, fim - inicio), esperado);
     }
 
+    // Which lines stop at 42 columns and which run as long as their data.
+    void lineWidths_data()
+    {
+        QTest::addColumn<bool>("fiscal");
+        QTest::addColumn<QVariantMap>("header");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("courier cut") << true
+            << QVariantMap{{"NMRAZSOCVEN", "Carlos Eduardo Souza de Oliveira Albuquerque"}}
+            << "Entregador: 0001 - Carlos Eduardo Souza de";
+        QTest::newRow("consumer cut with its prefix") << false
+            << QVariantMap{{"NMCONSUMIDOR", "Maria Aparecida dos Santos Oliveira Ferreira"}}
+            << "\x1b" "ECConsumidor: Maria Aparecida dos Santos Ol";
+        QTest::newRow("quadrant cut") << true
+            << QVariantMap{{"NMQUADRANTE", "Zona Oeste, perto do shopping da avenida"}}
+            << "QUADRANTE: ZONA OESTE, PERTO DO SHOPPING D";
+        QTest::newRow("area whole") << true
+            << QVariantMap{{"DSAREAATENDVEN", "Entrega propria de motoboys da loja em horario de pico"}}
+            << "AREA ENTREGA PROPRIA DE MOTOBOYS DA LOJA EM HORARIO DE PICO";
+        QTest::newRow("street whole") << true
+            << QVariantMap{{"DSENDECONSVENDA", "Avenida Brigadeiro Faria Lima, conjunto comercial"},
+                           {"NRENDECONSCOMAN", "1234"}}
+            << "AVENIDA BRIGADEIRO FARIA LIMA, CONJUNTO COMERCIAL - N 1234";
+        QTest::newRow("complement whole") << true
+            << QVariantMap{{"DSCOMPLENDCOVEN", "Bloco B, apartamento 113, interfone quebrado"}}
+            << "BLOCO B, APARTAMENTO 113, INTERFONE QUEBRADO";
+        QTest::newRow("neighbourhood and post code cut") << true
+            << QVariantMap{{"NMBAIRRO", "Jardim Paulistano das Flores"}, {"NRCEPCONSVENDA", "01452000"}}
+            << "JARDIM PAULISTANO DAS FLORES - CEP: 014520";
+        QTest::newRow("city whole") << true
+            << QVariantMap{{"NMMUNICIPIO", "São Bernardo do Campo e arredores distantes"}}
+            << "SãO BERNARDO DO CAMPO E ARREDORES DISTANTES - SP";
+        QTest::newRow("reference whole") << true
+            << QVariantMap{{"DSREFENDCONSVEN", "Em frente a padaria da esquina com a rua principal"}}
+            << "EM FRENTE A PADARIA DA ESQUINA COM A RUA PRINCIPAL";
+        QTest::newRow("observation whole, letter case kept") << true
+            << QVariantMap{{"DSOBSCOMANDA", "Troco para R$ 100,00 e entregar na portaria do predio"}}
+            << "OBS.: Troco para R$ 100,00 e entregar na portaria do predio";
+    }
+
+    void lineWidths()
+    {
+        QFETCH(bool, fiscal);
+        QFETCH(QVariantMap, header);
+        QFETCH(QString, linha);
+        const QString texto = monta(cabecalho(base(header)), itens({}), recebimentos({}), fiscal, QStringLiteral("2"));
+        QVERIFY2(texto.contains(u'\n' + linha + u'\n'), qPrintable(texto));
+    }
+
+    // A discount or fee of zero or less prints no line but still counts.
+    void unprintedAmountsInTotal()
+    {
+        const QString texto = monta(cabecalho(base({{"VRDESCVENDA", -2.0}, {"VRTXSEVENDA", -1.0}})),
+                                    itens({item("Suco", 1, 10.0)}), recebimentos({}), true, QStringLiteral("2"));
+        QVERIFY(!texto.contains(QStringLiteral("Descontos")));
+        QVERIFY(!texto.contains(QStringLiteral("Acrescimo/Tx.Entrega")));
+        QVERIFY2(texto.contains(QStringLiteral("\nTOTAL                                11,00\n")), qPrintable(texto));
+    }
+
     // The issue and schedule times follow the machine's date and time separators.
     void regionalSeparators()
     {
