@@ -53,7 +53,7 @@ QVariant iif(bool condition, const QVariant& whenTrue, const QVariant& whenFalse
 // Code right-aligned and zero-padded to the width the database keeps; a code
 // longer than the width keeps its rightmost characters.
 QString Ajusta(const QString& code, int width);
-QString PadL(const QString& text, int width);             // right-aligned, cut to width
+QString PadL(const QString& text, int width);             // right-aligned; a longer text kept whole
 QString TamFixo(const QString& text, int width);          // left-aligned, cut to width
 QString Centraliza(const QString& text, int width);       // centred, cut to width
 QString Replicate(QChar ch, int count);

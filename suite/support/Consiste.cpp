@@ -26,7 +26,8 @@ QString PadL(const QString& text, int width)
 {
     if (width <= 0)
         return QString();
-    return text.rightJustified(width, QLatin1Char(' '), true);
+    // A longer text is kept whole: on a slip a cut amount would print a wrong figure.
+    return text.rightJustified(width, QLatin1Char(' '), false);
 }
 
 QString TamFixo(const QString& text, int width)

@@ -47,7 +47,7 @@ void TstSupportText::layout_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("expected");
     QTest::newRow("PadL pads left") << "PadL" << "12,50" << 8 << "   12,50";
-    QTest::newRow("PadL cuts") << "PadL" << "abcdef" << 3 << "abc";
+    QTest::newRow("PadL keeps a longer amount whole") << "PadL" << "1234,56" << 6 << "1234,56";
     QTest::newRow("TamFixo pads right") << "TamFixo" << "Pizza" << 8 << "Pizza   ";
     QTest::newRow("TamFixo cuts") << "TamFixo" << "Pizza grande" << 5 << "Pizza";
     QTest::newRow("Centraliza even") << "Centraliza" << "ab" << 6 << "  ab  ";
@@ -70,7 +70,9 @@ void TstSupportText::layout()
     else
         got = Consiste::Centraliza(text, width);
     QCOMPARE(got, expected);
-    QCOMPARE(got.size(), qsizetype(std::max(width, 0)));
+    // A text that fits always fills its field exactly.
+    if (text.size() <= width)
+        QCOMPARE(got.size(), qsizetype(width));
 }
 
 void TstSupportText::removeAcentos_data()
