@@ -213,27 +213,16 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
                     QList<FieldDef>& fieldsOut, QList<QVariantList>& rowsOut)
 {
     Connection& conn = q.connection;
-    const auto fail = [&](const char* driverText, const QString& databaseText) {
-        throw EDatabaseError(conn.errorText(QSqlError(QString::fromLatin1(driverText), databaseText)));
-    };
     const auto lastError = [&] { return QString::fromUtf8(sqlite3_errmsg(handle)); };
 
     SqliteStatementRun run(statements, handle, q.sql);
-    if (run.prepareCode() != SQLITE_OK)
-        fail("Unable to execute statement", lastError());
-    if (run.hasTail())
-        fail("Unable to execute multiple statements at a time", {});
-    sqlite3_stmt* stmt = run.stmt();
-    if (!stmt)
-        fail("Unable to fetch row", QStringLiteral("No query"));
-    if (const QString why = q.params.bindSqlite(stmt, run.parameters(), q.name); !why.isEmpty())
-        fail("Unable to bind parameters", why);
+    sqlite3_stmt* stmt = preparedAndBound(run, handle, conn, q.params, q.name, "Unable to fetch row");
 
     // The first step comes before the columns are read: a kept statement
     // whose tables changed is compiled again there, columns and all.
     int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        fail("Unable to fetch row", lastError());
+        throwSqliteError(conn, "Unable to fetch row", lastError());
 
     // SQLite keeps no column types of its own: the declared type says what the text is.
     const int n = sqlite3_column_count(stmt);
@@ -283,7 +272,7 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
         rows.emplace_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
-        fail("Unable to fetch row", lastError());
+        throwSqliteError(conn, "Unable to fetch row", lastError());
     run.markDone();
 
     if (anyFromRows) {

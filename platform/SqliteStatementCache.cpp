@@ -1,5 +1,10 @@
 #include "SqliteStatementCache.h"
 
+#include "Database.h"
+#include "Exceptions.h"
+
+#include <QSqlError>
+
 #include <sqlite3.h>
 
 namespace platform {
@@ -66,6 +71,26 @@ SqliteStatementRun::~SqliteStatementRun()
         m_cache.giveBack(m_handle, m_sql, std::move(m_kept));
     else
         sqlite3_finalize(m_kept.stmt);
+}
+
+void throwSqliteError(Connection& connection, const char* driverText, const QString& databaseText)
+{
+    throw EDatabaseError(connection.errorText(QSqlError(QString::fromLatin1(driverText), databaseText)));
+}
+
+sqlite3_stmt* preparedAndBound(SqliteStatementRun& run, sqlite3* handle, Connection& connection,
+                               const ParamSet& params, const QString& name, const char* noStatementText)
+{
+    if (run.prepareCode() != SQLITE_OK)
+        throwSqliteError(connection, "Unable to execute statement", QString::fromUtf8(sqlite3_errmsg(handle)));
+    if (run.hasTail())
+        throwSqliteError(connection, "Unable to execute multiple statements at a time", {});
+    sqlite3_stmt* stmt = run.stmt();
+    if (!stmt)
+        throwSqliteError(connection, noStatementText, QStringLiteral("No query"));
+    if (const QString why = params.bindSqlite(stmt, run.parameters(), name); !why.isEmpty())
+        throwSqliteError(connection, "Unable to bind parameters", why);
+    return stmt;
 }
 
 } // namespace platform

@@ -73,4 +73,14 @@ private:
     bool m_done = false;
 };
 
+class Connection;
+
+// The driver's wording for a failure of a direct run, with the connection's details.
+[[noreturn]] void throwSqliteError(Connection& connection, const char* driverText, const QString& databaseText);
+
+// The run's statement, prepared (or kept) and with every parameter bound
+// afresh; a statement that cannot be had raises with noStatementText.
+sqlite3_stmt* preparedAndBound(SqliteStatementRun& run, sqlite3* handle, Connection& connection,
+                               const ParamSet& params, const QString& name, const char* noStatementText);
+
 } // namespace platform
