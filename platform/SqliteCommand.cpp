@@ -4,7 +4,6 @@
 #include "SqlParameters.h"
 #include "SqliteStatementCache.h"
 
-
 #include <sqlite3.h>
 
 namespace platform {
