@@ -3,9 +3,9 @@
 // The entry catches every failure itself, so nothing is thrown across the
 // library boundary; LogControleEntrega raises its input/output failure to
 // its caller, as the flows that call it expect.
-#include "client/Cli_trk04510.h"
-#include "client/CourierIntegrations.h"
-#include "client/LogControleEntrega.h"
+#include "client/frame/Cli_trk04510.h"
+#include "client/integrations/CourierIntegrations.h"
+#include "client/dispatch/LogControleEntrega.h"
 
 #include <QVariantList>
 

@@ -1,6 +1,6 @@
 #include "tests/support/ScreenFixture.h"
 
-#include "client/TfrmControleSaidaEnt.h"
+#include "client/frame/TfrmControleSaidaEnt.h"
 #include "contracts/Siblings.h"
 #include "db/DemoDatabase.h"
 #include "platform/HostPaths.h"

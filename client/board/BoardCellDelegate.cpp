@@ -1,0 +1,65 @@
+#include "client/board/BoardCellDelegate.h"
+
+#include "client/frame/ScreenColors.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+BoardCellDelegate::BoardCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+void BoardCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // The board shows row lines but no column lines: the cell keeps its last
+    // pixel row for the line, as the grid's own cells exclude their lines.
+    QStyleOptionViewItem celula(option);
+    celula.rect.setBottom(option.rect.bottom() - 1);
+    QStyledItemDelegate::paint(painter, celula, index);
+    dbgControlEntregaDrawColumnCell(painter, celula, index);
+    painter->save();
+    painter->setPen(ScreenColors::kLinhaDaGrade);
+    painter->drawLine(option.rect.left(), option.rect.bottom(), option.rect.right(), option.rect.bottom());
+    painter->restore();
+}
+
+void BoardCellDelegate::dbgControlEntregaDrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                                        const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return;
+    const bool selecionada = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup grupo = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    const QColor fundo = selecionada ? option.palette.color(grupo, QPalette::Highlight) : ScreenColors::kFundo;
+    const QRect celula = option.rect;
+
+    painter->save();
+    painter->setClipRect(celula);
+    painter->fillRect(celula, fundo);
+
+    // Text 2 pixels in from the left edge and 2 below the top, in the row's colour.
+    const QVariant cor = index.data(Qt::ForegroundRole);
+    painter->setPen(cor.canConvert<QColor>() ? cor.value<QColor>() : option.palette.color(grupo, QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(celula.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      index.data(Qt::DisplayRole).toString());
+
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect foco;
+        foco.QStyleOption::operator=(option);
+        foco.rect = celula;
+        foco.backgroundColor = fundo;
+        QStyle* estilo = option.widget ? option.widget->style() : QApplication::style();
+        estilo->drawPrimitive(QStyle::PE_FrameFocusRect, &foco, painter, option.widget);
+    }
+
+    // The marking picture: 4 pixels in, at the cell's top.
+    const QVariant figura = index.data(Qt::DecorationRole);
+    if (figura.canConvert<QPixmap>()) {
+        const QPixmap p = figura.value<QPixmap>();
+        if (!p.isNull()) {
+            painter->fillRect(celula, fundo);
+            painter->drawPixmap(celula.left() + 4, celula.top(), p);
+        }
+    }
+    painter->restore();
+}

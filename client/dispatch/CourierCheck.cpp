@@ -1,0 +1,14 @@
+#include "client/dispatch/CourierCheck.h"
+
+#include "client/frame/ServiceCall.h"
+#include "contracts/Support.h"
+#include "server/Srv_trk04510.h"
+
+bool CourierCheck::vendedorValido(platform::MemTable& cdsVendedor, const QString& codigo, const QString& idEsquema)
+{
+    const QString ajustado = Consiste::Ajusta(codigo, 4);
+    ServiceCall::carrega(
+        cdsVendedor, [&](QVariant& r) { return Srv_trk04510::GetVendedor(ajustado, r); }, true,
+        QStringLiteral("GetVendedor"), ServiceCall::kUnidadeTela, ajustado, idEsquema);
+    return !cdsVendedor.isEmpty();
+}

@@ -1,0 +1,22 @@
+#include "client/frame/ServiceCall.h"
+
+#include "contracts/Support.h"
+#include "platform/Exceptions.h"
+
+namespace ServiceCall {
+
+QVariant chama(const Chamada& chamada, bool esperaPacote, const QString& funcao, const QString& unidade,
+               const QString& chave, const QString& esquema)
+{
+    QVariant resultado;
+    platform::CheckAutoResult(chamada(resultado));
+    return Mensagemzel::MensagemMetodo(resultado, esperaPacote, 0, funcao, unidade, chave, esquema);
+}
+
+void carrega(platform::MemTable& tabela, const Chamada& chamada, bool esperaPacote, const QString& funcao,
+             const QString& unidade, const QString& chave, const QString& esquema)
+{
+    tabela.setData(chama(chamada, esperaPacote, funcao, unidade, chave, esquema));
+}
+
+} // namespace ServiceCall

@@ -1,0 +1,37 @@
+// Printing one order's delivery slip: the three packets of the slip data go
+// into the screen's tables, the layout makes the text, and the text goes to
+// the generic report or to the store's non-fiscal printer.
+#include "client/slip/SlipLayout.h"
+#include "client/frame/TfrmControleSaidaEnt.h"
+
+#include "contracts/Siblings.h"
+#include "contracts/Support.h"
+#include "platform/Exceptions.h"
+
+void TfrmControleSaidaEnt::ImpPedido_Entrega(const QString& porta, const QString& tipoImpressora,
+                                             const QVariant& dados)
+{
+    // Header, items and payments, in that order; anything else prints nothing.
+    const QVariantList pacotes = dados.typeId() == QMetaType::QVariantList ? dados.toList() : QVariantList();
+    if (pacotes.size() < 3)
+        throw platform::EDataSetError(QStringLiteral("Os dados da entrega para impressão estão incompletos."));
+    cdsEndereco->setData(pacotes.at(0));
+    cdsItens->setData(pacotes.at(1));
+    cdsRecebimento->setData(pacotes.at(2));
+
+    SlipLayout::Contexto contexto;
+    contexto.utilizaImpFis = UtilizaImpFis;
+    contexto.tipoImpressora = tipoImpressora;
+    contexto.emissao = relogioImpressao ? relogioImpressao() : QDateTime::currentDateTime();
+    const QString texto = SlipLayout::texto(*cdsEndereco, *cdsItens, *cdsRecebimento, msgPadrao, contexto);
+
+    if (IdLocImpEnt == QLatin1String("I")) {
+        Siblings::callRelatorioGenerico(IdEsquema, CdFilial, CdCaixa, texto, NrSerieImp, 0);
+        return;
+    }
+    cdsEndereco->first();
+    if (!Siblings::callImprimeEntrega(porta, tipoImpressora, texto, cdsEndereco->asString(QStringLiteral("NRCOMANDAVND"))))
+        Mensagemzel::Mensagem(QStringLiteral("Erro na impressão da impressora não fiscal"), QString(),
+                              QStringLiteral("N"), QStringLiteral("N"), 3, QString(), QStringLiteral("002"), 0,
+                              nullptr);
+}

@@ -1,0 +1,81 @@
+// The print command: the slip data of the order under the board's cursor,
+// printed with the first of the store's printer settings that applies, and
+// the table of printer profiles by printer type.
+#include "client/frame/TfrmControleSaidaEnt.h"
+
+#include "client/frame/ServiceCall.h"
+
+#include "contracts/Support.h"
+#include "platform/Exceptions.h"
+#include "server/Srv_trk04510.h"
+
+void TfrmControleSaidaEnt::ligaImpressao()
+{
+    connect(bldImpEntrega, &Blendedshape::TBlendedBitBtn::clicked, this,
+            [this]() { executa([this] { bldImpEntregaClick(); }); });
+}
+
+void TfrmControleSaidaEnt::bldImpEntregaClick()
+{
+    if (!cdsConfigComanda->active() || cdsConfigComanda->isEmpty())
+        return;
+
+    const QString cdCliente = cdsConfigComanda->asString(QStringLiteral("CDCLIENTE"));
+    const QString cdConsumidor = cdsConfigComanda->asString(QStringLiteral("CDCONSUMIDOR"));
+    const QString nrSeqVenda = cdsConfigComanda->asString(QStringLiteral("NRSEQVENDA"));
+    const QString nrVendaRest = cdsConfigComanda->asString(QStringLiteral("NRVENDAREST"));
+    const QString chave = cdCliente + u'-' + cdConsumidor + u'-' + nrSeqVenda + u'-' + nrVendaRest;
+    const QVariant dados = ServiceCall::chama(
+        [&](QVariant& r) { return Srv_trk04510::GetImpPedido(cdCliente, cdConsumidor, nrSeqVenda, nrVendaRest, r); },
+        true, QStringLiteral("GetImpPedido"), ServiceCall::kUnidadeTela, chave, IdEsquema);
+
+    const auto definida = [](const QString& porta) { return !Consiste::EmptyString(porta); };
+    const QLatin1String coletor("C");
+    if (UtilizaImpFis || IdColetor == coletor) {
+        if (definida(CdPortImpNf7))
+            return ImpPedido_Entrega(CdPortImpNf7, IdTipoImpNf7, dados);
+        // The generic report needs no port.
+        if (IdLocImpEnt == QLatin1String("I") && IdColetor != coletor)
+            return ImpPedido_Entrega(CdPortImpNf7, IdTipoImpNf7, dados);
+        if (definida(CdPortImpNf1))
+            return ImpPedido_Entrega(CdPortImpNf1, IdTipoImpNf1, dados);
+    } else {
+        if (definida(CdPortImpNf7))
+            return ImpPedido_Entrega(CdPortImpNf7, IdTipoImpNf7, dados);
+        if (definida(CdPortImpNf3))
+            return ImpPedido_Entrega(CdPortImpNf3, IdTipoImpNf3, dados);
+    }
+    Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("IMP_NOT")), QString(), QStringLiteral("N"),
+                          QStringLiteral("N"), 0, QString(), QStringLiteral("002"), 0, nullptr);
+}
+
+void TfrmControleSaidaEnt::DefineDadosImpressora(const QString& tipoImpressora, quint8& colunas, QString& fimLinha,
+                                                 QString& comandoCorte) const
+{
+    const QString lf = QStringLiteral("\n");
+    const QString crlf = QStringLiteral("\r\n");
+    const QString corteW = QStringLiteral("\x1bw");
+    const QString corteM = QStringLiteral("\x1bm");
+    struct Perfil {
+        const char* tipo;
+        quint8 colunas;
+        const QString& fimLinha;
+        const QString& corte;
+    };
+    const Perfil perfis[] = {
+        {"1", 36, crlf, corteW},  {"2", 42, lf, corteW},   {"5", 42, lf, corteM},  {"6", 42, lf, corteM},
+        {"7", 40, lf, corteW},    {"8", 48, crlf, corteM}, {"9", 40, lf, corteW},  {"10", 48, crlf, corteM},
+        {"11", 40, lf, corteM},   {"13", 40, lf, corteM},  {"28", 40, lf, corteM}, {"14", 40, lf, corteM},
+    };
+    for (const Perfil& p : perfis) {
+        if (tipoImpressora == QLatin1String(p.tipo)) {
+            colunas = p.colunas;
+            fimLinha = p.fimLinha;
+            comandoCorte = p.corte;
+            return;
+        }
+    }
+    colunas = 48;
+    fimLinha = crlf;
+    comandoCorte = corteW;
+}
