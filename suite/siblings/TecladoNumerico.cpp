@@ -68,8 +68,13 @@ TfrmTecladoNumerico::TfrmTecladoNumerico(const QString& titulo, const QString& p
     m_valor->selectAll();   // the first digit typed replaces the starting value
     layout->addWidget(m_valor);
 
-    m_mensagem = DialogWidgets::rotulo(QStringLiteral("lblMensagem"), QString(), this, true);
+    // The warning's room is kept while it is hidden, so the keypad does not
+    // jump under the operator's finger when the warning appears.
+    m_mensagem = DialogWidgets::rotulo(QStringLiteral("lblMensagem"), textoVazio, this, true);
     m_mensagem->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
+    QSizePolicy reservado = m_mensagem->sizePolicy();
+    reservado.setRetainSizeWhenHidden(!textoVazio.isEmpty());
+    m_mensagem->setSizePolicy(reservado);
     m_mensagem->hide();
     layout->addWidget(m_mensagem);
     connect(m_valor, &QLineEdit::textEdited, m_mensagem, &QWidget::hide);
@@ -101,6 +106,7 @@ TfrmTecladoNumerico::TfrmTecladoNumerico(const QString& titulo, const QString& p
     rodape->addWidget(cancela);
     rodape->addWidget(ok);
     layout->addLayout(rodape);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_valor->setFocus();
 }

@@ -48,6 +48,8 @@ private slots:
     void emptyEntry_data();
     void emptyEntry();
     void callerTextsArePlain();
+    void sizeStaysFixed_data();
+    void sizeStaysFixed();
 };
 
 void TstTeclado::entry_data()
@@ -166,6 +168,36 @@ void TstTeclado::callerTextsArePlain()
         prompt);
     QCOMPARE(formatos, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText, Qt::PlainText}));
     QCOMPARE(mostrado, prompt);
+}
+
+void TstTeclado::sizeStaysFixed_data()
+{
+    QTest::addColumn<QString>("textoVazio");
+    QTest::newRow("one-letter warning, as the NSU prompt passes") << QStringLiteral("X");
+    QTest::newRow("warning of two lines") << QStringLiteral("O número do pedido deve ser informado.");
+}
+
+void TstTeclado::sizeStaysFixed()
+{
+    // The warning appearing and going must not move the keys under a finger.
+    QFETCH(QString, textoVazio);
+    QString v;
+    QList<QSize> tamanhos;
+    rodaTeclado(v, 10, textoVazio, [&](QWidget* d) {
+        QApplication::processEvents();
+        tamanhos << d->size();
+        QTest::keyClick(entrada(d), Qt::Key_Return);
+        QApplication::processEvents();
+        QVERIFY(d->findChild<QLabel*>(QStringLiteral("lblMensagem"))->isVisible());
+        tamanhos << d->size();
+        QTest::keyClicks(entrada(d), QStringLiteral("7"));
+        QApplication::processEvents();
+        tamanhos << d->size();
+        QTest::keyClick(entrada(d), Qt::Key_Escape);
+    });
+    QCOMPARE(tamanhos.size(), 3);
+    QCOMPARE(tamanhos.at(1), tamanhos.at(0));
+    QCOMPARE(tamanhos.at(2), tamanhos.at(0));
 }
 
 QTEST_MAIN(TstTeclado)
