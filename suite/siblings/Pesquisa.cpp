@@ -6,7 +6,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -50,6 +55,16 @@ private:
     QString m_texto;
 };
 
+// A button that leaves the focus in the narrowing box or the list.
+QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace
 
 QColor corDeTColor(int tcolor)
@@ -65,7 +80,10 @@ TfrmPesquisa::TfrmPesquisa(platform::MemTable& table, bool comCaixa, QWidget* pa
     setModal(true);
     resize(520, 380);
 
+    // Stores run without a window manager's title bar: the caption is drawn
+    // in the dialog itself.
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DialogWidgets::cabecalho(windowTitle(), this, false));
     m_caixa = new QLineEdit(this);
     m_caixa->setObjectName(QStringLiteral("edtPesquisa"));
     m_caixa->setPlaceholderText(QStringLiteral("Digite para pesquisar"));
@@ -80,6 +98,17 @@ TfrmPesquisa::TfrmPesquisa(platform::MemTable& table, bool comCaixa, QWidget* pa
     m_lista = DialogWidgets::grade(QStringLiteral("grdPesquisa"), m_filtro, this);
     m_lista->installEventFilter(this);
     layout->addWidget(m_lista);
+
+    // The keys stay the way to work the list; the buttons say which they are.
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    QPushButton* ok = botao(QStringLiteral("btnOk"), QStringLiteral("OK (Enter)"), this);
+    QPushButton* cancela = botao(QStringLiteral("btnCancela"), QStringLiteral("Cancelar (Esc)"), this);
+    connect(ok, &QPushButton::clicked, this, &TfrmPesquisa::escolhe);
+    connect(cancela, &QPushButton::clicked, this, &QDialog::reject);
+    rodape->addWidget(ok);
+    rodape->addWidget(cancela);
+    layout->addLayout(rodape);
 
     connect(m_caixa, &QLineEdit::textChanged, this, &TfrmPesquisa::estreita);
     connect(m_lista, &QAbstractItemView::doubleClicked, this, [this] { escolhe(); });
@@ -118,12 +147,29 @@ void TfrmPesquisa::montaLista()
         m_modelo->appendRow(itens);
     }
 
+    // Each column as wide as its data or its whole title, whichever is more,
+    // titles measured in the header's own font with the style's margins; the
+    // dialog then widens to show every column, within the screen.
+    QHeaderView* cabecalho = m_lista->horizontalHeader();
     const QFontMetrics fm(m_lista->font());
+    QFont fonteTitulo = cabecalho->font();
+    fonteTitulo.setBold(true);   // titles may be drawn bold (the current column, the store's colours)
+    const QFontMetrics fmTitulo(fonteTitulo);
+    const int margemTitulo = 2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 8;
+    int total = 0;
     for (int c = 0; c < campos.size(); ++c) {
         const auto& def = defs.at(campos.at(c));
         const int caracteres = def.displayWidth > 0 ? def.displayWidth : qBound(6, def.size, 30);
-        m_lista->setColumnWidth(c, qMax(fm.horizontalAdvance(def.label()) + 16, fm.averageCharWidth() * caracteres));
+        const int largura = qMax(fmTitulo.horizontalAdvance(def.label()) + margemTitulo,
+                                 fm.averageCharWidth() * caracteres);
+        m_lista->setColumnWidth(c, largura);
+        total += largura;
     }
+    const int moldura = 2 * m_lista->frameWidth() + m_lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                        layout()->contentsMargins().left() + layout()->contentsMargins().right() + 4;
+    const QScreen* tela = screen();
+    const int maximo = tela ? tela->availableGeometry().width() - 40 : 1000;
+    resize(qBound(width(), total + moldura, qMax(width(), maximo)), height());
 
     const int atual = m_table.active() ? m_table.currentVisibleRow() : -1;
     if (m_filtro->rowCount() > 0)

@@ -2,8 +2,12 @@
 #include "suite/siblings/Pesquisa.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -49,11 +53,37 @@ bool rodaPesquisa(MemTable& t, const std::function<void(QWidget*)>& acoes, const
         QCOMPARE(dialogo->objectName(), QStringLiteral("frmPesquisa"));
         executou = true;
         acoes(dialogo);
+        if (dialogo->isVisible())   // a failed step must not leave the test waiting
+            static_cast<QDialog*>(dialogo)->reject();
     });
     const bool escolheu = Pkg_Kbn07102::Pesquisa(&t, 0, flag, 0x002C5BCC, 0, 0x00FFFFFF, 0, 0);
     if (!executou)
         qWarning("the dialog never came up");
     return escolheu;
+}
+
+// The courier list as the dispatch opens it: four columns, two long titles.
+void montaEntregadores(MemTable& t)
+{
+    t.setDeclaredFields({
+        FieldDef{.name = QStringLiteral("CDVENDEDOR"), .size = 4, .displayLabel = QStringLiteral("Código"),
+                 .displayWidth = 15},
+        FieldDef{.name = QStringLiteral("NMFANVEN"), .size = 50, .displayLabel = QStringLiteral("Entregador")},
+        FieldDef{.name = QStringLiteral("CDROTEIRIZADOR"), .size = 10,
+                 .displayLabel = QStringLiteral("Código Roteirizador")},
+        FieldDef{.name = QStringLiteral("NRINSJURVEN"), .size = 20,
+                 .displayLabel = QStringLiteral("CPF / Nº de Inscrição")},
+    });
+    t.createDataSet();
+    t.append();
+    t.setValue(QStringLiteral("CDVENDEDOR"), QStringLiteral("0001"));
+    t.setValue(QStringLiteral("NMFANVEN"), QStringLiteral("João da Moto"));
+    t.post();
+    t.append();
+    t.setValue(QStringLiteral("CDVENDEDOR"), QStringLiteral("0002"));
+    t.setValue(QStringLiteral("NMFANVEN"), QStringLiteral("Maria Bike"));
+    t.post();
+    t.first();
 }
 
 } // namespace
@@ -66,6 +96,9 @@ private slots:
     void digitaEEscolhe();
     void escCancela();
     void enterSemLinhaNaoFecha();
+    void legendaBotoesETitulos();
+    void botoes_data();
+    void botoes();
 };
 
 void TstPesquisa::mostraSoAsColunasVisiveis()
@@ -150,6 +183,70 @@ void TstPesquisa::enterSemLinhaNaoFecha()
     });
     QVERIFY(continuaAberto);
     QVERIFY(!escolheu);
+}
+
+void TstPesquisa::legendaBotoesETitulos()
+{
+    MemTable t;
+    montaEntregadores(t);
+    QString legenda;
+    QStringList botoes;
+    QStringList cortados;
+    int rolagem = -1;
+    rodaPesquisa(
+        t,
+        [&](QWidget* d) {
+            QApplication::processEvents();
+            auto* titulo = d->findChild<QLabel*>(QStringLiteral("lblTitulo"));
+            QVERIFY(titulo);
+            legenda = titulo->isVisible() ? titulo->text() : QString();
+            for (const char* nome : {"btnOk", "btnCancela"}) {
+                auto* b = d->findChild<QPushButton*>(QLatin1String(nome));
+                QVERIFY2(b && b->isVisible(), nome);
+                botoes << b->text();
+            }
+            auto* lista = d->findChild<QTableView*>(QStringLiteral("grdPesquisa"));
+            QHeaderView* h = lista->horizontalHeader();
+            QFont negrito = h->font();
+            negrito.setBold(true);
+            for (int c = 0; c < h->count(); ++c) {
+                const QString texto = lista->model()->headerData(c, Qt::Horizontal).toString();
+                if (h->sectionSize(c) < QFontMetrics(negrito).horizontalAdvance(texto) + 8)
+                    cortados << texto;
+            }
+            rolagem = lista->horizontalScrollBar()->maximum();
+            QTest::keyClick(lista, Qt::Key_Escape);
+        },
+        QString());
+    QCOMPARE(legenda, QStringLiteral("Pesquisa"));
+    QCOMPARE(botoes, (QStringList{QStringLiteral("OK (Enter)"), QStringLiteral("Cancelar (Esc)")}));
+    QCOMPARE(cortados, QStringList());
+    QCOMPARE(rolagem, 0);   // every column in view, none cut at the right
+}
+
+void TstPesquisa::botoes_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<bool>("escolheu");
+    QTest::addColumn<QString>("codigo");
+    QTest::newRow("OK chooses the row under the cursor") << QStringLiteral("btnOk") << true << QStringLiteral("0002");
+    QTest::newRow("Cancelar keeps the table where it was") << QStringLiteral("btnCancela") << false
+                                                           << QStringLiteral("0001");
+}
+
+void TstPesquisa::botoes()
+{
+    QFETCH(QString, botao);
+    QFETCH(bool, escolheu);
+    QFETCH(QString, codigo);
+    MemTable t;
+    montaEntregadores(t);
+    const bool r = rodaPesquisa(t, [&](QWidget* d) {
+        QTest::keyClick(d->findChild<QTableView*>(QStringLiteral("grdPesquisa")), Qt::Key_Down);
+        QTest::mouseClick(d->findChild<QPushButton*>(botao), Qt::LeftButton);
+    }, QString());
+    QCOMPARE(r, escolheu);
+    QCOMPARE(t.asString(QStringLiteral("CDVENDEDOR")), codigo);
 }
 
 QTEST_MAIN(TstPesquisa)
