@@ -238,6 +238,44 @@ private slots:
         QCOMPARE(ticketColumn(db, "IDSTCOMANDA", "10"), QStringLiteral("5"));
     }
 
+    // A text longer than its parameter is refused before anything runs, in
+    // the words of what the call does: a read says nothing was read.
+    void overLongTextIsRefused_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("wording");
+        QTest::newRow("getEntregaVend") << "getEntregaVend" << "A consulta não foi feita.";
+        QTest::newRow("getValVenda") << "getValVenda" << "A consulta não foi feita.";
+        QTest::newRow("setFechaVenda") << "setFechaVenda" << "Nada foi gravado.";
+        QTest::newRow("setMovCaixaNSU") << "setMovCaixaNSU" << "Nada foi gravado.";
+    }
+
+    void overLongTextIsRefused()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, wording);
+        ServerDatabase db;
+        addClosingFixture(db);
+        const QString longo = QStringLiteral("00010000090000001");   // 17 characters
+        QVariant result;
+        int status = 0;
+        if (function == "getEntregaVend")
+            status = getEntregaVend(longo, result);
+        else if (function == "getValVenda")
+            status = getValVenda(longo, "10", result);
+        else if (function == "setFechaVenda")
+            status = setFechaVenda("0001", longo, "R1", "", result);
+        else
+            result = setMovCaixaNSU("0001", "001", "1", "1", longo);
+        QCOMPARE(status, 0);
+        const QString text = result.toString();
+        QVERIFY2(text.contains(longo) && text.contains(wording), qPrintable(text));
+        const QString other = wording == "Nada foi gravado." ? "A consulta não foi feita." : "Nada foi gravado.";
+        QVERIFY2(!text.contains(other), qPrintable(text));
+        QVERIFY(nsuOf(db, "1").isNull());
+        QCOMPARE(ticketColumn(db, "IDSTCOMANDA", "10"), QStringLiteral("5"));
+    }
+
     void withoutDataService()
     {
         QVariant result = 1;
