@@ -2,6 +2,8 @@
 
 #include "suite/siblings/DialogWidgets.h"
 
+#include "platform/Formats.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -17,9 +19,13 @@ namespace Pkg_Kbn07104 {
 
 namespace {
 
+// The time alone is today's; an order or delivery of another day says its date.
 QString hora(const QDateTime& quando)
 {
-    return quando.isValid() ? quando.toString(QStringLiteral("HH:mm")) : QString();
+    if (!quando.isValid())
+        return QString();
+    const QString texto = quando.toString(QStringLiteral("HH:mm"));
+    return quando.date() == QDate::currentDate() ? texto : platform::dateToStr(quando.date()) + u' ' + texto;
 }
 
 QString entregador(const PedidoEntrega& e)
@@ -69,6 +75,14 @@ TfrmTelaTrk04310::TfrmTelaTrk04310(const QString& titulo, bool saida, QList<Pedi
     m_troca = new QCheckBox(QStringLiteral("Trocar entregador"), this);
     m_troca->setObjectName(QStringLiteral("chkTrocaEntregador"));
     rodape->addWidget(m_troca);
+    // A tick box is ticked between two codes: the code box keeps the typing.
+    for (QCheckBox* caixa : {m_emRota, m_troca}) {
+        caixa->installEventFilter(this);
+        connect(caixa, &QCheckBox::toggled, this, [this] {
+            m_codigo->setFocus();
+            m_codigo->selectAll();
+        });
+    }
     rodape->addStretch(1);
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
@@ -259,7 +273,7 @@ bool TfrmTelaTrk04310::eventFilter(QObject* watched, QEvent* event)
     const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
     if (watched == m_codigo) {
         if (enter) {
-            m_codigo->text().trimmed().isEmpty() ? confirma() : marcaDigitado();
+            confirmaOuMarcaDigitado();
             return true;
         }
         if (tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Down || tecla->key() == Qt::Key_PageUp
@@ -268,12 +282,14 @@ bool TfrmTelaTrk04310::eventFilter(QObject* watched, QEvent* event)
             QApplication::sendEvent(m_lista, &copia);
             return true;
         }
-    } else if (watched == m_lista) {
+    } else if (watched == m_lista || watched == m_emRota || watched == m_troca) {
         if (enter) {
-            confirma();
+            confirmaOuMarcaDigitado();
             return true;
         }
         if (tecla->key() == Qt::Key_Space) {
+            if (watched != m_lista)
+                return QDialog::eventFilter(watched, event);   // ticks the box
             alterna(m_lista->currentIndex().row());
             return true;
         }
@@ -288,10 +304,17 @@ bool TfrmTelaTrk04310::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Enter with a code typed picks that order, wherever the focus is; with the
+// box empty it confirms.
+void TfrmTelaTrk04310::confirmaOuMarcaDigitado()
+{
+    m_codigo->text().trimmed().isEmpty() ? confirma() : marcaDigitado();
+}
+
 void TfrmTelaTrk04310::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        confirma();
+        confirmaOuMarcaDigitado();
         return;
     }
     QDialog::keyPressEvent(event);   // Esc rejects

@@ -9,8 +9,8 @@
 // (empty on cancel) and element 1 the "Trocar entregador" flag.
 //
 // Keys: a click or Space marks the row under the cursor; an order code typed
-// in the box and Enter marks that order; Enter with the box empty confirms;
-// Esc cancels. Object names: the dialog "frmTrk04310", "lblTitulo",
+// in the box and Enter marks that order (the box keeps the focus when a tick
+// box is ticked); Enter with the box empty confirms; Esc cancels. Object names: the dialog "frmTrk04310", "lblTitulo",
 // "grdPedidos", "edtPedido", "chkEmRota", "chkTrocaEntregador", "lblAviso",
 // "btnConfirmar", "btnCancelar".
 #include "suite/siblings/PedidosEntrega.h"
@@ -49,6 +49,7 @@ private:
     bool marcado(int linha) const;
     void marcaDigitado();
     void confirma();
+    void confirmaOuMarcaDigitado();
     void avisa(const QString& texto);
 
     bool m_saida;
