@@ -36,6 +36,35 @@ bool pedeNsu(const QString& idUtilTef, const QString& idSolicitaNsu, const QStri
 
 } // namespace
 
+// One prompt with the payment panel on screen; the panel goes away on every
+// way out, a failure of the keypad, of the store or of its report included.
+void TfrmControleSaidaEnt::PerguntaNsu(QString& nsu)
+{
+    ControlePanelNSU(true);
+    try {
+        const QString semCodigo = msgPadrao.Msg(QStringLiteral("INF_NSU"));
+        const QString titulo = msgPadrao.Msg(QStringLiteral("VENDA_NSU"));
+        if (Siblings::callTecladoNumerico(nsu, titulo, semCodigo, QStringLiteral("X"), QtdMaxDigNsu)) {
+            const QVariant erro = Srv_trk04510::setMovCaixaNSU(
+                campo(*cdsMovCaixa, "CDFILIAL"), campo(*cdsMovCaixa, "CDCAIXA"), campo(*cdsMovCaixa, "NRSEQVENDA"),
+                campo(*cdsMovCaixa, "NRSEQUMOVI"), nsu);
+            // The operator must know the code was not stored; the closing
+            // goes on with the next payment.
+            if (!erro.toString().isEmpty())
+                Mensagemzel::Mensagem(erro.toString(), QString(), QStringLiteral("N"), QStringLiteral("N"), 3,
+                                      QString(), QStringLiteral("002"), 0, nullptr);
+        }
+    } catch (...) {
+        try {
+            ControlePanelNSU(false);
+        } catch (...) {
+            panNSU->hide();
+        }
+        throw;
+    }
+    ControlePanelNSU(false);
+}
+
 void TfrmControleSaidaEnt::FecharPedidosDLV(const QString& nrEntrega)
 {
     using Cli_trk04510::LogControleEntrega;
@@ -63,30 +92,8 @@ void TfrmControleSaidaEnt::FecharPedidosDLV(const QString& nrEntrega)
         cdsMovCaixa->first();
         while (!cdsMovCaixa->eof()) {
             if (pedeNsu(IdUtilTef, IdSolicitaNsu, campo(*cdsMovCaixa, "IDTIPORECE"), campo(*cdsMovCaixa, "IDDESABTEF"),
-                        campo(*cdsMovCaixa, "IDSOLNSUCREDDEB"))) {
-                ControlePanelNSU(true);
-                const QString semCodigo = msgPadrao.Msg(QStringLiteral("INF_NSU"));
-                const QString titulo = msgPadrao.Msg(QStringLiteral("VENDA_NSU"));
-                bool confirmado = false;
-                try {
-                    confirmado = Siblings::callTecladoNumerico(nsu, titulo, semCodigo, QStringLiteral("X"),
-                                                               QtdMaxDigNsu);
-                } catch (...) {
-                    ControlePanelNSU(false);
-                    throw;
-                }
-                if (confirmado) {
-                    const QVariant erro = Srv_trk04510::setMovCaixaNSU(
-                        campo(*cdsMovCaixa, "CDFILIAL"), campo(*cdsMovCaixa, "CDCAIXA"),
-                        campo(*cdsMovCaixa, "NRSEQVENDA"), campo(*cdsMovCaixa, "NRSEQUMOVI"), nsu);
-                    // The operator must know the code was not stored; the
-                    // closing goes on with the next payment.
-                    if (!erro.toString().isEmpty())
-                        Mensagemzel::Mensagem(erro.toString(), QString(), QStringLiteral("N"), QStringLiteral("N"), 3,
-                                              QString(), QStringLiteral("002"), 0, nullptr);
-                }
-                ControlePanelNSU(false);
-            }
+                        campo(*cdsMovCaixa, "IDSOLNSUCREDDEB")))
+                PerguntaNsu(nsu);
             cdsMovCaixa->next();
         }
 
