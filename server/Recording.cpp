@@ -14,6 +14,7 @@
 
 using Srv_trk04510::detail::ErrorText;
 using Srv_trk04510::detail::exported;
+using Srv_trk04510::detail::setReadParam;
 using Srv_trk04510::detail::setTextParam;
 using Components = TrdmControlEntradaSaida::Components;
 
@@ -123,6 +124,7 @@ void TrdmControlEntradaSaida::Components::setupRecordingStatements()
     acmUpdchegaOper.declareDateTimeParam(QStringLiteral("P_DTALTOPER"));
     acmUpdChegaCmd.setSql(QString::fromLatin1(RecordingStatements::kUpdChegaCmd));
     acmUpdChegaCmd.declareDateTimeParam(QStringLiteral("P_DTCHEGACMD"));
+    adqNrEntregaVenda.setSql(QString::fromLatin1(RecordingStatements::kNrEntregaVenda));
 }
 
 namespace Srv_trk04510 {
@@ -154,6 +156,19 @@ int SetGravaOper(const QString& cdFilial, const QString& /*cdCaixa*/, const QStr
         if (!ok)
             detail::rollbackOrEscape(adc, false);
         return ok;
+    });
+}
+
+int getNrEntregaVenda(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda, QVariant& result)
+{
+    return exported(result, ErrorText::Own, [&](TrdmControlEntradaSaida& rdm) {
+        auto& q = rdm.components().adqNrEntregaVenda;
+        q.close();
+        setReadParam(q, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setReadParam(q, QStringLiteral("P_CDCAIXA"), cdCaixa);
+        setReadParam(q, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
+        q.open();
+        return rdm.components().dspNrEntregaVenda.getData();
     });
 }
 

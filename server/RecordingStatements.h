@@ -24,4 +24,8 @@ inline constexpr const char* kUpdchegaOper = R"sql(UPDATE VENDA SET DTCHEGAVENDA
 
 inline constexpr const char* kUpdChegaCmd = R"sql(UPDATE COMANDAVEN SET DTCHEGACMD = :P_DTCHEGACMD WHERE (CDFILIAL = :P_CDFILIAL) AND (NRCOMANDA = :P_NRCOMANDA))sql";
 
+// The delivery a sale travels under now: a courier swap on arrival closes
+// the delivery its departure has just drawn.
+inline constexpr const char* kNrEntregaVenda = R"sql(SELECT NRENTREGAPEDVND, CDVENDEDOR FROM VENDA WHERE CDFILIAL = :P_CDFILIAL AND CDCAIXA = :P_CDCAIXA AND NRSEQVENDA = :P_NRSEQVENDA)sql";
+
 } // namespace RecordingStatements

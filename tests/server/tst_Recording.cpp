@@ -133,6 +133,28 @@ private slots:
         QCOMPARE(ticketColumn(db, "IDSTCOMANDA", "10"), QStringLiteral("P"));
     }
 
+    // A sale says the delivery and the courier it left with last; another
+    // register's sale of the same number is another sale.
+    void theDeliveryASaleTravelsUnder()
+    {
+        ServerDatabase db;
+        addCustomer(db);
+        addOrder(db, threeOrders().first());
+        QVariant outcome;
+        QCOMPARE(depart({threeOrders().first()}, outcome, "0009"), 0);
+        QCOMPARE(outcome, QVariant(true));
+
+        QVariant result;
+        QCOMPARE(getNrEntregaVenda(kFilial, "001", "1", result), 0);
+        platform::DataPacket packet = platform::DataPacket::fromVariant(result);
+        QCOMPARE(packet.rowCount(), 1);
+        QCOMPARE(packet.value(0, "NRENTREGAPEDVND").toString(), QStringLiteral("0001000001"));
+        QCOMPARE(packet.value(0, "CDVENDEDOR").toString(), QStringLiteral("0009"));
+
+        QCOMPARE(getNrEntregaVenda(kFilial, "002", "1", result), 0);
+        QCOMPARE(platform::DataPacket::fromVariant(result).rowCount(), 0);
+    }
+
     // Two sales carry the delivery number; the arrival updates each under the
     // caller's branch, so a sale of another branch changes no row. The last
     // sale decides the outcome; false rolls the whole call back.

@@ -64,6 +64,7 @@ private slots:
     void departureOfMarkedOrders();
     void departureViaSelectionScreen();
     void arrivalRecordsAndCloses();
+    void arrivalWithSwapFlagRedispatches_data();
     void arrivalWithSwapFlagRedispatches();
     void arrivalNotRecordedClosesNothing();
     void arrivalWithMarkedOrdersClosesOnce();
@@ -202,12 +203,29 @@ void TstDispatch::arrivalRecordsAndCloses()
     QVERIFY(!t->BoSaida);
 }
 
+void TstDispatch::arrivalWithSwapFlagRedispatches_data()
+{
+    QTest::addColumn<QStringList>("trazidos");    // the orders the other courier brought back
+    QTest::addColumn<QStringList>("tickets");
+    QTest::addColumn<QString>("venda22");         // 22 when it stays out: "-", else its line
+    QTest::newRow("the whole delivery") << QStringList{"21", "22"} << QStringList{"11 P", "12 P", "21 X", "22 X"}
+                                        << QString();
+    QTest::newRow("one order of it") << QStringList{"21"} << QStringList{"11 P", "12 P", "21 X", "22 5"}
+                                     << QStringLiteral("22 0007 0001000005 saiu -");
+}
+
 void TstDispatch::arrivalWithSwapFlagRedispatches()
 {
+    QFETCH(QStringList, trazidos);
+    QFETCH(QStringList, tickets);
+    QFETCH(QString, venda22);
     abre();
-    // Order 21 leaves again with Ana; the rest of its old delivery is closed.
-    siblings->queueTelaTrk04310(
-        {DeliveryOrders::pacoteAgrupPed(*t->cdsAgrupPed, {{QStringLiteral("21"), kEntrega}}), true});
+    // Ana brought the orders back: they are recorded under her and closed
+    // there; what she did not bring stays out with Rui.
+    QList<DeliveryOrders::Linha> linhas;
+    for (const QString& nr : trazidos)
+        linhas << DeliveryOrders::Linha{nr, kEntrega};
+    siblings->queueTelaTrk04310({DeliveryOrders::pacoteAgrupPed(*t->cdsAgrupPed, linhas), true});
     siblings->queuePesquisaLocate(QStringLiteral("CDVENDEDOR"), QStringLiteral("0009"));
 
     t->bldChegadaClick();
@@ -215,12 +233,17 @@ void TstDispatch::arrivalWithSwapFlagRedispatches()
     QCOMPARE(siblings->pesquisaCalls.size(), 1);
     const QString nova = entregaDe(*f, QStringLiteral("21"));
     QVERIFY(nova != kEntrega);
-    QCOMPARE(vendas(*f).mid(2), (QStringList{"21 0009 " + nova + " saiu -", "22 0007 0001000005 saiu -"}));
-    QCOMPARE(comandas(*f), (QStringList{"11 P", "12 P", "21 5", "22 X"}));
-    QCOMPARE(DeliveryOrders::linhasDoLog(f->pastaHost()).mid(0, 3),
-             (QStringList{"Informar chegada do entregador", "TrocaEntrega - Fechar pedido NRENTREGAPED: 0001000005",
-                          "Processa pedido: 22"}));
+    QStringList esperadas{"21 0009 " + nova + " saiu -"};
+    esperadas << (venda22.isEmpty() ? "22 0009 " + nova + " saiu -" : venda22);
+    QCOMPARE(vendas(*f).mid(2), esperadas);
+    QCOMPARE(comandas(*f), tickets);
+    QStringList log{"Informar chegada do entregador", "TrocaEntrega - Fechar pedido NRENTREGAPED: " + nova};
+    for (const QString& nr : trazidos)
+        log << "Processa pedido: " + nr << "Chama função setFechaVenda" << "Nrcomanda: " + nr + " Nrvendarest: " + nr
+            << "fim setFechaVenda";
+    QCOMPARE(DeliveryOrders::linhasDoLog(f->pastaHost()), log);
     QCOMPARE(f->presenter->texts(), QStringList{kFinalizadas});
+    QCOMPARE(t->cdsConfigComanda->recordCount(), venda22.isEmpty() ? 2 : 3);
 }
 
 void TstDispatch::arrivalNotRecordedClosesNothing()
