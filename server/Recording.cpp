@@ -78,7 +78,9 @@ void departure(Components& c, const QString& cdFilial, const QString& cdVendedor
     }
 }
 
-// False when the update of the last sale of the delivery changed no row.
+// False when the update of the last sale written changed no row. A sale
+// that is back already keeps its arrival: a delivery whose closing stopped
+// halfway is picked again only to finish closing it.
 bool arrival(Components& c, const QString& cdFilial)
 {
     c.cdsAgrupPed.first();
@@ -91,6 +93,8 @@ bool arrival(Components& c, const QString& cdFilial)
 
     bool outcome = true;
     for (int row = 0; row < sales.rowCount(); ++row) {
+        if (!text(sales.value(row, QStringLiteral("DTCHEGAVENDA"))).isEmpty())
+            continue;
         setTextParam(c.acmUpdchegaOper, QStringLiteral("P_CDFILIAL"), cdFilial);
         setTextParam(c.acmUpdchegaOper, QStringLiteral("P_CDCAIXA"), text(sales.value(row, QStringLiteral("CDCAIXA"))));
         c.acmUpdchegaOper.setParamDateTime(QStringLiteral("P_DTALTOPER"), now());

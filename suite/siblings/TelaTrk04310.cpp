@@ -33,6 +33,13 @@ QString entregador(const PedidoEntrega& e)
     return e.nmVendedor.isEmpty() ? e.cdVendedor : QStringLiteral("%1 - %2").arg(e.cdVendedor, e.nmVendedor);
 }
 
+// A delivery back already whose closing stopped on the way says so: picking
+// it finishes the closing.
+QString situacao(const PedidoEntrega& e)
+{
+    return e.aguardaFechamento ? QStringLiteral("Aguardando fechamento") : QString();
+}
+
 } // namespace
 
 TfrmTelaTrk04310::TfrmTelaTrk04310(const QString& titulo, bool saida, QList<PedidoEntrega> pedidos,
@@ -134,14 +141,15 @@ void TfrmTelaTrk04310::montaLista()
         m_saida ? QStringList{QStringLiteral("\u2713"), QStringLiteral("Pedido"), QStringLiteral("Cliente"),
                               QStringLiteral("Endereço"), QStringLiteral("Hora"), QStringLiteral("Em rota com")}
                 : QStringList{QStringLiteral("\u2713"), QStringLiteral("Entrega"), QStringLiteral("Entregador"),
-                              QStringLiteral("Pedido"), QStringLiteral("Cliente"), QStringLiteral("Saída")};
+                              QStringLiteral("Pedido"), QStringLiteral("Cliente"), QStringLiteral("Saída"),
+                              QStringLiteral("Situação")};
     m_modelo->setColumnCount(int(titulos.size()));
     m_modelo->setHorizontalHeaderLabels(titulos);
     for (const PedidoEntrega& e : m_pedidos) {
         QStringList textos = m_saida ? QStringList{rotuloDoPedido(e.dsComanda), e.nmConsumidor, e.endereco, hora(e.hora),
                                                    e.saiu ? entregador(e) : QString()}
                                      : QStringList{e.nrEntrega, entregador(e), rotuloDoPedido(e.dsComanda),
-                                                   e.nmConsumidor, hora(e.hora)};
+                                                   e.nmConsumidor, hora(e.hora), situacao(e)};
         QList<QStandardItem*> itens;
         auto* marcaItem = new QStandardItem;
         marcaItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -204,9 +212,10 @@ void TfrmTelaTrk04310::marca(int linha, bool valor)
     else if (m_saida)
         avisa(QStringLiteral("Pedido %1 marcado.").arg(rotuloDoPedido(e.dsComanda)));
     else
-        avisa(QStringLiteral("Entrega %1 de %2: %3 pedido(s).")
+        avisa(QStringLiteral("Entrega %1 de %2: %3 pedido(s).%4")
                   .arg(e.nrEntrega, entregador(e))
-                  .arg(marcados().size()));
+                  .arg(marcados().size())
+                  .arg(e.aguardaFechamento ? QStringLiteral(" Aguardando fechamento.") : QString()));
 }
 
 void TfrmTelaTrk04310::alterna(int linha)

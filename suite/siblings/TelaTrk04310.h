@@ -3,7 +3,8 @@
 // flag, a flag not used here, and (double click on the board) the number of
 // an order to start with marked. For a departure it lists the orders that
 // have not left, and with "Mostrar pedidos em rota" ticked also those out
-// (a courier swap); for an arrival the deliveries out with a courier, and
+// (a courier swap); for an arrival the deliveries out with a courier (and
+// those back whose closing is not finished, marked so), and
 // marking one order marks its whole delivery (an arrival records one
 // delivery). On return element 0 of `resultado` is the marked-orders packet
 // (empty on cancel) and element 1 the "Trocar entregador" flag.

@@ -77,18 +77,29 @@ private slots:
         QFETCH(QStringList, sales);
         ServerDatabase db;
         addClosingFixture(db);
+        // Sale 1 is back and closed; sale 3 is out.
+        db.exec("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00' WHERE NRSEQVENDA = '1'");
+        db.exec("UPDATE COMANDAVEN SET IDSTCOMANDA = 'X' WHERE NRCOMANDA = '10'");
         QVariant result;
         QCOMPARE(getEntregaVend(nrEntrega, result), 0);
         const DataPacket packet = DataPacket::fromVariant(result);
         // The label's second copy (column 7) may carry any name.
         QStringList names = namesOf(packet);
-        QCOMPARE(names.size(), 9);
+        // After the nine columns, where each sale stands: back or not, its ticket's state.
+        QCOMPARE(names.size(), 11);
         names[7] = "*";
         QCOMPARE(names, (QStringList{"CDFILIAL", "NRSEQVENDA", "NRVENDAREST", "DSCOMANDAVND", "NRCOMANDAVND",
-                                     "NRENTREGAPEDVND", "NMCONSUMIDOR", "*", "CDCAIXA"}));
+                                     "NRENTREGAPEDVND", "NMCONSUMIDOR", "*", "CDCAIXA", "DTCHEGAVENDA",
+                                     "IDSTCOMANDA"}));
         QStringList got;
         for (int row = 0; row < packet.rowCount(); ++row)
             got << packet.value(row, "NRSEQVENDA").toString();
+        QStringList states;
+        for (int row = 0; row < packet.rowCount(); ++row)
+            states << packet.value(row, "NRSEQVENDA").toString() + ":" + packet.value(row, "IDSTCOMANDA").toString()
+                          + (packet.value(row, "DTCHEGAVENDA").toDateTime().isValid() ? " back" : "");
+        states.sort();
+        QCOMPARE(states, nrEntrega == "0001000009" ? (QStringList{"1:X back", "3:5"}) : QStringList());
         got.sort();
         QCOMPARE(got, sales);
         if (!sales.isEmpty()) {

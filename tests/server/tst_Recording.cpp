@@ -198,6 +198,40 @@ private slots:
         QVERIFY(!db.rdm().adcControlEntradaSaida.inTransaction());
     }
 
+    // A delivery back already whose closing stopped halfway is picked again
+    // to finish it: the arrival written stays; a sale of it not back yet
+    // gets its own. With every sale back nothing is written, and it is no
+    // failure.
+    void anArrivalKeepsTheArrivalOfSalesBackAlready()
+    {
+        ServerDatabase db;
+        addCustomer(db);
+        addOrder(db, {"10", "1", "001", "R1", "A", "5", "0001", "0001000009"});
+        addOrder(db, {"11", "2", "001", "R2", "A", "5", "0001", "0001000009"});
+        const QString back = QStringLiteral("2024-05-10 21:00:00");
+        db.exec("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00' WHERE NRSEQVENDA = '1'");
+        db.exec("UPDATE COMANDAVEN SET DTCHEGACMD = '2024-05-10 21:00:00' WHERE NRCOMANDA = '10'");
+
+        QVariant result;
+        QCOMPARE(arrive("0001000009", result), 0);
+        QCOMPARE(result, QVariant(true));
+        QCOMPARE(saleColumn(db, "DTCHEGAVENDA", "1"), back);
+        QCOMPARE(ticketColumn(db, "DTCHEGACMD", "10"), back);
+        const QString second = saleColumn(db, "DTCHEGAVENDA", "2");
+        QVERIFY(!second.isEmpty() && second != back);
+        QVERIFY(!ticketColumn(db, "DTCHEGACMD", "11").isEmpty());
+
+        db.exec("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00'");
+        db.exec("UPDATE COMANDAVEN SET DTCHEGACMD = '2024-05-10 21:00:00'");
+        QCOMPARE(arrive("0001000009", result), 0);
+        QCOMPARE(result, QVariant(true));
+        for (const char* sale : {"1", "2"})
+            QCOMPARE(saleColumn(db, "DTCHEGAVENDA", sale), back);
+        for (const char* ticket : {"10", "11"})
+            QCOMPARE(ticketColumn(db, "DTCHEGACMD", ticket), back);
+        QVERIFY(!db.rdm().adcControlEntradaSaida.inTransaction());
+    }
+
     // A failure on the second order: the first order's writes and the drawn
     // number go back too; the outcome is the failure's text, the status 0.
     void aFailureMidDepartureLeavesNothing_data()

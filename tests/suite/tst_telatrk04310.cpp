@@ -28,7 +28,9 @@ namespace {
 
 // Branch 0001, store 01 (the demo parameter file). Orders 1001 and 2500
 // wait for a courier; delivery 0001900001 (1002, 1003) and 0001900002 (1004)
-// are out; the others are finished, back, closed or of another store.
+// are out; delivery 0001900003 (1006) is back with its ticket still open (its
+// closing stopped halfway); the others are finished, closed or of another
+// store.
 const char* const kFixture = R"(
 INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR) VALUES
   ('0001', '00000001', 'Mariana Almeida'), ('0001', '00000002', '<b>Rui</b> Costa');
@@ -174,9 +176,10 @@ void TstTelaTrk04310::listsTheOrdersOfTheOperation_data()
                        "77|<b>Rui</b> Costa|Rua Canário, 114|14/03/2025 18:40|"};
     QTest::newRow("arrival: deliveries out, with number and courier")
         << QStringLiteral("Chegada do Entregador") << false << false << deHoje
-        << QStringList{"0001900001|0001 - Carlos Eduardo|1002|<b>Rui</b> Costa|14/03/2025 18:35",
-                       "0001900001|0001 - Carlos Eduardo|1003|Mariana Almeida|14/03/2025 18:35",
-                       "0001900002|0002 - Marcos Vinícius|1004|Mariana Almeida|11:20"};
+        << QStringList{"0001900001|0001 - Carlos Eduardo|1002|<b>Rui</b> Costa|14/03/2025 18:35|",
+                       "0001900001|0001 - Carlos Eduardo|1003|Mariana Almeida|14/03/2025 18:35|",
+                       "0001900002|0002 - Marcos Vinícius|1004|Mariana Almeida|11:20|",
+                       "0001900003|0002 - Marcos Vinícius|1006|Mariana Almeida|14/03/2025 18:50|Aguardando fechamento"};
 }
 
 void TstTelaTrk04310::listsTheOrdersOfTheOperation()
@@ -261,6 +264,9 @@ void TstTelaTrk04310::marksAndHandsBackThePacket_data()
                                                                  << QStringList{o1002, o1003} << false;
     QTest::newRow("arrival: another delivery takes the place of the first")
         << false << QString() << QStringList{"click:0", "k:1004", "Enter", "Enter"} << QStringList{o1004} << false;
+    QTest::newRow("arrival: a delivery back, waiting for its closing, is picked like the others")
+        << false << QString() << QStringList{"k:1006", "Enter", "Enter"}
+        << QStringList{QStringLiteral("0000001006|0000000106|Mariana Almeida|0002|0001900003|DLV_1006|001")} << false;
     QTest::newRow("arrival: double-clicked order, courier swap ticked")
         << false << QStringLiteral("0000001003") << QStringList{"swap", "Enter"} << QStringList{o1002, o1003}
         << true;
