@@ -109,7 +109,17 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
         const QString nrEntrega = caminho == Caminho::A ? EntregaDaTroca()
                                                         : cdsAgrupPed->asString(QStringLiteral("NRENTREGAPEDVND"));
         Cli_trk04510::LogControleEntrega(prefixoLog + QStringLiteral("Fechar pedido NRENTREGAPED: ") + nrEntrega);
-        FecharPedidosDLV(nrEntrega);
+        try {
+            FecharPedidosDLV(nrEntrega);
+        } catch (...) {
+            // The sales closed before the failure leave the board now, not at
+            // the next tick; the failure is what the operator is told.
+            try {
+                Timer1Timer();
+            } catch (...) {
+            }
+            throw;
+        }
     }
     Timer1Timer();
 }

@@ -295,8 +295,7 @@ void TstDispatch::closingStoppedHalfwayIsFinishedFromTheArrivalList()
     QCOMPARE(vendas(*f).mid(2), (QStringList{"21 0007 0001000005 saiu chegou", "22 0007 0001000005 saiu chegou"}));
     QCOMPARE(comandas(*f), (QStringList{"11 P", "12 P", "21 X", "22 5"}));
 
-    // Off the board, but on the arrival list, waiting for its closing.
-    t->Timer1Timer();
+    // Off the board at once, but on the arrival list, waiting for its closing.
     QCOMPARE(t->cdsConfigComanda->recordCount(), 2);
     const QList<Pkg_Kbn07104::PedidoEntrega> lista =
         Pkg_Kbn07104::carregaPedidos(false, Pkg_Kbn07104::lojaDosParametros());
