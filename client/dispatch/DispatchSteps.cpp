@@ -106,14 +106,16 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
         Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), kN, kN, 3, QString(), IdEsquema,
                               0, nullptr);
     } else if (!prefixoLog.isEmpty() && !BoSaida) {
-        const QString nrEntrega = caminho == Caminho::A ? EntregaDaTroca()
-                                                        : cdsAgrupPed->asString(QStringLiteral("NRENTREGAPEDVND"));
-        Cli_trk04510::LogControleEntrega(prefixoLog + QStringLiteral("Fechar pedido NRENTREGAPED: ") + nrEntrega);
         try {
+            const QString nrEntrega = caminho == Caminho::A
+                ? EntregaDaTroca()
+                : cdsAgrupPed->asString(QStringLiteral("NRENTREGAPEDVND"));
+            Cli_trk04510::LogControleEntrega(prefixoLog + QStringLiteral("Fechar pedido NRENTREGAPED: ") + nrEntrega);
             FecharPedidosDLV(nrEntrega);
         } catch (...) {
-            // The sales closed before the failure leave the board now, not at
-            // the next tick; the failure is what the operator is told.
+            // What was recorded and closed before the failure shows on the
+            // board now, not at the next tick; the failure is what the
+            // operator is told.
             try {
                 Timer1Timer();
             } catch (...) {
