@@ -31,6 +31,7 @@ SRV_EXPORT int srv_getRoteirizador(S, S, R) __asm__("Srv_trk04510.getRoteirizado
 using P = const QVariant&;
 
 SRV_EXPORT int srv_SetGravaOper(S, S, S, S, S, S, S, P, bool, S, R) __asm__("Srv_trk04510.SetGravaOper");
+SRV_EXPORT int srv_getNrEntregaVenda(S, S, S, R) __asm__("Srv_trk04510.getNrEntregaVenda");
 SRV_EXPORT int srv_getEntregaVend(S, R) __asm__("Srv_trk04510.getEntregaVend");
 SRV_EXPORT int srv_getValVenda(S, S, R) __asm__("Srv_trk04510.getValVenda");
 SRV_EXPORT int srv_setFechaVenda(S, S, S, S, R) __asm__("Srv_trk04510.setFechaVenda");
@@ -64,6 +65,8 @@ int srv_SetGravaOper(S cdFilial, S cdCaixa, S vazio, S nrSeqVenda, S nrComanda, 
                      P agrupPed, bool emSaida, S idSincCaixaDlv, R outcome)
 { return Srv_trk04510::SetGravaOper(cdFilial, cdCaixa, vazio, nrSeqVenda, nrComanda, nrVendaRest, cdVendedor,
                                     agrupPed, emSaida, idSincCaixaDlv, outcome); }
+int srv_getNrEntregaVenda(S cdFilial, S cdCaixa, S nrSeqVenda, R result)
+{ return Srv_trk04510::getNrEntregaVenda(cdFilial, cdCaixa, nrSeqVenda, result); }
 int srv_getEntregaVend(S nrEntregaPedVnd, R result)
 { return Srv_trk04510::getEntregaVend(nrEntregaPedVnd, result); }
 int srv_getValVenda(S cdFilial, S nrComanda, R result)

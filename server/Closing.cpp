@@ -15,6 +15,7 @@
 
 using Srv_trk04510::detail::ErrorText;
 using Srv_trk04510::detail::exported;
+using Srv_trk04510::detail::setReadParam;
 using Srv_trk04510::detail::setTextParam;
 
 namespace {
@@ -57,7 +58,7 @@ int getEntregaVend(const QString& nrEntregaPedVnd, QVariant& result)
     return exported(result, ErrorText::Ado, [&](TrdmControlEntradaSaida& rdm) {
         auto& q = rdm.components().adqEntregaVend;
         q.close();
-        setTextParam(q, QStringLiteral("P_NRENTREGAPEDVND"), nrEntregaPedVnd);
+        setReadParam(q, QStringLiteral("P_NRENTREGAPEDVND"), nrEntregaPedVnd);
         q.open();
         return rdm.components().dspEntregaVend.getData();
     });
@@ -68,8 +69,8 @@ int getValVenda(const QString& cdFilial, const QString& nrComanda, QVariant& res
     return exported(result, ErrorText::Ado, [&](TrdmControlEntradaSaida& rdm) {
         auto& q = rdm.components().adqValVenda;
         q.close();
-        setTextParam(q, QStringLiteral("P_NRCOMANDA"), nrComanda);
-        setTextParam(q, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setReadParam(q, QStringLiteral("P_NRCOMANDA"), nrComanda);
+        setReadParam(q, QStringLiteral("P_CDFILIAL"), cdFilial);
         q.open();
         return rdm.components().dspValVenda.getData();
     });

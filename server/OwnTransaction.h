@@ -14,16 +14,28 @@ namespace Srv_trk04510::detail {
 // refused rather than cut: a cut NSU code or key would be stored as if right.
 inline constexpr int kTextParamSize = 16;
 
+// What the refusal tells the operator: a writing function wrote nothing, a
+// reading one did not run its query.
+enum class CallKind { Write, Read };
+
 template <typename Statement>
-void setTextParam(Statement& statement, const QString& name, const QString& value)
+void setTextParam(Statement& statement, const QString& name, const QString& value, CallKind kind = CallKind::Write)
 {
     if (value.size() > kTextParamSize)
         throw platform::EDatabaseError(
-            QStringLiteral("O valor \"%1\" do parâmetro %2 tem %3 caracteres; o máximo é %4. Nada foi gravado.")
+            QStringLiteral("O valor \"%1\" do parâmetro %2 tem %3 caracteres; o máximo é %4. %5")
                 .arg(value, name)
                 .arg(value.size())
-                .arg(kTextParamSize));
+                .arg(kTextParamSize)
+                .arg(kind == CallKind::Read ? QStringLiteral("A consulta não foi feita.")
+                                            : QStringLiteral("Nada foi gravado.")));
     statement.setParam(name, value);
+}
+
+template <typename Statement>
+void setReadParam(Statement& statement, const QString& name, const QString& value)
+{
+    setTextParam(statement, name, value, CallKind::Read);
 }
 
 // Rolls back the transaction a failure interrupted. A rollback that itself

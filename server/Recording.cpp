@@ -14,6 +14,7 @@
 
 using Srv_trk04510::detail::ErrorText;
 using Srv_trk04510::detail::exported;
+using Srv_trk04510::detail::setReadParam;
 using Srv_trk04510::detail::setTextParam;
 using Components = TrdmControlEntradaSaida::Components;
 
@@ -77,7 +78,9 @@ void departure(Components& c, const QString& cdFilial, const QString& cdVendedor
     }
 }
 
-// False when the update of the last sale of the delivery changed no row.
+// False when the update of the last sale written changed no row. A sale
+// that is back already keeps its arrival: a delivery whose closing stopped
+// halfway is picked again only to finish closing it.
 bool arrival(Components& c, const QString& cdFilial)
 {
     c.cdsAgrupPed.first();
@@ -90,6 +93,8 @@ bool arrival(Components& c, const QString& cdFilial)
 
     bool outcome = true;
     for (int row = 0; row < sales.rowCount(); ++row) {
+        if (!text(sales.value(row, QStringLiteral("DTCHEGAVENDA"))).isEmpty())
+            continue;
         setTextParam(c.acmUpdchegaOper, QStringLiteral("P_CDFILIAL"), cdFilial);
         setTextParam(c.acmUpdchegaOper, QStringLiteral("P_CDCAIXA"), text(sales.value(row, QStringLiteral("CDCAIXA"))));
         c.acmUpdchegaOper.setParamDateTime(QStringLiteral("P_DTALTOPER"), now());
@@ -123,6 +128,7 @@ void TrdmControlEntradaSaida::Components::setupRecordingStatements()
     acmUpdchegaOper.declareDateTimeParam(QStringLiteral("P_DTALTOPER"));
     acmUpdChegaCmd.setSql(QString::fromLatin1(RecordingStatements::kUpdChegaCmd));
     acmUpdChegaCmd.declareDateTimeParam(QStringLiteral("P_DTCHEGACMD"));
+    adqNrEntregaVenda.setSql(QString::fromLatin1(RecordingStatements::kNrEntregaVenda));
 }
 
 namespace Srv_trk04510 {
@@ -154,6 +160,19 @@ int SetGravaOper(const QString& cdFilial, const QString& /*cdCaixa*/, const QStr
         if (!ok)
             detail::rollbackOrEscape(adc, false);
         return ok;
+    });
+}
+
+int getNrEntregaVenda(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda, QVariant& result)
+{
+    return exported(result, ErrorText::Own, [&](TrdmControlEntradaSaida& rdm) {
+        auto& q = rdm.components().adqNrEntregaVenda;
+        q.close();
+        setReadParam(q, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setReadParam(q, QStringLiteral("P_CDCAIXA"), cdCaixa);
+        setReadParam(q, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
+        q.open();
+        return rdm.components().dspNrEntregaVenda.getData();
     });
 }
 

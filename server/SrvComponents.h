@@ -67,6 +67,8 @@ struct TrdmControlEntradaSaida::Components {
     platform::Provider dspEntregaVend{adqEntregaVend, QStringLiteral("dspEntregaVend")};
     platform::Command acmUpdchegaOper{adc, QStringLiteral("acmUpdchegaOper")};
     platform::Command acmUpdChegaCmd{adc, QStringLiteral("acmUpdChegaCmd")};
+    platform::Query adqNrEntregaVenda{adc, QStringLiteral("adqNrEntregaVenda")};
+    platform::Provider dspNrEntregaVenda{adqNrEntregaVenda, QStringLiteral("dspNrEntregaVenda")};
 
     // --- sale closing (Closing.cpp) ------------------------------------------
     platform::Query adqValVenda{adc, QStringLiteral("adqValVenda")};

@@ -62,6 +62,9 @@ int SetGravaOper(const QString& cdFilial, const QString& cdCaixa, const QString&
                  const QString& nrSeqVenda, const QString& nrComanda, const QString& nrVendaRest,
                  const QString& cdVendedor, const QVariant& agrupPed, bool emSaida,
                  const QString& idSincCaixaDlv, QVariant& outcome);
+// The delivery number and courier one sale travels under now (a packet of
+// NRENTREGAPEDVND and CDVENDEDOR; empty when no such sale).
+int getNrEntregaVenda(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda, QVariant& result);
 
 // Sale closing.
 int getEntregaVend(const QString& nrEntregaPedVnd, QVariant& result);

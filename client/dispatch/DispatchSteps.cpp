@@ -10,6 +10,7 @@
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
+#include "platform/Exceptions.h"
 #include "server/Srv_trk04510.h"
 
 #include <QCoreApplication>
@@ -105,11 +106,45 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
         Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), kN, kN, 3, QString(), IdEsquema,
                               0, nullptr);
     } else if (!prefixoLog.isEmpty() && !BoSaida) {
-        const QString nrEntrega = cdsAgrupPed->asString(QStringLiteral("NRENTREGAPEDVND"));
-        Cli_trk04510::LogControleEntrega(prefixoLog + QStringLiteral("Fechar pedido NRENTREGAPED: ") + nrEntrega);
-        FecharPedidosDLV(nrEntrega);
+        try {
+            const QString nrEntrega = caminho == Caminho::A
+                ? EntregaDaTroca()
+                : cdsAgrupPed->asString(QStringLiteral("NRENTREGAPEDVND"));
+            Cli_trk04510::LogControleEntrega(prefixoLog + QStringLiteral("Fechar pedido NRENTREGAPED: ") + nrEntrega);
+            FecharPedidosDLV(nrEntrega);
+        } catch (...) {
+            // What was recorded and closed before the failure shows on the
+            // board now, not at the next tick; the failure is what the
+            // operator is told.
+            try {
+                Timer1Timer();
+            } catch (...) {
+            }
+            throw;
+        }
     }
     Timer1Timer();
+}
+
+// A swap on arrival has just recorded the orders brought back as a departure
+// of the courier who brought them, under a new delivery number: that is the
+// delivery to close, not the one they were out under.
+QString TfrmControleSaidaEnt::EntregaDaTroca()
+{
+    const QString cdCaixa = cdsAgrupPed->asString(QStringLiteral("CDCAIXA"));
+    const QString nrSeqVenda = cdsAgrupPed->asString(QStringLiteral("NRSEQVENDA"));
+    platform::MemTable venda(QStringLiteral("cdsEntregaDaTroca"));
+    ServiceCall::carrega(
+        venda, [&](QVariant& r) { return Srv_trk04510::getNrEntregaVenda(CdFilial, cdCaixa, nrSeqVenda, r); }, true,
+        QStringLiteral("getNrEntregaVenda"), ServiceCall::kUnidadeTela,
+        CdFilial + QLatin1Char('-') + cdCaixa + QLatin1Char('-') + nrSeqVenda, IdEsquema);
+    const QString nrEntrega = venda.isEmpty() ? QString() : venda.asString(QStringLiteral("NRENTREGAPEDVND"));
+    if (nrEntrega.isEmpty())
+        throw platform::Exception(
+            QStringLiteral("A entrega do pedido %1 não foi encontrada depois da troca de entregador. Feche-a pela lista "
+                           "de chegada (Chegada, F3).")
+                .arg(cdsAgrupPed->asString(QStringLiteral("NRCOMANDA"))));
+    return nrEntrega;
 }
 
 void TfrmControleSaidaEnt::GravaPeloCaminho(bool bosair, const QString& prefixoTroca, const QString& prefixoChegada)

@@ -4,6 +4,7 @@
 #include "client/frame/TfrmControleSaidaEnt.h"
 
 #include "client/dispatch/LogControleEntrega.h"
+#include "client/frame/ScreenErrors.h"
 #include "client/frame/ServiceCall.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
@@ -34,74 +35,127 @@ bool pedeNsu(const QString& idUtilTef, const QString& idSolicitaNsu, const QStri
     return idDesabTef == S && idSolNsuCredDeb == S;
 }
 
+// What the operator is told when a closing stops on the way: how far it got
+// and where the rest is finished (the arrival list keeps a delivery that is
+// back and not all closed).
+QString fechamentoInterrompido(const QString& nrEntrega, int fechadas, int aFechar)
+{
+    if (fechadas == 0)
+        return QStringLiteral("Nenhuma venda da entrega %1 foi fechada. As vendas podem ser fechadas pela lista de "
+                              "chegada (Chegada, F3).")
+            .arg(nrEntrega);
+    return QStringLiteral("%1 de %2 venda(s) da entrega %3 fechada(s). As demais podem ser fechadas pela lista de "
+                          "chegada (Chegada, F3).")
+        .arg(fechadas)
+        .arg(aFechar)
+        .arg(nrEntrega);
+}
+
+// A sale whose tickets are closed already was closed by an earlier run.
+bool vendaFechada(const platform::MemTable& vendas)
+{
+    return campo(vendas, "IDSTCOMANDA") == QLatin1String("X");
+}
+
 } // namespace
+
+// One prompt with the payment panel on screen; the panel goes away on every
+// way out, a failure of the keypad, of the store or of its report included.
+void TfrmControleSaidaEnt::PerguntaNsu(QString& nsu)
+{
+    ControlePanelNSU(true);
+    try {
+        const QString semCodigo = msgPadrao.Msg(QStringLiteral("INF_NSU"));
+        const QString titulo = msgPadrao.Msg(QStringLiteral("VENDA_NSU"));
+        if (Siblings::callTecladoNumerico(nsu, titulo, semCodigo, QStringLiteral("X"), QtdMaxDigNsu)) {
+            const QVariant erro = Srv_trk04510::setMovCaixaNSU(
+                campo(*cdsMovCaixa, "CDFILIAL"), campo(*cdsMovCaixa, "CDCAIXA"), campo(*cdsMovCaixa, "NRSEQVENDA"),
+                campo(*cdsMovCaixa, "NRSEQUMOVI"), nsu);
+            // The operator must know the code was not stored; the closing
+            // goes on with the next payment.
+            if (!erro.toString().isEmpty())
+                Mensagemzel::Mensagem(erro.toString(), QString(), QStringLiteral("N"), QStringLiteral("N"), 3,
+                                      QString(), QStringLiteral("002"), 0, nullptr);
+        }
+    } catch (...) {
+        try {
+            ControlePanelNSU(false);
+        } catch (...) {
+            panNSU->hide();
+        }
+        throw;
+    }
+    ControlePanelNSU(false);
+}
 
 void TfrmControleSaidaEnt::FecharPedidosDLV(const QString& nrEntrega)
 {
-    using Cli_trk04510::LogControleEntrega;
-
-    ServiceCall::carrega(
-        *cdsPedidosDLV, [&](QVariant& r) { return Srv_trk04510::getEntregaVend(nrEntrega, r); }, true,
-        QStringLiteral("getEntregaVend"), ServiceCall::kUnidadeTela, nrEntrega, QStringLiteral("002"));
-    cdsPedidosDLV->first();
-
-    // One entry text per run: each prompt starts with the code typed last.
-    QString nsu;
-    while (!cdsPedidosDLV->eof()) {
-        const QString nrComanda = campo(*cdsPedidosDLV, "NRCOMANDAVND");
-        const QString nrVendaRest = campo(*cdsPedidosDLV, "NRVENDAREST");
+    // Each sale closes in transactions of its own: a failure on the way keeps
+    // what was closed before it and ends the run, saying how far it got.
+    int fechadas = 0;
+    int aFechar = 0;
+    try {
         ServiceCall::carrega(
-            *cdsMovCaixa, [&](QVariant& r) { return Srv_trk04510::getValVenda(CdFilial, nrComanda, r); }, true,
-            QStringLiteral("getValVenda"), ServiceCall::kUnidadeTela, CdFilial + QLatin1Char('-') + nrComanda,
-            QStringLiteral("002"));
-        LogControleEntrega(QStringLiteral("Processa pedido: ") + nrComanda);
+            *cdsPedidosDLV, [&](QVariant& r) { return Srv_trk04510::getEntregaVend(nrEntrega, r); }, true,
+            QStringLiteral("getEntregaVend"), ServiceCall::kUnidadeTela, nrEntrega, QStringLiteral("002"));
+        for (cdsPedidosDLV->first(); !cdsPedidosDLV->eof(); cdsPedidosDLV->next())
+            aFechar += vendaFechada(*cdsPedidosDLV) ? 0 : 1;
 
-        // Payments received only; change given back is never asked about.
-        cdsMovCaixa->setFiltered(false);
-        cdsMovCaixa->setFilter(QStringLiteral("IDTIPOMOVIVE ='E'"));
-        cdsMovCaixa->setFiltered(true);
-        cdsMovCaixa->first();
-        while (!cdsMovCaixa->eof()) {
-            if (pedeNsu(IdUtilTef, IdSolicitaNsu, campo(*cdsMovCaixa, "IDTIPORECE"), campo(*cdsMovCaixa, "IDDESABTEF"),
-                        campo(*cdsMovCaixa, "IDSOLNSUCREDDEB"))) {
-                ControlePanelNSU(true);
-                const QString semCodigo = msgPadrao.Msg(QStringLiteral("INF_NSU"));
-                const QString titulo = msgPadrao.Msg(QStringLiteral("VENDA_NSU"));
-                bool confirmado = false;
-                try {
-                    confirmado = Siblings::callTecladoNumerico(nsu, titulo, semCodigo, QStringLiteral("X"),
-                                                               QtdMaxDigNsu);
-                } catch (...) {
-                    ControlePanelNSU(false);
-                    throw;
-                }
-                if (confirmado) {
-                    const QVariant erro = Srv_trk04510::setMovCaixaNSU(
-                        campo(*cdsMovCaixa, "CDFILIAL"), campo(*cdsMovCaixa, "CDCAIXA"),
-                        campo(*cdsMovCaixa, "NRSEQVENDA"), campo(*cdsMovCaixa, "NRSEQUMOVI"), nsu);
-                    // The operator must know the code was not stored; the
-                    // closing goes on with the next payment.
-                    if (!erro.toString().isEmpty())
-                        Mensagemzel::Mensagem(erro.toString(), QString(), QStringLiteral("N"), QStringLiteral("N"), 3,
-                                              QString(), QStringLiteral("002"), 0, nullptr);
-                }
-                ControlePanelNSU(false);
-            }
-            cdsMovCaixa->next();
+        // One entry text per run: each prompt starts with the code typed last.
+        QString nsu;
+        for (cdsPedidosDLV->first(); !cdsPedidosDLV->eof(); cdsPedidosDLV->next()) {
+            if (vendaFechada(*cdsPedidosDLV))
+                continue;
+            FechaVendaDLV(nsu);
+            ++fechadas;
         }
-
-        LogControleEntrega(QStringLiteral("Chama função setFechaVenda"));
-        LogControleEntrega(QStringLiteral("Nrcomanda: ") + nrComanda + QLatin1Char(' ') + QStringLiteral("Nrvendarest: ")
-                           + nrVendaRest);
-        ServiceCall::chama(
-            [&](QVariant& r) { return Srv_trk04510::setFechaVenda(CdFilial, nrComanda, nrVendaRest, QString(), r); },
-            true, QStringLiteral("setFechaVenda"), ServiceCall::kUnidadeTela,
-            CdFilial + QLatin1Char('-') + nrComanda + QLatin1Char('-') + nrVendaRest + QLatin1Char('-'),
-            QStringLiteral("002"));
-        LogControleEntrega(QStringLiteral("fim setFechaVenda"));
-        cdsPedidosDLV->next();
+    } catch (const Mensagemzel::EMensagemMetodo&) {
+        // The failure itself has been shown.
+        throw platform::Exception(fechamentoInterrompido(nrEntrega, fechadas, aFechar));
+    } catch (const std::exception& erro) {
+        throw platform::Exception(ScreenErrors::textoDoErro(erro) + QLatin1Char('\n')
+                                  + fechamentoInterrompido(nrEntrega, fechadas, aFechar));
+    } catch (...) {
+        throw platform::Exception(fechamentoInterrompido(nrEntrega, fechadas, aFechar));
     }
 
     Mensagemzel::Mensagem(QStringLiteral("Venda(s) finalizada(s) corretamente!"), QString(), QStringLiteral("N"),
                           QStringLiteral("N"), 0, QString(), QStringLiteral("002"), 0, nullptr);
+}
+
+// The current sale of cdsPedidosDLV: the NSU codes its card payments need,
+// then its ticket closed.
+void TfrmControleSaidaEnt::FechaVendaDLV(QString& nsu)
+{
+    using Cli_trk04510::LogControleEntrega;
+
+    const QString nrComanda = campo(*cdsPedidosDLV, "NRCOMANDAVND");
+    const QString nrVendaRest = campo(*cdsPedidosDLV, "NRVENDAREST");
+    ServiceCall::carrega(
+        *cdsMovCaixa, [&](QVariant& r) { return Srv_trk04510::getValVenda(CdFilial, nrComanda, r); }, true,
+        QStringLiteral("getValVenda"), ServiceCall::kUnidadeTela, CdFilial + QLatin1Char('-') + nrComanda,
+        QStringLiteral("002"));
+    LogControleEntrega(QStringLiteral("Processa pedido: ") + nrComanda);
+
+    // Payments received only; change given back is never asked about.
+    cdsMovCaixa->setFiltered(false);
+    cdsMovCaixa->setFilter(QStringLiteral("IDTIPOMOVIVE ='E'"));
+    cdsMovCaixa->setFiltered(true);
+    cdsMovCaixa->first();
+    while (!cdsMovCaixa->eof()) {
+        if (pedeNsu(IdUtilTef, IdSolicitaNsu, campo(*cdsMovCaixa, "IDTIPORECE"), campo(*cdsMovCaixa, "IDDESABTEF"),
+                    campo(*cdsMovCaixa, "IDSOLNSUCREDDEB")))
+            PerguntaNsu(nsu);
+        cdsMovCaixa->next();
+    }
+
+    LogControleEntrega(QStringLiteral("Chama função setFechaVenda"));
+    LogControleEntrega(QStringLiteral("Nrcomanda: ") + nrComanda + QLatin1Char(' ') + QStringLiteral("Nrvendarest: ")
+                       + nrVendaRest);
+    ServiceCall::chama(
+        [&](QVariant& r) { return Srv_trk04510::setFechaVenda(CdFilial, nrComanda, nrVendaRest, QString(), r); },
+        true, QStringLiteral("setFechaVenda"), ServiceCall::kUnidadeTela,
+        CdFilial + QLatin1Char('-') + nrComanda + QLatin1Char('-') + nrVendaRest + QLatin1Char('-'),
+        QStringLiteral("002"));
+    LogControleEntrega(QStringLiteral("fim setFechaVenda"));
 }

@@ -122,6 +122,8 @@ public:
     void dbgControlEntregaDblClick();
     bool Vendedor_Valido(const QString& codigo);
     void FecharPedidosDLV(const QString& nrEntrega);
+    void FechaVendaDLV(QString& nsu);
+    void PerguntaNsu(QString& nsu);
     void ControlePanelNSU(bool mostra);
     QFrame* Shape2 = nullptr;                  // the payment panel's frame
     QLabel *lblFilial = nullptr, *Label10 = nullptr;   // its fixed captions
@@ -172,6 +174,7 @@ private:
     void GravaOperacao(Caminho caminho, bool saida, const QString& vendedor, const QString& prefixoLog);
     void GravaPeloCaminho(bool bosair, const QString& prefixoTroca, const QString& prefixoChegada);
     void AbreTelaEntrega(const QVariantList& valores, bool& bosair);
+    QString EntregaDaTroca();
     void LimpaFiltroEntregadores();
     void DesmarcaQuadro();
 };

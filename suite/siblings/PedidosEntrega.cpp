@@ -31,15 +31,16 @@ SELECT VE.NRCOMANDAVND, VE.NRSEQVENDA, CD.NMCONSUMIDOR, VE.DSCOMANDAVND, VE.CDCA
  ORDER BY VE.NRCOMANDAVND
 )");
 
+// An order that is back (arrival time written) but whose ticket is still open
+// is listed too: its closing stopped halfway, and only here can it be finished.
 const QString kEntregasEmRota = QStringLiteral(R"(
 SELECT VE.NRCOMANDAVND, VE.NRSEQVENDA, CD.NMCONSUMIDOR, VE.DSCOMANDAVND, VE.CDCAIXA,
-       VE.DSENDECONSVENDA, VE.DTSAIDAVENDA, VE.NRENTREGAPEDVND, VE.CDVENDEDOR, VD.NMFANVEN
+       VE.DSENDECONSVENDA, VE.DTSAIDAVENDA, VE.DTCHEGAVENDA, VE.NRENTREGAPEDVND, VE.CDVENDEDOR, VD.NMFANVEN
   FROM VENDA VE LEFT JOIN VENDEDOR VD ON (VD.CDVENDEDOR = VE.CDVENDEDOR), COMANDAVEN CO, CONSUMIDOR CD
  WHERE VE.CDFILIAL = :P_CDFILIAL
    AND VE.CDLOJA = :P_CDLOJA
    AND VE.IDSITUVENDA = 'O'
    AND VE.DTSAIDAVENDA IS NOT NULL
-   AND VE.DTCHEGAVENDA IS NULL
    AND VE.NRENTREGAPEDVND IS NOT NULL
    AND CO.CDFILIAL = VE.CDFILIAL
    AND CO.NRCOMANDA = VE.NRCOMANDAVND
@@ -113,6 +114,7 @@ QList<PedidoEntrega> carregaPedidos(bool saida, const Loja& loja)
         e.endereco = txt(i, "DSENDECONSVENDA");
         e.hora = p.value(i, saida ? QStringLiteral("DTVENDA") : QStringLiteral("DTSAIDAVENDA")).toDateTime();
         e.saiu = p.value(i, QStringLiteral("DTSAIDAVENDA")).toDateTime().isValid();
+        e.aguardaFechamento = !saida && p.value(i, QStringLiteral("DTCHEGAVENDA")).toDateTime().isValid();
         if (e.saiu) {
             e.nrEntrega = txt(i, "NRENTREGAPEDVND");
             e.cdVendedor = txt(i, "CDVENDEDOR");

@@ -1,7 +1,8 @@
 #pragma once
 // What the delivery selection screen lists: the store's open delivery orders
 // (departure; those out already are there for a courier swap) or the
-// deliveries out with a courier (arrival), read on a connection of its own from the support package's
+// deliveries out with a courier and those back whose closing is not finished
+// (arrival), read on a connection of its own from the support package's
 // connection setting, for the branch and store of the local parameter file.
 // The package's answer is a marked-orders packet of the seven fields the
 // delivery screen and its data service exchange.
@@ -25,6 +26,7 @@ struct PedidoEntrega {
     QString cdCaixa;
     QString endereco;
     QDateTime hora;         // departure: when it was sold; arrival: when it left
+    bool aguardaFechamento = false;   // arrival: back already, its closing not finished
 };
 
 // Branch and store of PARAMETROSZEL.CDS beside the host. Raises
@@ -36,7 +38,8 @@ struct Loja {
 Loja lojaDosParametros();
 
 // Departure: the board's orders, by order number. Arrival: the dispatched
-// ones, by delivery number and order number. Raises platform::Exception.
+// ones not closed yet, by delivery number and order number. Raises
+// platform::Exception.
 QList<PedidoEntrega> carregaPedidos(bool saida, const Loja& loja);
 
 // The order's label as the operator knows it: without "DLV_" or "ENC_".

@@ -2,6 +2,8 @@
 
 #include "suite/siblings/DialogWidgets.h"
 
+#include "platform/Formats.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -17,14 +19,25 @@ namespace Pkg_Kbn07104 {
 
 namespace {
 
+// The time alone is today's; an order or delivery of another day says its date.
 QString hora(const QDateTime& quando)
 {
-    return quando.isValid() ? quando.toString(QStringLiteral("HH:mm")) : QString();
+    if (!quando.isValid())
+        return QString();
+    const QString texto = quando.toString(QStringLiteral("HH:mm"));
+    return quando.date() == QDate::currentDate() ? texto : platform::dateToStr(quando.date()) + u' ' + texto;
 }
 
 QString entregador(const PedidoEntrega& e)
 {
     return e.nmVendedor.isEmpty() ? e.cdVendedor : QStringLiteral("%1 - %2").arg(e.cdVendedor, e.nmVendedor);
+}
+
+// A delivery back already whose closing stopped on the way says so: picking
+// it finishes the closing.
+QString situacao(const PedidoEntrega& e)
+{
+    return e.aguardaFechamento ? QStringLiteral("Aguardando fechamento") : QString();
 }
 
 } // namespace
@@ -69,6 +82,14 @@ TfrmTelaTrk04310::TfrmTelaTrk04310(const QString& titulo, bool saida, QList<Pedi
     m_troca = new QCheckBox(QStringLiteral("Trocar entregador"), this);
     m_troca->setObjectName(QStringLiteral("chkTrocaEntregador"));
     rodape->addWidget(m_troca);
+    // A tick box is ticked between two codes: the code box keeps the typing.
+    for (QCheckBox* caixa : {m_emRota, m_troca}) {
+        caixa->installEventFilter(this);
+        connect(caixa, &QCheckBox::toggled, this, [this] {
+            m_codigo->setFocus();
+            m_codigo->selectAll();
+        });
+    }
     rodape->addStretch(1);
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
@@ -120,14 +141,15 @@ void TfrmTelaTrk04310::montaLista()
         m_saida ? QStringList{QStringLiteral("\u2713"), QStringLiteral("Pedido"), QStringLiteral("Cliente"),
                               QStringLiteral("Endereço"), QStringLiteral("Hora"), QStringLiteral("Em rota com")}
                 : QStringList{QStringLiteral("\u2713"), QStringLiteral("Entrega"), QStringLiteral("Entregador"),
-                              QStringLiteral("Pedido"), QStringLiteral("Cliente"), QStringLiteral("Saída")};
+                              QStringLiteral("Pedido"), QStringLiteral("Cliente"), QStringLiteral("Saída"),
+                              QStringLiteral("Situação")};
     m_modelo->setColumnCount(int(titulos.size()));
     m_modelo->setHorizontalHeaderLabels(titulos);
     for (const PedidoEntrega& e : m_pedidos) {
         QStringList textos = m_saida ? QStringList{rotuloDoPedido(e.dsComanda), e.nmConsumidor, e.endereco, hora(e.hora),
                                                    e.saiu ? entregador(e) : QString()}
                                      : QStringList{e.nrEntrega, entregador(e), rotuloDoPedido(e.dsComanda),
-                                                   e.nmConsumidor, hora(e.hora)};
+                                                   e.nmConsumidor, hora(e.hora), situacao(e)};
         QList<QStandardItem*> itens;
         auto* marcaItem = new QStandardItem;
         marcaItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -190,9 +212,10 @@ void TfrmTelaTrk04310::marca(int linha, bool valor)
     else if (m_saida)
         avisa(QStringLiteral("Pedido %1 marcado.").arg(rotuloDoPedido(e.dsComanda)));
     else
-        avisa(QStringLiteral("Entrega %1 de %2: %3 pedido(s).")
+        avisa(QStringLiteral("Entrega %1 de %2: %3 pedido(s).%4")
                   .arg(e.nrEntrega, entregador(e))
-                  .arg(marcados().size()));
+                  .arg(marcados().size())
+                  .arg(e.aguardaFechamento ? QStringLiteral(" Aguardando fechamento.") : QString()));
 }
 
 void TfrmTelaTrk04310::alterna(int linha)
@@ -259,7 +282,7 @@ bool TfrmTelaTrk04310::eventFilter(QObject* watched, QEvent* event)
     const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
     if (watched == m_codigo) {
         if (enter) {
-            m_codigo->text().trimmed().isEmpty() ? confirma() : marcaDigitado();
+            confirmaOuMarcaDigitado();
             return true;
         }
         if (tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Down || tecla->key() == Qt::Key_PageUp
@@ -268,12 +291,14 @@ bool TfrmTelaTrk04310::eventFilter(QObject* watched, QEvent* event)
             QApplication::sendEvent(m_lista, &copia);
             return true;
         }
-    } else if (watched == m_lista) {
+    } else if (watched == m_lista || watched == m_emRota || watched == m_troca) {
         if (enter) {
-            confirma();
+            confirmaOuMarcaDigitado();
             return true;
         }
         if (tecla->key() == Qt::Key_Space) {
+            if (watched != m_lista)
+                return QDialog::eventFilter(watched, event);   // ticks the box
             alterna(m_lista->currentIndex().row());
             return true;
         }
@@ -288,10 +313,17 @@ bool TfrmTelaTrk04310::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Enter with a code typed picks that order, wherever the focus is; with the
+// box empty it confirms.
+void TfrmTelaTrk04310::confirmaOuMarcaDigitado()
+{
+    m_codigo->text().trimmed().isEmpty() ? confirma() : marcaDigitado();
+}
+
 void TfrmTelaTrk04310::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        confirma();
+        confirmaOuMarcaDigitado();
         return;
     }
     QDialog::keyPressEvent(event);   // Esc rejects

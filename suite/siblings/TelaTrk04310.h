@@ -3,14 +3,15 @@
 // flag, a flag not used here, and (double click on the board) the number of
 // an order to start with marked. For a departure it lists the orders that
 // have not left, and with "Mostrar pedidos em rota" ticked also those out
-// (a courier swap); for an arrival the deliveries out with a courier, and
+// (a courier swap); for an arrival the deliveries out with a courier (and
+// those back whose closing is not finished, marked so), and
 // marking one order marks its whole delivery (an arrival records one
 // delivery). On return element 0 of `resultado` is the marked-orders packet
 // (empty on cancel) and element 1 the "Trocar entregador" flag.
 //
 // Keys: a click or Space marks the row under the cursor; an order code typed
-// in the box and Enter marks that order; Enter with the box empty confirms;
-// Esc cancels. Object names: the dialog "frmTrk04310", "lblTitulo",
+// in the box and Enter marks that order (the box keeps the focus when a tick
+// box is ticked); Enter with the box empty confirms; Esc cancels. Object names: the dialog "frmTrk04310", "lblTitulo",
 // "grdPedidos", "edtPedido", "chkEmRota", "chkTrocaEntregador", "lblAviso",
 // "btnConfirmar", "btnCancelar".
 #include "suite/siblings/PedidosEntrega.h"
@@ -49,6 +50,7 @@ private:
     bool marcado(int linha) const;
     void marcaDigitado();
     void confirma();
+    void confirmaOuMarcaDigitado();
     void avisa(const QString& texto);
 
     bool m_saida;

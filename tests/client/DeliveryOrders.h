@@ -13,9 +13,11 @@
 #include <QFile>
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <stdexcept>
 
 namespace DeliveryOrders {
 
@@ -94,6 +96,24 @@ inline QStringList consulta(const QString& banco, const QString& sql)
     }
     QSqlDatabase::removeDatabase(nome);
     return out;
+}
+
+// One statement run whole on the test database (a trigger's body holds
+// semicolons of its own); raises when the database refuses it.
+inline void executaUm(const QString& banco, const QString& sql)
+{
+    const QString nome = QStringLiteral("executa-entregas");
+    QString erro;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(banco);
+        QSqlQuery q(db);
+        if (!db.open() || !q.exec(sql))
+            erro = q.lastError().text() + db.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    if (!erro.isEmpty())
+        throw std::runtime_error(erro.toStdString());
 }
 
 // Each ticket's state followed by its routing state, by ticket number.

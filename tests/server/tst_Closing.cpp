@@ -77,18 +77,29 @@ private slots:
         QFETCH(QStringList, sales);
         ServerDatabase db;
         addClosingFixture(db);
+        // Sale 1 is back and closed; sale 3 is out.
+        db.exec("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00' WHERE NRSEQVENDA = '1'");
+        db.exec("UPDATE COMANDAVEN SET IDSTCOMANDA = 'X' WHERE NRCOMANDA = '10'");
         QVariant result;
         QCOMPARE(getEntregaVend(nrEntrega, result), 0);
         const DataPacket packet = DataPacket::fromVariant(result);
         // The label's second copy (column 7) may carry any name.
         QStringList names = namesOf(packet);
-        QCOMPARE(names.size(), 9);
+        // After the nine columns, where each sale stands: back or not, its ticket's state.
+        QCOMPARE(names.size(), 11);
         names[7] = "*";
         QCOMPARE(names, (QStringList{"CDFILIAL", "NRSEQVENDA", "NRVENDAREST", "DSCOMANDAVND", "NRCOMANDAVND",
-                                     "NRENTREGAPEDVND", "NMCONSUMIDOR", "*", "CDCAIXA"}));
+                                     "NRENTREGAPEDVND", "NMCONSUMIDOR", "*", "CDCAIXA", "DTCHEGAVENDA",
+                                     "IDSTCOMANDA"}));
         QStringList got;
         for (int row = 0; row < packet.rowCount(); ++row)
             got << packet.value(row, "NRSEQVENDA").toString();
+        QStringList states;
+        for (int row = 0; row < packet.rowCount(); ++row)
+            states << packet.value(row, "NRSEQVENDA").toString() + ":" + packet.value(row, "IDSTCOMANDA").toString()
+                          + (packet.value(row, "DTCHEGAVENDA").toDateTime().isValid() ? " back" : "");
+        states.sort();
+        QCOMPARE(states, nrEntrega == "0001000009" ? (QStringList{"1:X back", "3:5"}) : QStringList());
         got.sort();
         QCOMPARE(got, sales);
         if (!sales.isEmpty()) {
@@ -234,6 +245,44 @@ private slots:
         QCOMPARE(result, QVariant(QStringLiteral("ERROcomanda travada")));
 
         QVERIFY_THROWS_EXCEPTION(platform::Exception, setMovCaixaNSU("0001", "001", "1", "1", "123456"));
+        QVERIFY(nsuOf(db, "1").isNull());
+        QCOMPARE(ticketColumn(db, "IDSTCOMANDA", "10"), QStringLiteral("5"));
+    }
+
+    // A text longer than its parameter is refused before anything runs, in
+    // the words of what the call does: a read says nothing was read.
+    void overLongTextIsRefused_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("wording");
+        QTest::newRow("getEntregaVend") << "getEntregaVend" << "A consulta não foi feita.";
+        QTest::newRow("getValVenda") << "getValVenda" << "A consulta não foi feita.";
+        QTest::newRow("setFechaVenda") << "setFechaVenda" << "Nada foi gravado.";
+        QTest::newRow("setMovCaixaNSU") << "setMovCaixaNSU" << "Nada foi gravado.";
+    }
+
+    void overLongTextIsRefused()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, wording);
+        ServerDatabase db;
+        addClosingFixture(db);
+        const QString longo = QStringLiteral("00010000090000001");   // 17 characters
+        QVariant result;
+        int status = 0;
+        if (function == "getEntregaVend")
+            status = getEntregaVend(longo, result);
+        else if (function == "getValVenda")
+            status = getValVenda(longo, "10", result);
+        else if (function == "setFechaVenda")
+            status = setFechaVenda("0001", longo, "R1", "", result);
+        else
+            result = setMovCaixaNSU("0001", "001", "1", "1", longo);
+        QCOMPARE(status, 0);
+        const QString text = result.toString();
+        QVERIFY2(text.contains(longo) && text.contains(wording), qPrintable(text));
+        const QString other = wording == "Nada foi gravado." ? "A consulta não foi feita." : "Nada foi gravado.";
+        QVERIFY2(!text.contains(other), qPrintable(text));
         QVERIFY(nsuOf(db, "1").isNull());
         QCOMPARE(ticketColumn(db, "IDSTCOMANDA", "10"), QStringLiteral("5"));
     }

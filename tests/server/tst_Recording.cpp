@@ -133,6 +133,28 @@ private slots:
         QCOMPARE(ticketColumn(db, "IDSTCOMANDA", "10"), QStringLiteral("P"));
     }
 
+    // A sale says the delivery and the courier it left with last; another
+    // register's sale of the same number is another sale.
+    void theDeliveryASaleTravelsUnder()
+    {
+        ServerDatabase db;
+        addCustomer(db);
+        addOrder(db, threeOrders().first());
+        QVariant outcome;
+        QCOMPARE(depart({threeOrders().first()}, outcome, "0009"), 0);
+        QCOMPARE(outcome, QVariant(true));
+
+        QVariant result;
+        QCOMPARE(getNrEntregaVenda(kFilial, "001", "1", result), 0);
+        platform::DataPacket packet = platform::DataPacket::fromVariant(result);
+        QCOMPARE(packet.rowCount(), 1);
+        QCOMPARE(packet.value(0, "NRENTREGAPEDVND").toString(), QStringLiteral("0001000001"));
+        QCOMPARE(packet.value(0, "CDVENDEDOR").toString(), QStringLiteral("0009"));
+
+        QCOMPARE(getNrEntregaVenda(kFilial, "002", "1", result), 0);
+        QCOMPARE(platform::DataPacket::fromVariant(result).rowCount(), 0);
+    }
+
     // Two sales carry the delivery number; the arrival updates each under the
     // caller's branch, so a sale of another branch changes no row. The last
     // sale decides the outcome; false rolls the whole call back.
@@ -173,6 +195,40 @@ private slots:
         QCOMPARE(!ticketColumn(db, "DTCHEGACMD", "10", firstBranch).isEmpty(), firstWritten);
         QCOMPARE(!saleColumn(db, "DTCHEGAVENDA", "2", lastBranch).isEmpty(), lastWritten);
         QCOMPARE(!ticketColumn(db, "DTCHEGACMD", "11", lastBranch).isEmpty(), lastWritten);
+        QVERIFY(!db.rdm().adcControlEntradaSaida.inTransaction());
+    }
+
+    // A delivery back already whose closing stopped halfway is picked again
+    // to finish it: the arrival written stays; a sale of it not back yet
+    // gets its own. With every sale back nothing is written, and it is no
+    // failure.
+    void anArrivalKeepsTheArrivalOfSalesBackAlready()
+    {
+        ServerDatabase db;
+        addCustomer(db);
+        addOrder(db, {"10", "1", "001", "R1", "A", "5", "0001", "0001000009"});
+        addOrder(db, {"11", "2", "001", "R2", "A", "5", "0001", "0001000009"});
+        const QString back = QStringLiteral("2024-05-10 21:00:00");
+        db.exec("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00' WHERE NRSEQVENDA = '1'");
+        db.exec("UPDATE COMANDAVEN SET DTCHEGACMD = '2024-05-10 21:00:00' WHERE NRCOMANDA = '10'");
+
+        QVariant result;
+        QCOMPARE(arrive("0001000009", result), 0);
+        QCOMPARE(result, QVariant(true));
+        QCOMPARE(saleColumn(db, "DTCHEGAVENDA", "1"), back);
+        QCOMPARE(ticketColumn(db, "DTCHEGACMD", "10"), back);
+        const QString second = saleColumn(db, "DTCHEGAVENDA", "2");
+        QVERIFY(!second.isEmpty() && second != back);
+        QVERIFY(!ticketColumn(db, "DTCHEGACMD", "11").isEmpty());
+
+        db.exec("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00'");
+        db.exec("UPDATE COMANDAVEN SET DTCHEGACMD = '2024-05-10 21:00:00'");
+        QCOMPARE(arrive("0001000009", result), 0);
+        QCOMPARE(result, QVariant(true));
+        for (const char* sale : {"1", "2"})
+            QCOMPARE(saleColumn(db, "DTCHEGAVENDA", sale), back);
+        for (const char* ticket : {"10", "11"})
+            QCOMPARE(ticketColumn(db, "DTCHEGACMD", ticket), back);
         QVERIFY(!db.rdm().adcControlEntradaSaida.inTransaction());
     }
 

@@ -29,6 +29,7 @@ private slots:
         QTest::newRow("getAgruPed") << "getAgruPed" << 2;
         QTest::newRow("getRoteirizador") << "getRoteirizador" << 2;
         QTest::newRow("GetImpPedido") << "GetImpPedido" << 4;
+        QTest::newRow("getNrEntregaVenda") << "getNrEntregaVenda" << 3;
         QTest::newRow("getEntregaVend") << "getEntregaVend" << 1;
         QTest::newRow("getValVenda") << "getValVenda" << 2;
         QTest::newRow("setFechaVenda") << "setFechaVenda" << 4;

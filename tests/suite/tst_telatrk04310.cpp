@@ -6,6 +6,7 @@
 #include "db/DemoDatabase.h"
 #include "platform/DataPacket.h"
 #include "platform/Exceptions.h"
+#include "platform/Formats.h"
 #include "platform/HostPaths.h"
 #include "suite/host/ParametrosDemo.h"
 #include "suite/siblings/TelaTrk04310.h"
@@ -27,7 +28,9 @@ namespace {
 
 // Branch 0001, store 01 (the demo parameter file). Orders 1001 and 2500
 // wait for a courier; delivery 0001900001 (1002, 1003) and 0001900002 (1004)
-// are out; the others are finished, back, closed or of another store.
+// are out; delivery 0001900003 (1006) is back with its ticket still open (its
+// closing stopped halfway); the others are finished, closed or of another
+// store.
 const char* const kFixture = R"(
 INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR) VALUES
   ('0001', '00000001', 'Mariana Almeida'), ('0001', '00000002', '<b>Rui</b> Costa');
@@ -90,6 +93,7 @@ private slots:
 private:
     // Opens the screen with these values and lets `acoes` drive it.
     Resultado roda(const QVariantList& valores, const std::function<void(QWidget*)>& acoes);
+    void executaSql(const QString& sql);
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -100,14 +104,9 @@ void TstTelaTrk04310::init()
     ParametrosDemo::pacote().saveToFile(m_dir->filePath(ParametrosDemo::nomeArquivo()));
     const QString banco = m_dir->filePath(QStringLiteral("entrega.db"));
     DemoDb::createSchemaDatabase(banco);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-        db.setDatabaseName(banco);
-        QVERIFY(db.open());
-        DemoDb::applySql(db, QString::fromUtf8(kFixture));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    executaSql(QString::fromUtf8(kFixture));
+    // dd/mm/yyyy whatever the machine says.
+    platform::setRegionalFormats(platform::fallbackRegionalFormats());
     qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1").arg(banco).toUtf8());
 }
 
@@ -116,6 +115,18 @@ void TstTelaTrk04310::cleanup()
     qunsetenv("DELIVERY_CONNECTION");
     platform::setHostExecutableOverride({});
     m_dir.reset();
+}
+
+void TstTelaTrk04310::executaSql(const QString& sql)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(m_dir->filePath(QStringLiteral("entrega.db")));
+        QVERIFY(db.open());
+        DemoDb::applySql(db, sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
 }
 
 Resultado TstTelaTrk04310::roda(const QVariantList& valores, const std::function<void(QWidget*)>& acoes)
@@ -143,23 +154,32 @@ void TstTelaTrk04310::listsTheOrdersOfTheOperation_data()
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<bool>("saida");
     QTest::addColumn<bool>("emRota");   // "Mostrar pedidos em rota" ticked
+    QTest::addColumn<QString>("sqlExtra");
     QTest::addColumn<QStringList>("linhas");
 
+    // A delivery of today shows its time alone; one of another day its date too.
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString deHoje = QStringLiteral(
+        "UPDATE VENDA SET DTVENDA = '%1 11:02:00.000', DTSAIDAVENDA = '%1 11:20:00.000' WHERE NRSEQVENDA = '0000000104';")
+                               .arg(hoje);
+
     QTest::newRow("departure: orders not dispatched")
-        << QStringLiteral("Saída do pedido") << true << false
-        << QStringList{"1001|Mariana Almeida|Rua Joaquim Távora, 77|18:05|", "77|<b>Rui</b> Costa|Rua Canário, 114|18:40|"};
+        << QStringLiteral("Saída do pedido") << true << false << QString()
+        << QStringList{"1001|Mariana Almeida|Rua Joaquim Távora, 77|14/03/2025 18:05|",
+                       "77|<b>Rui</b> Costa|Rua Canário, 114|14/03/2025 18:40|"};
     QTest::newRow("departure, orders out shown for a courier swap")
-        << QStringLiteral("Troca Entregador") << true << true
-        << QStringList{"1001|Mariana Almeida|Rua Joaquim Távora, 77|18:05|",
-                       "1002|<b>Rui</b> Costa|Rua A, 1|18:10|0001 - Carlos Eduardo",
-                       "1003|Mariana Almeida|Rua B, 2|18:12|0001 - Carlos Eduardo",
-                       "1004|Mariana Almeida|Rua C, 3|18:20|0002 - Marcos Vinícius",
-                       "77|<b>Rui</b> Costa|Rua Canário, 114|18:40|"};
+        << QStringLiteral("Troca Entregador") << true << true << deHoje
+        << QStringList{"1001|Mariana Almeida|Rua Joaquim Távora, 77|14/03/2025 18:05|",
+                       "1002|<b>Rui</b> Costa|Rua A, 1|14/03/2025 18:10|0001 - Carlos Eduardo",
+                       "1003|Mariana Almeida|Rua B, 2|14/03/2025 18:12|0001 - Carlos Eduardo",
+                       "1004|Mariana Almeida|Rua C, 3|11:02|0002 - Marcos Vinícius",
+                       "77|<b>Rui</b> Costa|Rua Canário, 114|14/03/2025 18:40|"};
     QTest::newRow("arrival: deliveries out, with number and courier")
-        << QStringLiteral("Chegada do Entregador") << false << false
-        << QStringList{"0001900001|0001 - Carlos Eduardo|1002|<b>Rui</b> Costa|18:35",
-                       "0001900001|0001 - Carlos Eduardo|1003|Mariana Almeida|18:35",
-                       "0001900002|0002 - Marcos Vinícius|1004|Mariana Almeida|19:02"};
+        << QStringLiteral("Chegada do Entregador") << false << false << deHoje
+        << QStringList{"0001900001|0001 - Carlos Eduardo|1002|<b>Rui</b> Costa|14/03/2025 18:35|",
+                       "0001900001|0001 - Carlos Eduardo|1003|Mariana Almeida|14/03/2025 18:35|",
+                       "0001900002|0002 - Marcos Vinícius|1004|Mariana Almeida|11:20|",
+                       "0001900003|0002 - Marcos Vinícius|1006|Mariana Almeida|14/03/2025 18:50|Aguardando fechamento"};
 }
 
 void TstTelaTrk04310::listsTheOrdersOfTheOperation()
@@ -167,7 +187,10 @@ void TstTelaTrk04310::listsTheOrdersOfTheOperation()
     QFETCH(QString, titulo);
     QFETCH(bool, saida);
     QFETCH(bool, emRota);
+    QFETCH(QString, sqlExtra);
     QFETCH(QStringList, linhas);
+    if (!sqlExtra.isEmpty())
+        executaSql(sqlExtra);
 
     QStringList vistas;
     Qt::TextFormat formatoTitulo = Qt::AutoText;
@@ -196,7 +219,8 @@ void TstTelaTrk04310::marksAndHandsBackThePacket_data()
 {
     // Steps: "k:TEXT" types (into whatever has the focus), "click:N" clicks row N, "space"
     // presses Space on the list, "emrota" ticks "Mostrar pedidos em rota",
-    // "swap" ticks "Trocar entregador", "Enter"
+    // "swap" ticks "Trocar entregador" ("clickemrota", "clickswap": with the
+    // mouse), "focuslist" puts the focus on the list, "Enter"
     // and "Esc" go to the widget that has the focus.
     QTest::addColumn<bool>("saida");
     QTest::addColumn<QString>("pedidoInicial");
@@ -225,11 +249,24 @@ void TstTelaTrk04310::marksAndHandsBackThePacket_data()
     QTest::newRow("departure: an order out is dispatched again once shown (courier swap)")
         << true << QString() << QStringList{"k:1002", "Enter", "emrota", "k:1002", "Enter", "Enter"}
         << QStringList{QStringLiteral("0000001002|0000000102|<b>Rui</b> Costa|||DLV_1002|001")} << false;
+    // A click on a tick box takes the focus; the code box gets it back, and
+    // Enter with a code typed picks that order wherever the focus is.
+    QTest::newRow("F8: code typed after ticking in-route with the mouse")
+        << true << QString() << QStringList{"k:1002", "Enter", "clickemrota", "k:1002", "Enter", "Enter"}
+        << QStringList{QStringLiteral("0000001002|0000000102|<b>Rui</b> Costa|||DLV_1002|001")} << false;
+    QTest::newRow("F8: code typed, then Enter on the list")
+        << true << QString() << QStringList{"clickemrota", "k:1004", "focuslist", "Enter", "Enter"}
+        << QStringList{QStringLiteral("0000001004|0000000104|Mariana Almeida|||ENC_1004|001")} << false;
+    QTest::newRow("arrival: code typed after ticking the swap with the mouse")
+        << false << QString() << QStringList{"clickswap", "k:1004", "Enter", "Enter"} << QStringList{o1004} << true;
     QTest::newRow("arrival: one order marks its whole delivery") << false << QString()
                                                                  << QStringList{"click:1", "Enter"}
                                                                  << QStringList{o1002, o1003} << false;
     QTest::newRow("arrival: another delivery takes the place of the first")
         << false << QString() << QStringList{"click:0", "k:1004", "Enter", "Enter"} << QStringList{o1004} << false;
+    QTest::newRow("arrival: a delivery back, waiting for its closing, is picked like the others")
+        << false << QString() << QStringList{"k:1006", "Enter", "Enter"}
+        << QStringList{QStringLiteral("0000001006|0000000106|Mariana Almeida|0002|0001900003|DLV_1006|001")} << false;
     QTest::newRow("arrival: double-clicked order, courier swap ticked")
         << false << QStringLiteral("0000001003") << QStringList{"swap", "Enter"} << QStringList{o1002, o1003}
         << true;
@@ -260,6 +297,14 @@ void TstTelaTrk04310::marksAndHandsBackThePacket()
                 QTest::keyClick(lista, Qt::Key_Space);
             } else if (passo == QLatin1String("emrota")) {
                 d->findChild<QCheckBox*>(QStringLiteral("chkEmRota"))->setChecked(true);
+            } else if (passo == QLatin1String("clickemrota") || passo == QLatin1String("clickswap")) {
+                auto* caixa = d->findChild<QCheckBox*>(passo == QLatin1String("clickemrota")
+                                                           ? QStringLiteral("chkEmRota")
+                                                           : QStringLiteral("chkTrocaEntregador"));
+                QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(8, caixa->height() / 2));
+                QVERIFY(caixa->isChecked());
+            } else if (passo == QLatin1String("focuslist")) {
+                lista->setFocus();
             } else if (passo == QLatin1String("swap")) {
                 d->findChild<QCheckBox*>(QStringLiteral("chkTrocaEntregador"))->setChecked(true);
             } else {

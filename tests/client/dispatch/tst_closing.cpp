@@ -2,6 +2,7 @@
 // the store's settings say, the payment panel, the codes stored, the tickets
 // closed, the log lines and the final message.
 #include "client/frame/TfrmControleSaidaEnt.h"
+#include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "tests/client/DeliveryOrders.h"
 #include "tests/support/ScreenFixture.h"
@@ -62,6 +63,8 @@ private slots:
     void cancelledKeypadStoresNothing();
     void threeSalesWriteTwelveLogLines();
     void nsuThatCannotBeStoredIsReported();
+    void panelHiddenOnEveryFailure_data();
+    void panelHiddenOnEveryFailure();
 };
 
 void TstClosing::initTestCase()
@@ -241,6 +244,40 @@ void TstClosing::nsuThatCannotBeStoredIsReported()
     QVERIFY2(erros[0].texto.contains(QStringLiteral("P_CDNSUHOSTTEF")), qPrintable(erros[0].texto));
     QCOMPARE(f.presenter->last().texto, kFinalizadas);
     QCOMPARE(DeliveryOrders::situacaoComandas(f.caminhoBanco()), QStringList{QStringLiteral("XF")});
+}
+
+void TstClosing::panelHiddenOnEveryFailure_data()
+{
+    QTest::addColumn<QString>("falha");
+    QTest::newRow("the keypad fails") << "teclado";
+    QTest::newRow("storing the code raises") << "gravacao";
+}
+
+void TstClosing::panelHiddenOnEveryFailure()
+{
+    QFETCH(QString, falha);
+    ScreenFixture f(kPedeNsu, entrega({QStringLiteral("31")}, kCartao, QStringLiteral("'31', '1', 'E', 50.00, '010'")));
+    ScriptedSiblings siblings;
+    siblings.queueTeclado(QStringLiteral("123456"));
+    TfrmControleSaidaEnt* t = f.criaEMostraTela();
+    bool visivel = false;
+    siblings.duringCall = [&](const char*) {
+        visivel = t->panNSU->isVisible();
+        if (falha == QLatin1String("teclado"))
+            throw platform::Exception(QStringLiteral("teclado fora do ar"));
+    };
+    // The database ends the transaction itself: the rollback fails and the store raises.
+    if (falha == QLatin1String("gravacao"))
+        DeliveryOrders::executaUm(f.caminhoBanco(), QStringLiteral("CREATE TRIGGER FALHA_MOV BEFORE UPDATE ON MOVCAIXA"
+                                                                   " BEGIN SELECT RAISE(ROLLBACK, 'movimento travado'); END"));
+
+    QVERIFY_THROWS_EXCEPTION(std::exception, t->FecharPedidosDLV(kEntrega));
+
+    QVERIFY(visivel);
+    QVERIFY(t->panNSU->isHidden());
+    QCOMPARE(nsus(f), QStringList{QStringLiteral("<null>")});
+    QCOMPARE(DeliveryOrders::situacaoComandas(f.caminhoBanco()), QStringList{QStringLiteral("5")});
+    QVERIFY(!f.presenter->texts().contains(kFinalizadas));
 }
 
 QTEST_MAIN(TstClosing)

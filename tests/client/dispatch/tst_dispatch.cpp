@@ -8,6 +8,7 @@
 #include "tests/client/DeliveryOrders.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/ScriptedSiblings.h"
+#include "suite/siblings/PedidosEntrega.h"
 
 #include <QTest>
 
@@ -64,8 +65,10 @@ private slots:
     void departureOfMarkedOrders();
     void departureViaSelectionScreen();
     void arrivalRecordsAndCloses();
+    void arrivalWithSwapFlagRedispatches_data();
     void arrivalWithSwapFlagRedispatches();
     void arrivalNotRecordedClosesNothing();
+    void closingStoppedHalfwayIsFinishedFromTheArrivalList();
     void arrivalWithMarkedOrdersClosesOnce();
     void timerReloadWhileCourierSearchIsOpen_data();
     void timerReloadWhileCourierSearchIsOpen();
@@ -202,12 +205,29 @@ void TstDispatch::arrivalRecordsAndCloses()
     QVERIFY(!t->BoSaida);
 }
 
+void TstDispatch::arrivalWithSwapFlagRedispatches_data()
+{
+    QTest::addColumn<QStringList>("trazidos");    // the orders the other courier brought back
+    QTest::addColumn<QStringList>("tickets");
+    QTest::addColumn<QString>("venda22");         // 22 when it stays out: "-", else its line
+    QTest::newRow("the whole delivery") << QStringList{"21", "22"} << QStringList{"11 P", "12 P", "21 X", "22 X"}
+                                        << QString();
+    QTest::newRow("one order of it") << QStringList{"21"} << QStringList{"11 P", "12 P", "21 X", "22 5"}
+                                     << QStringLiteral("22 0007 0001000005 saiu -");
+}
+
 void TstDispatch::arrivalWithSwapFlagRedispatches()
 {
+    QFETCH(QStringList, trazidos);
+    QFETCH(QStringList, tickets);
+    QFETCH(QString, venda22);
     abre();
-    // Order 21 leaves again with Ana; the rest of its old delivery is closed.
-    siblings->queueTelaTrk04310(
-        {DeliveryOrders::pacoteAgrupPed(*t->cdsAgrupPed, {{QStringLiteral("21"), kEntrega}}), true});
+    // Ana brought the orders back: they are recorded under her and closed
+    // there; what she did not bring stays out with Rui.
+    QList<DeliveryOrders::Linha> linhas;
+    for (const QString& nr : trazidos)
+        linhas << DeliveryOrders::Linha{nr, kEntrega};
+    siblings->queueTelaTrk04310({DeliveryOrders::pacoteAgrupPed(*t->cdsAgrupPed, linhas), true});
     siblings->queuePesquisaLocate(QStringLiteral("CDVENDEDOR"), QStringLiteral("0009"));
 
     t->bldChegadaClick();
@@ -215,12 +235,17 @@ void TstDispatch::arrivalWithSwapFlagRedispatches()
     QCOMPARE(siblings->pesquisaCalls.size(), 1);
     const QString nova = entregaDe(*f, QStringLiteral("21"));
     QVERIFY(nova != kEntrega);
-    QCOMPARE(vendas(*f).mid(2), (QStringList{"21 0009 " + nova + " saiu -", "22 0007 0001000005 saiu -"}));
-    QCOMPARE(comandas(*f), (QStringList{"11 P", "12 P", "21 5", "22 X"}));
-    QCOMPARE(DeliveryOrders::linhasDoLog(f->pastaHost()).mid(0, 3),
-             (QStringList{"Informar chegada do entregador", "TrocaEntrega - Fechar pedido NRENTREGAPED: 0001000005",
-                          "Processa pedido: 22"}));
+    QStringList esperadas{"21 0009 " + nova + " saiu -"};
+    esperadas << (venda22.isEmpty() ? "22 0009 " + nova + " saiu -" : venda22);
+    QCOMPARE(vendas(*f).mid(2), esperadas);
+    QCOMPARE(comandas(*f), tickets);
+    QStringList log{"Informar chegada do entregador", "TrocaEntrega - Fechar pedido NRENTREGAPED: " + nova};
+    for (const QString& nr : trazidos)
+        log << "Processa pedido: " + nr << "Chama função setFechaVenda" << "Nrcomanda: " + nr + " Nrvendarest: " + nr
+            << "fim setFechaVenda";
+    QCOMPARE(DeliveryOrders::linhasDoLog(f->pastaHost()), log);
     QCOMPARE(f->presenter->texts(), QStringList{kFinalizadas});
+    QCOMPARE(t->cdsConfigComanda->recordCount(), venda22.isEmpty() ? 2 : 3);
 }
 
 void TstDispatch::arrivalNotRecordedClosesNothing()
@@ -243,6 +268,68 @@ void TstDispatch::arrivalNotRecordedClosesNothing()
     QCOMPARE(comandas(*f), (QStringList{"11 P", "12 P", "21 5", "22 5"}));
     QCOMPARE(DeliveryOrders::linhasDoLog(f->pastaHost()), QStringList{"Informar chegada do entregador"});
     QCOMPARE(t->cdsConfigComanda->recordCount(), 4);
+}
+
+void TstDispatch::closingStoppedHalfwayIsFinishedFromTheArrivalList()
+{
+    abre();
+    // The second sale's ticket cannot be closed.
+    DeliveryOrders::executaUm(f->caminhoBanco(),
+                              QStringLiteral("CREATE TRIGGER FALHA_FECHA BEFORE UPDATE OF IDSTCOMANDA ON COMANDAVEN"
+                                             " WHEN NEW.NRCOMANDA = '22' AND NEW.IDSTCOMANDA = 'X'"
+                                             " BEGIN SELECT RAISE(ABORT, 'comanda travada'); END"));
+    const QVariant entrega = DeliveryOrders::pacoteAgrupPed(
+        *t->cdsAgrupPed, {{QStringLiteral("21"), kEntrega}, {QStringLiteral("22"), kEntrega}});
+    siblings->queueTelaTrk04310({entrega, false});
+
+    t->bldChegada->click();
+
+    // The database's refusal, then what was closed and where the rest is.
+    QCOMPARE(f->presenter->count(), 2);
+    QVERIFY2(f->presenter->messages[0].texto.contains(QStringLiteral("comanda travada")),
+             qPrintable(f->presenter->messages[0].texto));
+    QCOMPARE(f->presenter->messages[1].texto,
+             QStringLiteral("1 de 2 venda(s) da entrega 0001000005 fechada(s). As demais podem ser fechadas pela "
+                            "lista de chegada (Chegada, F3)."));
+    QCOMPARE(f->presenter->messages[1].tipo, 3);
+    QCOMPARE(vendas(*f).mid(2), (QStringList{"21 0007 0001000005 saiu chegou", "22 0007 0001000005 saiu chegou"}));
+    QCOMPARE(comandas(*f), (QStringList{"11 P", "12 P", "21 X", "22 5"}));
+
+    // Off the board at once, but on the arrival list, waiting for its closing.
+    QCOMPARE(t->cdsConfigComanda->recordCount(), 2);
+    const QList<Pkg_Kbn07104::PedidoEntrega> lista =
+        Pkg_Kbn07104::carregaPedidos(false, Pkg_Kbn07104::lojaDosParametros());
+    QCOMPARE(lista.size(), 1);
+    QCOMPARE(lista[0].nrComanda, QStringLiteral("22"));
+    QCOMPARE(lista[0].nrEntrega, kEntrega);
+    QVERIFY(lista[0].aguardaFechamento);
+
+    // Picked there, the rest is closed; the arrival is not written again and
+    // the first sale is not closed again.
+    DeliveryOrders::executaUm(f->caminhoBanco(), QStringLiteral("DROP TRIGGER FALHA_FECHA"));
+    f->executaSql(QStringLiteral("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00' WHERE NRSEQVENDA IN ('21', '22');"
+                                 "UPDATE COMANDAVEN SET DTSAIDACMD = '2024-05-10 21:05:00' WHERE NRCOMANDA = '21';"));
+    const int linhasAntes = int(DeliveryOrders::linhasDoLog(f->pastaHost()).size());
+    f->presenter->clear();
+    siblings->queueTelaTrk04310(
+        {DeliveryOrders::pacoteAgrupPed(*t->cdsAgrupPed, {{QStringLiteral("22"), kEntrega}}), false});
+
+    t->bldChegada->click();
+
+    QCOMPARE(f->presenter->texts(), QStringList{kFinalizadas});
+    QCOMPARE(comandas(*f), (QStringList{"11 P", "12 P", "21 X", "22 X"}));
+    QCOMPARE(DeliveryOrders::consulta(f->caminhoBanco(),
+                                      QStringLiteral("SELECT DTCHEGAVENDA FROM VENDA WHERE NRSEQVENDA IN ('21', '22')"
+                                                     " ORDER BY NRSEQVENDA")),
+             (QStringList{"2024-05-10 21:00:00", "2024-05-10 21:00:00"}));
+    QCOMPARE(DeliveryOrders::consulta(f->caminhoBanco(),
+                                      QStringLiteral("SELECT DTSAIDACMD FROM COMANDAVEN WHERE NRCOMANDA = '21'")),
+             QStringList{"2024-05-10 21:05:00"});
+    QCOMPARE(DeliveryOrders::linhasDoLog(f->pastaHost()).mid(linhasAntes),
+             (QStringList{"Informar chegada do entregador", "bosair - false Fechar pedido NRENTREGAPED: 0001000005",
+                          "Processa pedido: 22", "Chama função setFechaVenda", "Nrcomanda: 22 Nrvendarest: 22",
+                          "fim setFechaVenda"}));
+    QVERIFY(Pkg_Kbn07104::carregaPedidos(false, Pkg_Kbn07104::lojaDosParametros()).isEmpty());
 }
 
 void TstDispatch::arrivalWithMarkedOrdersClosesOnce()
