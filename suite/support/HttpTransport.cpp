@@ -305,6 +305,9 @@ QString send(const Request& request)
     QNetworkRequest networkRequest(url);
     networkRequest.setSslConfiguration(sslConfiguration());
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // HTTP/1.1 only: the once-only body (OneShotBody) is proven on it, and the
+    // courier services need nothing of HTTP/2.
+    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (!request.contentType.isEmpty())
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
     for (const auto& [name, value] : request.headers)
