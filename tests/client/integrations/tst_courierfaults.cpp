@@ -18,7 +18,7 @@ namespace IO = IntegrationOrders;
 
 namespace {
 
-enum class Fault { Refused, NeverAnswers, ErrorPage, Garbage, Huge, ClosedMidAnswer, UntrustedCertificate, RedirectToHttp };
+enum class Fault { Refused, NeverAnswers, ClosesWithoutAnswer, ErrorPage, Garbage, Huge, ClosedMidAnswer, UntrustedCertificate, RedirectToHttp };
 
 // What the sale and its ticket hold, everything the two services can change.
 QStringList estado(const QString& banco)
@@ -62,6 +62,7 @@ public:
         }
         static const QMap<Fault, FaultyHttpPeer::Fault> peers{
             {Fault::NeverAnswers, FaultyHttpPeer::Fault::NeverAnswers},
+            {Fault::ClosesWithoutAnswer, FaultyHttpPeer::Fault::ClosesWithoutAnswer},
             {Fault::ErrorPage, FaultyHttpPeer::Fault::ErrorPage},
             {Fault::Garbage, FaultyHttpPeer::Fault::Garbage},
             {Fault::Huge, FaultyHttpPeer::Fault::Huge},
@@ -94,6 +95,9 @@ void linhasDeFalha(int prazo)
     QTest::newRow("refused") << Fault::Refused << "conexão recusada" << 0 << 3;
     QTest::newRow("accepts and never answers")
         << Fault::NeverAnswers << QStringLiteral("Tempo esgotado (%1 s)").arg(prazo) << 1 << prazo + 3;
+    // Asked once: the transport does not send the request again by itself.
+    QTest::newRow("closes without answering")
+        << Fault::ClosesWithoutAnswer << "encerrou a conexão antes de responder" << 1 << 3;
     QTest::newRow("500 with an HTML page")
         << Fault::ErrorPage << "erro HTTP 500: 500 Internal Server Error Internal Server Error" << 1 << 3;
     QTest::newRow("garbage") << Fault::Garbage << "encerrou a conexão antes de responder" << 1 << 3;

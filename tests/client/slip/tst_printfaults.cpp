@@ -11,12 +11,15 @@
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/ScriptedSiblings.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -38,6 +41,7 @@ QString slipLongo()
 
 struct Impressao {
     int esperasDurante = -1;   // the presenter's wait depth while the printer is waited for
+    Qt::CursorShape cursorDurante = Qt::ArrowCursor;
     QByteArray bytes;          // what the package was given, in the printer's code page
 };
 
@@ -68,6 +72,8 @@ private slots:
         Siblings::ImprimeEntrega = [this](const QString& porta, const QString& tipo, const QString& texto,
                                           const QString& nrPedido) {
             ultima.esperasDurante = f->presenter->waitDepth;
+            if (const QCursor* cursor = QApplication::overrideCursor())
+                ultima.cursorDurante = cursor->shape();
             ultima.bytes = platform::toCodePage(texto);
             return Pkg_Kbn07102::ImprimeEntrega(porta, tipo, texto, nrPedido);
         };
@@ -138,6 +144,27 @@ private slots:
         QCOMPARE(boa.received(), ultima.bytes);
         QCOMPARE(f->presenter->waitDepth, 0);
         QCOMPARE(f->presenter->maxWaitDepth, 1);
+    }
+
+    // With the suite's own message boxes: the cursor the operator sees.
+    void waitCursorOnTheScreen()
+    {
+        tela->CdPortImpNf3 = QStringLiteral("127.0.0.1:%1").arg(closedLocalPort());
+        const auto scripted = Support::setPresenter(nullptr);
+        bool mostrada = false;
+        QTimer fecha;
+        connect(&fecha, &QTimer::timeout, this, [&mostrada] {
+            if (QWidget* caixa = QApplication::activeModalWidget()) {
+                mostrada = true;
+                caixa->close();
+            }
+        });
+        fecha.start(20);
+        tela->bldImpEntrega->click();
+        Support::setPresenter(scripted);
+        QCOMPARE(ultima.cursorDurante, Qt::WaitCursor);
+        QVERIFY(mostrada);   // the error, after the wait
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // The generic report with no default printer: the operator is told where
