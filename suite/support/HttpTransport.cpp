@@ -317,8 +317,8 @@ QString send(const Request& request)
     const qint64 maxAnswer = request.maxAnswerBytes > 0 ? request.maxAnswerBytes : DefaultMaxAnswerBytes;
     ScopedWait wait(QStringLiteral("Aguardando resposta de %1").arg(url.host()));
 
-    // A manager of its own: a fresh connection, nothing kept from an earlier call.
     OneShotBody upload(request.body);
+    // A manager of its own: a fresh connection, nothing kept from an earlier call.
     QNetworkAccessManager manager;
     std::unique_ptr<QNetworkReply> reply;
     if (request.method == "GET" && request.body.isEmpty()) {

@@ -1,7 +1,8 @@
 #pragma once
 // The one HTTP exchange behind Zel_idhttp and Zel_requisicaohttp: QtNetwork,
-// certificates verified, a local event loop that repaints but takes no user
-// input while it waits, failures raised as platform::Exception.
+// certificates verified, each request sent once, the answer read no further
+// than a limit, a local event loop that repaints but takes no user input
+// while it waits, failures raised as platform::Exception.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
