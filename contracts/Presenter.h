@@ -29,6 +29,17 @@ public:
 };
 
 Presenter& presenter();
+
+// beginWait for the life of the scope: endWait follows whatever way the
+// wait ends (an answer, a failure, an exception).
+class ScopedWait {
+public:
+    explicit ScopedWait(const QString& what) { presenter().beginWait(what); }
+    ~ScopedWait() { presenter().endWait(); }
+    ScopedWait(const ScopedWait&) = delete;
+    ScopedWait& operator=(const ScopedWait&) = delete;
+};
+
 // Replaces the presenter; returns the previous one (nullptr means the Qt one).
 std::shared_ptr<Presenter> setPresenter(std::shared_ptr<Presenter> presenter);
 

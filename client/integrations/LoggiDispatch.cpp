@@ -4,6 +4,7 @@
 #include "client/integrations/CourierIntegrations.h"
 
 #include "client/integrations/IntegrationCalls.h"
+#include "client/integrations/LoggiAnswer.h"
 #include "client/integrations/LoggiRequest.h"
 #include "client/frame/ScreenErrors.h"
 #include "contracts/Support.h"
@@ -88,7 +89,7 @@ void envia(const QString& cdFilial, const QString& cdLoja, QString nrComanda)
     } catch (const std::exception& erro) {
         throw platform::Exception(semChave(ScreenErrors::textoDoErro(erro), apiKey));
     }
-    const QString mostrada = semChave(resposta, apiKey);
+    const QString mostrada = LoggiAnswer::detalhe(semChave(resposta, apiKey), nrComanda);
 
     // 12. Not confirmed: the sale stays open.
     if (!resposta.contains(QLatin1String("\"order\":"))) {

@@ -4,6 +4,7 @@
 #include "client/slip/SlipLayout.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
 
+#include "contracts/Presenter.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
@@ -25,12 +26,22 @@ void TfrmControleSaidaEnt::ImpPedido_Entrega(const QString& porta, const QString
     contexto.emissao = relogioImpressao ? relogioImpressao() : QDateTime::currentDateTime();
     const QString texto = SlipLayout::texto(*cdsEndereco, *cdsItens, *cdsRecebimento, msgPadrao, contexto);
 
+    // The printer can take seconds (a stalled one, up to its deadline): the
+    // wait shows, and ends whatever way the print does.
+    const QString espera = QStringLiteral("Aguardando a impressora");
     if (IdLocImpEnt == QLatin1String("I")) {
+        const Support::ScopedWait aguardando(espera);
         Siblings::callRelatorioGenerico(IdEsquema, CdFilial, CdCaixa, texto, NrSerieImp, 0);
         return;
     }
     cdsEndereco->first();
-    if (!Siblings::callImprimeEntrega(porta, tipoImpressora, texto, cdsEndereco->asString(QStringLiteral("NRCOMANDAVND"))))
+    const QString nrPedido = cdsEndereco->asString(QStringLiteral("NRCOMANDAVND"));
+    bool impresso = false;
+    {
+        const Support::ScopedWait aguardando(espera);
+        impresso = Siblings::callImprimeEntrega(porta, tipoImpressora, texto, nrPedido);
+    }
+    if (!impresso)
         Mensagemzel::Mensagem(QStringLiteral("Erro na impressão da impressora não fiscal"), QString(),
                               QStringLiteral("N"), QStringLiteral("N"), 3, QString(), QStringLiteral("002"), 0,
                               nullptr);

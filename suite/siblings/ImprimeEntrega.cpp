@@ -11,7 +11,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <csignal>
+#include <linux/sockios.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,40 +31,112 @@ int restante(const QDeadlineTimer& prazo)
     return int(qMax<qint64>(0, prazo.remainingTime()));
 }
 
-bool enviaRede(const QString& host, quint16 porta, const QByteArray& bytes, const QDeadlineTimer& prazo)
+// A device whose reader goes away mid-slip (a pipe, a print server) raises
+// SIGPIPE on the next write, which would end the whole program: for the
+// time of the write it is held back on this thread and then discarded.
+class SemSigpipe {
+public:
+    SemSigpipe()
+    {
+        sigemptyset(&m_sigpipe);
+        sigaddset(&m_sigpipe, SIGPIPE);
+        sigset_t pendentes;
+        sigpending(&pendentes);
+        m_jaPendente = sigismember(&pendentes, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_sigpipe, &m_anterior);
+    }
+    ~SemSigpipe()
+    {
+        if (!m_jaPendente) {
+            const timespec zero{0, 0};
+            while (sigtimedwait(&m_sigpipe, nullptr, &zero) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_anterior, nullptr);
+    }
+    SemSigpipe(const SemSigpipe&) = delete;
+    SemSigpipe& operator=(const SemSigpipe&) = delete;
+
+private:
+    sigset_t m_sigpipe{};
+    sigset_t m_anterior{};
+    bool m_jaPendente = false;
+};
+
+// Every byte written, waiting for room as a slow device or printer frees it.
+bool escreveTudo(int fd, const QByteArray& bytes, const QDeadlineTimer& prazo, bool socket)
 {
-    QTcpSocket socket;
-    socket.connectToHost(host, porta);
-    if (!socket.waitForConnected(qMin(kConexaoMs, restante(prazo))))
+    const SemSigpipe semSigpipe;
+    qsizetype enviados = 0;
+    while (enviados < bytes.size()) {
+        const char* dados = bytes.constData() + enviados;
+        const size_t resto = size_t(bytes.size() - enviados);
+        const ssize_t n = socket ? ::send(fd, dados, resto, MSG_NOSIGNAL) : ::write(fd, dados, resto);
+        if (n > 0) {
+            enviados += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd espera{fd, POLLOUT, 0};
+            const int r = ::poll(&espera, 1, restante(prazo));
+            if (r == 0 || (r < 0 && errno != EINTR) || (r > 0 && (espera.revents & (POLLERR | POLLHUP | POLLNVAL))))
+                return false;
+            continue;
+        }
         return false;
-    if (socket.write(bytes) != bytes.size())
-        return false;
-    while (socket.bytesToWrite() > 0)
-        if (prazo.hasExpired() || !socket.waitForBytesWritten(restante(prazo)))
-            return false;
-    socket.disconnectFromHost();
-    if (socket.state() != QAbstractSocket::UnconnectedState)
-        socket.waitForDisconnected(restante(prazo));
-    return socket.error() == QAbstractSocket::UnknownSocketError
-           || socket.error() == QAbstractSocket::RemoteHostClosedError;
+    }
+    return true;
 }
 
-// A serial line keeps what it has not sent yet in its output queue; closing
-// it would wait for that queue for up to half a minute.
-bool esvaziaSerial(int fd, const QDeadlineTimer& prazo)
+// Written is not printed: a serial line keeps what it has not sent in its
+// output queue (closing it would wait for that queue for up to half a
+// minute), and a socket keeps what the printer has not acknowledged. A
+// printer that stalls or hangs up mid-slip leaves bytes there.
+bool esperaFilaDeSaida(int fd, const QDeadlineTimer& prazo, bool socket)
 {
-    if (!isatty(fd))
+    if (!socket && !isatty(fd))
         return true;
-    for (;;) {
-        int pendentes = 0;
-        if (ioctl(fd, TIOCOUTQ, &pendentes) != 0 || pendentes == 0)
+    const auto semErro = [&] {
+        if (!socket)
             return true;
+        int erro = 0;
+        socklen_t tamanho = sizeof erro;
+        return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &erro, &tamanho) == 0 && erro == 0;
+    };
+    for (;;) {
+        if (!semErro())
+            return false;
+        int pendentes = 0;
+        if (ioctl(fd, socket ? SIOCOUTQ : TIOCOUTQ, &pendentes) != 0 || pendentes == 0)
+            return semErro();
         if (prazo.hasExpired()) {
-            tcflush(fd, TCOFLUSH);
+            if (!socket)
+                tcflush(fd, TCOFLUSH);
             return false;
         }
         usleep(20000);
     }
+}
+
+bool enviaRede(const QString& host, quint16 porta, const QByteArray& bytes, const QDeadlineTimer& prazo)
+{
+    // QTcpSocket for the name lookup and the connection within the deadline;
+    // the bytes go through its descriptor, no event loop runs meanwhile.
+    QTcpSocket socket;
+    socket.connectToHost(host, porta);
+    if (!socket.waitForConnected(qMin(kConexaoMs, restante(prazo))))
+        return false;
+    const int fd = int(socket.socketDescriptor());
+    const bool ok = fd >= 0 && escreveTudo(fd, bytes, prazo, true) && esperaFilaDeSaida(fd, prazo, true);
+    if (!ok && fd >= 0) {
+        // What did not get through is dropped, not printed later behind the operator's back.
+        const linger agora{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &agora, sizeof agora);
+    }
+    socket.abort();
+    return ok;
 }
 
 bool enviaDispositivo(const QString& caminho, const QByteArray& bytes, const QDeadlineTimer& prazo)
@@ -75,27 +151,7 @@ bool enviaDispositivo(const QString& caminho, const QByteArray& bytes, const QDe
         ::close(fd);
         return false;
     }
-    qsizetype enviados = 0;
-    bool ok = true;
-    while (ok && enviados < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + enviados, size_t(bytes.size() - enviados));
-        if (n > 0) {
-            enviados += n;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd espera{fd, POLLOUT, 0};
-            const int r = ::poll(&espera, 1, restante(prazo));
-            ok = r > 0 || (r < 0 && errno == EINTR);
-            if (ok && r > 0 && (espera.revents & (POLLERR | POLLHUP | POLLNVAL)))
-                ok = false;
-            continue;
-        }
-        ok = false;
-    }
-    ok = ok && esvaziaSerial(fd, prazo);
+    bool ok = escreveTudo(fd, bytes, prazo, false) && esperaFilaDeSaida(fd, prazo, false);
     if (::close(fd) != 0)
         ok = false;
     return ok;

@@ -7,9 +7,10 @@
 //                    regular file
 //   "cups:QUEUE"     a CUPS queue, through `lp -o raw`
 //
-// True when every byte was handed over; false on any failure (refused,
-// unreachable, time-out, short write, unknown port form). Never waits longer
-// than kPrazoMs in all.
+// True when the printer took every byte (a network printer acknowledged
+// them, a serial line sent them); false on any failure (refused,
+// unreachable, stalled, closed mid-slip, device gone, unknown port form).
+// Never waits longer than kPrazoMs in all.
 #include <QByteArray>
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "suite/siblings/RelatorioGenerico.h"
 
+#include "contracts/Support.h"
 #include "platform/Exceptions.h"
 #include "platform/HostPaths.h"
 
@@ -185,8 +186,14 @@ void Relatorio_Generico(const QString& idEsquema, const QString& cdFilial, const
     ultimo() = caminho;
 
     const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
-    if (padrao.isNull())
+    if (padrao.isNull()) {
+        // Nothing comes out of a printer: the operator must know where the slip went.
+        Mensagemzel::Mensagem(QStringLiteral("Não há impressora padrão definida. O relatório foi gravado em %1.")
+                                  .arg(QDir::toNativeSeparators(caminho)),
+                              QString(), QStringLiteral("N"), QStringLiteral("N"), 0, QString(),
+                              QStringLiteral("002"), 0, nullptr);
         return;
+    }
     QPrinter impressora(padrao, QPrinter::HighResolution);
     impressora.setDocName(base);
     impressora.setPageMargins(QMarginsF(18, 15, 18, 15), QPageLayout::Millimeter);

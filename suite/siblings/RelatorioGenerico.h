@@ -11,6 +11,7 @@ namespace Pkg_Kbn07101 {
 
 // Raises platform::Exception when the PDF cannot be written or the default
 // printer refuses the job (the PDF is kept then, and the message says where).
+// With no default printer it tells the operator where the PDF was written.
 void Relatorio_Generico(const QString& idEsquema, const QString& cdFilial, const QString& cdCaixa,
                         const QString& texto, const QString& nrSerieImp, int zero);
 

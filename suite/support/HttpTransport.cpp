@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <QFileInfo>
+#include <QIODevice>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,6 +25,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <cstring>
 #include <memory>
 
 namespace Support::Http {
@@ -96,6 +99,7 @@ QString describeNetworkError(QNetworkReply::NetworkError error)
     case QNetworkReply::HostNotFoundError:
         return QStringLiteral("servidor não encontrado");
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:   // closed before answering; not sent again
         return QStringLiteral("o servidor encerrou a conexão antes de responder");
     case QNetworkReply::OperationCanceledError:
         return QStringLiteral("comunicação cancelada");
@@ -151,14 +155,59 @@ QString excerpt(const QString& text)
     return simplified.left(BodyExcerptLength) + QChar(0x2026);
 }
 
-// endWait must follow beginWait whatever way the exchange ends.
-class WaitIndication {
+// The request body, readable once. QtNetwork sends a request again by
+// itself when the connection closes before an answer; a body it cannot
+// rewind makes that a failure instead, so the peer gets each press once.
+class OneShotBody : public QIODevice {
 public:
-    explicit WaitIndication(const QString& what) { Support::presenter().beginWait(what); }
-    ~WaitIndication() { Support::presenter().endWait(); }
-    WaitIndication(const WaitIndication&) = delete;
-    WaitIndication& operator=(const WaitIndication&) = delete;
+    explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+    bool reset() override { return !m_started && QIODevice::reset(); }
+    bool seek(qint64 position) override { return (!m_started || position == pos()) && QIODevice::seek(position); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = qMin(maxSize, qint64(m_bytes.size()) - pos());
+        if (n <= 0)
+            return 0;
+        m_started = true;
+        memcpy(data, m_bytes.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    bool m_started = false;
 };
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QStringLiteral("%1 MB").arg(QLocale::c().toString(double(bytes) / (1024 * 1024), 'g', 3));
+    return QStringLiteral("%1 KB").arg(QLocale::c().toString(double(bytes) / 1024, 'g', 3));
+}
+
+// An error page in HTML is told by its words, not its markup.
+QString pageText(const QString& html)
+{
+    static const QRegularExpression hidden(QStringLiteral(R"(<(script|style)\b[^>]*>.*?</\1\s*>)"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QString text = html.left(16 * 1024);
+    text.remove(hidden);
+    text.replace(tag, QStringLiteral(" "));
+    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text;
+}
 
 // Keyboard and mouse input that arrives while an answer is awaited is
 // dropped, not held back: a cashier who clicks "Saída" three times during a
@@ -255,28 +304,62 @@ QString send(const Request& request)
 
     QNetworkRequest networkRequest(url);
     networkRequest.setSslConfiguration(sslConfiguration());
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // HTTP/1.1 only: the once-only body (OneShotBody) is proven on it, and the
+    // courier services need nothing of HTTP/2.
+    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (!request.contentType.isEmpty())
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
 
     const int timeoutSeconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : DefaultTimeoutSeconds;
-    WaitIndication wait(QStringLiteral("Aguardando resposta de %1").arg(url.host()));
+    const qint64 maxAnswer = request.maxAnswerBytes > 0 ? request.maxAnswerBytes : DefaultMaxAnswerBytes;
+    ScopedWait wait(QStringLiteral("Aguardando resposta de %1").arg(url.host()));
 
+    OneShotBody upload(request.body);
+    // A manager of its own: a fresh connection, nothing kept from an earlier call.
     QNetworkAccessManager manager;
     std::unique_ptr<QNetworkReply> reply;
-    if (request.method == "GET" && request.body.isEmpty())
+    if (request.method == "GET" && request.body.isEmpty()) {
         reply.reset(manager.get(networkRequest));
-    else if (request.method == "POST")
-        reply.reset(manager.post(networkRequest, request.body));
-    else if (request.method == "PUT")
-        reply.reset(manager.put(networkRequest, request.body));
-    else
-        reply.reset(manager.sendCustomRequest(networkRequest, request.method, request.body));
+    } else {
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, upload.size());
+        if (request.method == "POST")
+            reply.reset(manager.post(networkRequest, &upload));
+        else if (request.method == "PUT")
+            reply.reset(manager.put(networkRequest, &upload));
+        else
+            reply.reset(manager.sendCustomRequest(networkRequest, request.method, &upload));
+    }
 
     QList<QSslError> sslErrors;
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(),
                      [&sslErrors](const QList<QSslError>& errors) { sslErrors += errors; });
+
+    // The answer is taken as it arrives, in small steps, and no further than
+    // the limit: an endless or enormous answer costs the limit, not the answer.
+    QByteArray body;
+    bool tooLarge = false;
+    reply->setReadBufferSize(64 * 1024);
+    const auto refuse = [&] {
+        tooLarge = true;
+        reply->abort();
+    };
+    const auto take = [&] {
+        while (!tooLarge && reply->bytesAvailable() > 0) {
+            body += reply->read(qMin(reply->bytesAvailable(), maxAnswer + 1 - body.size()));
+            if (body.size() > maxAnswer)
+                refuse();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > maxAnswer)
+            refuse();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
 
     // Paint and timer events go on (the screen repaints, the board timer may
     // fire); keyboard and mouse input are dropped until the answer is in.
@@ -298,16 +381,24 @@ QString send(const Request& request)
         loop.exec();
     }
     deadline.stop();
+    take();
+
+    if (tooLarge)
+        fail(QStringLiteral("A resposta de %1 passou do limite de %2 e foi recusada; nada além disso foi lido.")
+                 .arg(shownUrl, sizeText(maxAnswer)));
 
     if (timedOut || reply->error() == QNetworkReply::TimeoutError)
         fail(QStringLiteral("Tempo esgotado (%1 s) aguardando a resposta de %2.")
                  .arg(QString::number(timeoutSeconds), shownUrl));
 
-    const QByteArray body = reply->readAll();
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.toInt();
     if (status >= 400) {
-        const QString text = excerpt(decodeBody(body, contentType));
+        QString page = decodeBody(body, contentType);
+        if (contentType.toLower().contains("html"))
+            page = pageText(page);
+        const QString text = excerpt(page);
         // One-pass arg(): a percent-encoded URL must not be read as a place marker.
         const QString code = QString::number(status);
         fail(text.isEmpty() ? QStringLiteral("O servidor %1 respondeu com o erro HTTP %2.").arg(shownUrl, code)
@@ -327,6 +418,26 @@ QString send(const Request& request)
                  .arg(shownUrl, reasons.join(QStringLiteral("; "))));
     }
 
+    // Followed, a redirect would send the request a second time, to an
+    // address the store did not configure (and perhaps without encryption).
+    // QtNetwork reports a 307 or 308 as a failure to send the body again.
+    if (status >= 300 && status < 400) {
+        QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (location.isEmpty())
+            location = QUrl::fromEncoded(reply->rawHeader("Location").trimmed());
+        const QUrl target = location.isEmpty() ? QUrl() : url.resolved(location);
+        const QString code = QString::number(status);
+        if (target.isEmpty() || target == url)
+            fail(QStringLiteral("O servidor %1 respondeu com o código HTTP %2 em vez de uma resposta.").arg(shownUrl, code));
+        const bool plain = scheme == QLatin1String("https") && target.scheme().toLower() != QLatin1String("https");
+        fail(QStringLiteral("O servidor %1 redirecionou a chamada para %2%3; redirecionamento recusado, a chamada não "
+                            "foi repetida lá.")
+                 .arg(shownUrl, urlForMessages(target), plain ? QStringLiteral(" (sem criptografia)") : QString()));
+    }
+
+    if (reply->error() == QNetworkReply::RemoteHostClosedError && statusAttribute.isValid())
+        fail(QStringLiteral("Falha na comunicação com %1: o servidor encerrou a conexão no meio da resposta.")
+                 .arg(shownUrl));
     if (reply->error() != QNetworkReply::NoError)
         fail(QStringLiteral("Falha na comunicação com %1: %2.").arg(shownUrl, describeNetworkError(reply->error())));
 

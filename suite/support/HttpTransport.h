@@ -1,7 +1,8 @@
 #pragma once
 // The one HTTP exchange behind Zel_idhttp and Zel_requisicaohttp: QtNetwork,
-// certificates verified, a local event loop that repaints but takes no user
-// input while it waits, failures raised as platform::Exception.
+// certificates verified, each request sent once, the answer read no further
+// than a limit, a local event loop that repaints but takes no user input
+// while it waits, failures raised as platform::Exception.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -11,6 +12,9 @@
 namespace Support::Http {
 
 inline constexpr int DefaultTimeoutSeconds = 20;
+// Far above any answer the courier services give (a few kilobytes); an
+// answer beyond it is refused without being read further.
+inline constexpr qint64 DefaultMaxAnswerBytes = 2 * 1024 * 1024;
 
 struct Request {
     QString url;
@@ -19,6 +23,7 @@ struct Request {
     QByteArray contentType;                           // empty: no Content-Type header
     QList<QPair<QByteArray, QByteArray>> headers;     // extra headers, applied last
     int timeoutSeconds = DefaultTimeoutSeconds;       // whole exchange
+    qint64 maxAnswerBytes = DefaultMaxAnswerBytes;    // answer body, after any decompression
 };
 
 // Seconds from the callers' text argument; empty, invalid or not positive gives 20.
@@ -37,8 +42,11 @@ QList<QPair<QByteArray, QByteArray>> parseHeaderLines(const QString& lines);
 // Empty when none is set.
 QString extraCaFile();
 
-// Sends the request and waits for the answer, decoded per its charset
-// (UTF-8 by default). Raises on refusal, time-out, TLS failure, status >= 400.
+// Sends the request once and waits for the answer, decoded per its charset
+// (UTF-8 by default). Raises on refusal, time-out, TLS failure, a connection
+// closed before the answer is complete, status >= 400, a redirect (never
+// followed: the request would go out a second time, elsewhere) and an answer
+// larger than maxAnswerBytes. A request is never sent again by the transport.
 QString send(const Request& request);
 
 } // namespace Support::Http

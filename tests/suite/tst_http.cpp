@@ -6,7 +6,9 @@
 #include "platform/Exceptions.h"
 #include "platform/HostPaths.h"
 #include "suite/support/HttpTransport.h"
+#include "tests/support/FaultyHttpPeer.h"
 #include "tests/support/RecordingHttpServer.h"
+#include "tests/support/TestCertificates.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,6 +30,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(FaultyHttpPeer::Fault)
+
 namespace {
 
 using LocalHttpServer = RecordingHttpServer;
@@ -40,19 +44,6 @@ public:
     int begins = 0;
     int ends = 0;
 };
-
-bool runOpenssl(const QString& folder, const QStringList& arguments)
-{
-    QProcess openssl;
-    openssl.setWorkingDirectory(folder);
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"), arguments);
-    if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0) {
-        qWarning() << "openssl" << arguments << openssl.readAll();
-        return false;
-    }
-    return true;
-}
 
 QString call(const QString& api, const QString& url, const QString& method, const QString& body,
              const QString& header, const QString& timeout, const QString& kind)
@@ -81,12 +72,18 @@ private slots:
     void failures_data();
     void failures();
     void inputDuringTheWaitIsDropped();
+    void faultyPeers_data();
+    void faultyPeers();
+    void answerLimit_data();
+    void answerLimit();
+    void hugeAnswerCostsTheLimitNotTheAnswer();
+    void redirectIsNotFollowed_data();
+    void redirectIsNotFollowed();
 
 private:
     LocalHttpServer* tlsServer();
 
-    QTemporaryDir m_certificates;
-    QSslConfiguration m_serverTls;
+    TestCertificates m_certificates;
     std::unique_ptr<QTemporaryDir> m_hostFolder;
     std::shared_ptr<CountingPresenter> m_presenter;
     std::shared_ptr<Support::Presenter> m_previousPresenter;
@@ -98,37 +95,8 @@ void TestHttp::initTestCase()
         qunsetenv(name);
     qunsetenv("DELIVERY_HTTP_CA_FILE");
 
-    // A throw-away CA and a localhost certificate it signs; no key leaves the temporary folder.
-    QVERIFY(m_certificates.isValid());
-    const QString dir = m_certificates.path();
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty(), "openssl command not found");
-    QFile extensions(dir + QStringLiteral("/server.ext"));
-    QVERIFY(extensions.open(QIODevice::WriteOnly));
-    extensions.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
-                     "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n");
-    extensions.close();
-    const QStringList ecKey{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                            QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-    QVERIFY(runOpenssl(dir, QStringList{"req", "-x509"} + ecKey
-                                + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
-                                              "/CN=Delivery Test CA", "-addext",
-                                              "basicConstraints=critical,CA:TRUE", "-addext",
-                                              "keyUsage=critical,keyCertSign,cRLSign"}));
-    QVERIFY(runOpenssl(dir, QStringList{"req"} + ecKey
-                                + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"}));
-    QVERIFY(runOpenssl(dir, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                             "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext"}));
-
-    QFile keyFile(dir + QStringLiteral("/server.key"));
-    QVERIFY(keyFile.open(QIODevice::ReadOnly));
-    const QSslKey key(keyFile.readAll(), QSsl::Ec);
-    QVERIFY(!key.isNull());
-    const auto chain = QSslCertificate::fromPath(dir + QStringLiteral("/server.pem"));
-    QCOMPARE(chain.size(), 1);
-    m_serverTls = QSslConfiguration::defaultConfiguration();
-    m_serverTls.setLocalCertificate(chain.first());
-    m_serverTls.setPrivateKey(key);
-    m_serverTls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    const QString failure = m_certificates.make();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestHttp::init()
@@ -151,10 +119,7 @@ void TestHttp::cleanup()
 
 LocalHttpServer* TestHttp::tlsServer()
 {
-    auto* server = new QSslServer;
-    server->setSslConfiguration(m_serverTls);
-    server->setHandshakeTimeout(3000);
-    return new LocalHttpServer(server);
+    return m_certificates.newServer();
 }
 
 void TestHttp::timeoutFromText_data()
@@ -255,7 +220,7 @@ void TestHttp::trustedCertificate_data()
 void TestHttp::trustedCertificate()
 {
     QFETCH(bool, fromIni);
-    const QString caFile = m_certificates.filePath(QStringLiteral("ca.pem"));
+    const QString caFile = m_certificates.caFile();
     if (fromIni) {
         // A relative name is taken beside the host executable.
         QVERIFY(QFile::copy(caFile, m_hostFolder->filePath(QStringLiteral("integrador-ca.pem"))));
@@ -366,6 +331,153 @@ void TestHttp::inputDuringTheWaitIsDropped()
     // Once the call is over, the button works again.
     QTest::mouseClick(&saida, Qt::LeftButton);
     QCOMPARE(clicks, 1);
+}
+
+void TestHttp::faultyPeers_data()
+{
+    QTest::addColumn<QString>("api");
+    QTest::addColumn<FaultyHttpPeer::Fault>("fault");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("absent");
+
+    using F = FaultyHttpPeer::Fault;
+    for (const QString& api : {QStringLiteral("idhttp"), QStringLiteral("https")}) {
+        const QByteArray tag = api.toLatin1() + ": ";
+        // Sent once: the transport must not try again on a fresh connection.
+        QTest::newRow(tag + "closes without answering")
+            << api << F::ClosesWithoutAnswer << QStringList{"encerrou a conexão antes de responder"} << QStringList{};
+        QTest::newRow(tag + "closes in the middle of the answer")
+            << api << F::ClosedMidAnswer << QStringList{"encerrou a conexão no meio da resposta"} << QStringList{"order"};
+        QTest::newRow(tag + "500 with an HTML page, told by its words")
+            << api << F::ErrorPage
+            << QStringList{"erro HTTP 500: 500 Internal Server Error Internal Server Error The server encountered an "
+                           "internal error & could not complete your request."}
+            << QStringList{"<", "color", "&amp;"};
+        QTest::newRow(tag + "garbage instead of HTTP")
+            << api << F::Garbage << QStringList{"encerrou a conexão antes de responder"} << QStringList{};
+        QTest::newRow(tag + "1.5 GiB answer refused at the limit")
+            << api << F::Huge << QStringList{"passou do limite de 2 MB e foi recusada"} << QStringList{};
+    }
+}
+
+void TestHttp::faultyPeers()
+{
+    QFETCH(QString, api);
+    QFETCH(FaultyHttpPeer::Fault, fault);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, absent);
+
+    FaultyHttpPeer peer(fault);
+    QVERIFY(peer.listening());
+    QElapsedTimer clock;
+    clock.start();
+    QString message;
+    try {
+        call(api, peer.url("/ws/pedido"), "POST", "P_FUNCAO=CreateRetailOrder", "", "10", "xml");
+        QFAIL("the call should have raised");
+    } catch (const platform::Exception& error) {
+        message = error.message();
+    }
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    for (const QString& part : std::as_const(expected))
+        QVERIFY2(message.contains(part), qPrintable(message));
+    for (const QString& part : std::as_const(absent))
+        QVERIFY2(!message.contains(part), qPrintable(message));
+    QCOMPARE(peer.requests(), 1);
+    QCOMPARE(m_presenter->begins, 1);
+    QCOMPARE(m_presenter->ends, 1);
+}
+
+void TestHttp::answerLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("exactly the limit is read") << Support::Http::DefaultMaxAnswerBytes << true;
+    QTest::newRow("one byte more is refused") << Support::Http::DefaultMaxAnswerBytes + 1 << false;
+}
+
+void TestHttp::answerLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    LocalHttpServer server(new QTcpServer);
+    server.responseBody = QByteArray(size, 'a');
+    if (read) {
+        QCOMPARE(Zel_idhttp::ConectaIdHttp(server.httpUrl("/ws"), "10", "P=1", QString()).size(), size);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(platform::Exception, Zel_idhttp::ConectaIdHttp(server.httpUrl("/ws"), "10", "P=1", QString()));
+    }
+    QCOMPARE(server.received.size(), 1);
+}
+
+namespace {
+
+qint64 statusKilobytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// The peer streams 1.5 GiB; the call reads no more than the limit, so the
+// process's peak stays near where it was (it once read the whole answer).
+void TestHttp::hugeAnswerCostsTheLimitNotTheAnswer()
+{
+    FaultyHttpPeer peer(FaultyHttpPeer::Fault::Huge);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        QSKIP("the peak resident size cannot be reset here");
+    clear.close();
+    const qint64 before = statusKilobytes("VmRSS:");
+    for (const QString& api : {QStringLiteral("idhttp"), QStringLiteral("https")})
+        QVERIFY_THROWS_EXCEPTION(platform::Exception, call(api, peer.url("/ws"), "POST", "P=1", "", "10", "xml"));
+    const qint64 peak = statusKilobytes("VmHWM:");
+    QVERIFY2(peak - before < 48 * 1024, qPrintable(QStringLiteral("%1 kB -> %2 kB").arg(before).arg(peak)));
+    QVERIFY2(peer.bytesSent() < 256 * 1024 * 1024, qPrintable(QString::number(peer.bytesSent())));
+}
+
+void TestHttp::redirectIsNotFollowed_data()
+{
+    QTest::addColumn<bool>("fromHttps");
+    QTest::addColumn<int>("status");
+    QTest::newRow("https to plain http, 307 keeps the body") << true << 307;
+    QTest::newRow("https to plain http, 302") << true << 302;
+    QTest::newRow("http to http, 308") << false << 308;
+}
+
+void TestHttp::redirectIsNotFollowed()
+{
+    QFETCH(bool, fromHttps);
+    QFETCH(int, status);
+    qputenv("DELIVERY_HTTP_CA_FILE", m_certificates.caFile().toLocal8Bit());
+    LocalHttpServer elsewhere(new QTcpServer);
+    std::unique_ptr<LocalHttpServer> service(fromHttps ? tlsServer() : new LocalHttpServer(new QTcpServer));
+    service->responder = [&](const RecordingHttpServer::Received&) {
+        RecordingHttpServer::Answer a;
+        a.status = status;
+        a.body = "moved";
+        a.headers = {{"Location", elsewhere.httpUrl("/outro?chave=SEGREDO").toLatin1()}};
+        return a;
+    };
+    QString message;
+    try {
+        call("https", service->url(fromHttps ? "https" : "http", "/isReadyToDeliver"), "POST", "<root/>", "", "10", "xml");
+        QFAIL("the call should have raised");
+    } catch (const platform::Exception& error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("redirecionamento recusado")), qPrintable(message));
+    QVERIFY2(message.contains(elsewhere.httpUrl("/outro")), qPrintable(message));
+    QCOMPARE(message.contains(QStringLiteral("(sem criptografia)")), fromHttps);
+    QVERIFY2(!message.contains(QStringLiteral("SEGREDO")), qPrintable(message));
+    QCOMPARE(service->received.size(), 1);
+    QCOMPARE(elsewhere.received.size(), 0);
 }
 
 QTEST_MAIN(TestHttp)

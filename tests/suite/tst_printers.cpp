@@ -4,16 +4,21 @@
 #include "platform/HostPaths.h"
 #include "suite/siblings/ImprimeEntrega.h"
 #include "suite/siblings/RelatorioGenerico.h"
+#include "tests/support/FaultyHttpPeer.h"
+#include "tests/support/PrinterPeer.h"
+#include "tests/support/ScriptedPresenter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -27,66 +32,6 @@ const QString kSlip = QStringLiteral("Relatorio de Entrega\n\x1b" "FPedido   100
 // The same in Windows-1252, written out byte by byte.
 const QByteArray kBytes("Relatorio de Entrega\n\x1b" "FPedido   1001\x1b" "ECConsumidor: Jo\xe3o Ara\xfajo\n"
                         "\x1b" "Ea\xe7\xe3o \x80" "5\n\n\n");
-
-// A raw-TCP printer on 127.0.0.1: accepts one connection and keeps every
-// byte until the sender closes.
-class Listener {
-public:
-    Listener()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_fd, 1);
-        socklen_t n = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &n);
-        m_port = ntohs(a.sin_port);
-        m_thread = std::thread([this] {
-            const int c = ::accept(m_fd, nullptr, nullptr);
-            if (c < 0)
-                return;
-            char buf[4096];
-            for (ssize_t r; (r = ::recv(c, buf, sizeof buf, 0)) > 0;)
-                m_received.append(buf, int(r));
-            ::close(c);
-        });
-    }
-    ~Listener()
-    {
-        ::shutdown(m_fd, SHUT_RDWR);
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_fd);
-    }
-    quint16 port() const { return m_port; }
-    QByteArray received()
-    {
-        m_thread.join();
-        return m_received;
-    }
-
-private:
-    int m_fd = -1;
-    quint16 m_port = 0;
-    std::thread m_thread;
-    QByteArray m_received;
-};
-
-// A port nobody listens on: bound once to learn a free number, then closed.
-quint16 closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -102,7 +47,9 @@ private slots:
     void networkPrinterReceivesTheSlipBytes();
     void refusedOrMalformedPortsFailQuickly_data();
     void refusedOrMalformedPortsFailQuickly();
-    void stalledPrinterGivesUpWithinTheDeadline();
+    void printerThatDoesNotTakeTheSlip_data();
+    void printerThatDoesNotTakeTheSlip();
+    void deviceReaderGoneMidSlip();
     void devicePathReceivesTheBytes();
     void cupsQueueGetsRawBytesThroughLp();
     void reportLines_data();
@@ -110,18 +57,19 @@ private slots:
     void reportWritesAPdfUnderDados();
 };
 
+Q_DECLARE_METATYPE(PrinterPeer::Behaviour)
+
 void TstPrinters::networkPrinterReceivesTheSlipBytes()
 {
-    Listener printer;
-    QVERIFY(Pkg_Kbn07102::ImprimeEntrega(QStringLiteral("127.0.0.1:%1").arg(printer.port()), QStringLiteral("2"),
-                                         kSlip, QStringLiteral("0000001001")));
+    PrinterPeer printer;
+    QVERIFY(Pkg_Kbn07102::ImprimeEntrega(printer.address(), QStringLiteral("2"), kSlip, QStringLiteral("0000001001")));
     QCOMPARE(printer.received(), kBytes);
 }
 
 void TstPrinters::refusedOrMalformedPortsFailQuickly_data()
 {
     QTest::addColumn<QString>("port");
-    QTest::newRow("refused") << QStringLiteral("127.0.0.1:%1").arg(closedPort());
+    QTest::newRow("refused") << QStringLiteral("127.0.0.1:%1").arg(closedLocalPort());
     QTest::newRow("empty") << QString();
     QTest::newRow("port out of range") << QStringLiteral("127.0.0.1:70000");
     QTest::newRow("no port number") << QStringLiteral("127.0.0.1");
@@ -139,27 +87,49 @@ void TstPrinters::refusedOrMalformedPortsFailQuickly()
     QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
 }
 
-void TstPrinters::stalledPrinterGivesUpWithinTheDeadline()
+void TstPrinters::printerThatDoesNotTakeTheSlip_data()
 {
-    // A printer that takes the connection but never reads (paper out): the
-    // socket buffers fill, and the sender must give up on its own.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    QCOMPARE(::listen(fd, 1), 0);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    QTest::addColumn<PrinterPeer::Behaviour>("behaviour");
+    QTest::addColumn<int>("size");
+    // Bytes in the socket buffer are not on paper: a slip of some size that
+    // the printer stops taking, or hangs up on, is not reported printed.
+    QTest::newRow("accepts and stalls, 64 KiB slip") << PrinterPeer::Behaviour::Stalls << 64 * 1024;
+    QTest::newRow("accepts and stalls, 64 MiB") << PrinterPeer::Behaviour::Stalls << 64 * 1024 * 1024;
+    QTest::newRow("hangs up mid-slip") << PrinterPeer::Behaviour::HangsUp << 64 * 1024;
+}
 
+void TstPrinters::printerThatDoesNotTakeTheSlip()
+{
+    QFETCH(PrinterPeer::Behaviour, behaviour);
+    QFETCH(int, size);
+    PrinterPeer printer(behaviour);
     QElapsedTimer t;
     t.start();
-    const bool ok = Pkg_Kbn07102::enviaParaPorta(QStringLiteral("127.0.0.1:%1").arg(ntohs(a.sin_port)),
-                                                 QByteArray(64 * 1024 * 1024, 'x'), QStringLiteral("Entrega"));
+    const bool ok = Pkg_Kbn07102::enviaParaPorta(printer.address(), QByteArray(size, 'x'), QStringLiteral("Entrega"));
     const qint64 elapsed = t.elapsed();
-    ::close(fd);
     QVERIFY(!ok);
     QVERIFY2(elapsed < Pkg_Kbn07102::kPrazoMs + 1500, qPrintable(QString::number(elapsed)));
+}
+
+void TstPrinters::deviceReaderGoneMidSlip()
+{
+    // The reader of a pipe goes away after 100 bytes: the next write would
+    // raise SIGPIPE and end the program.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("usb-lp"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    std::thread reader([fd] {
+        pollfd ready{fd, POLLIN, 0};
+        ::poll(&ready, 1, 5000);
+        char buf[100];
+        (void)::read(fd, buf, sizeof buf);
+        ::close(fd);
+    });
+    const bool ok = Pkg_Kbn07102::enviaParaPorta(fifo, QByteArray(1024 * 1024, 'x'), QStringLiteral("Entrega"));
+    reader.join();
+    QVERIFY(!ok);
 }
 
 void TstPrinters::devicePathReceivesTheBytes()
@@ -243,6 +213,7 @@ void TstPrinters::reportLines()
 void TstPrinters::reportWritesAPdfUnderDados()
 {
     QTemporaryDir dir;
+    ScopedPresenter presenter;
     platform::setHostExecutableOverride(dir.path(), QStringLiteral("ZelHost"));
     QString slip;
     for (int i = 0; i < 90; ++i)   // more than one page
@@ -257,6 +228,11 @@ void TstPrinters::reportWritesAPdfUnderDados()
     const QByteArray bytes = readAll(pdf);
     QVERIFY(bytes.startsWith("%PDF-"));
     QVERIFY(bytes.contains("/Count 2"));
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the report went to it");
+    QCOMPARE(presenter->texts(), QStringList{QStringLiteral("Não há impressora padrão definida. O relatório foi gravado em %1.")
+                                                 .arg(QDir::toNativeSeparators(pdf))});
+    QCOMPARE(presenter->last().tipo, 0);
 }
 
 QTEST_MAIN(TstPrinters)

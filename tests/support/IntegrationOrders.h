@@ -46,4 +46,22 @@ INSERT INTO ITCOMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, NRPRODCOMVEN, CDPROD
 )sql");
 }
 
+// The open sale of a ticket (register 002), which puts it on the board.
+inline QString venda(const QString& seq, const QString& vendaRest, const QString& comanda)
+{
+    return QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
+                          "DSCOMANDAVND, IDSITUVENDA, CDCLIENTE, CDCONSUMIDOR, DTVENDA) VALUES ('0001', '002', '%1', "
+                          "'02', '%2', '%3', 'DLV_%4', 'O', '0001', '00000001', '2025-03-14 18:05:00.000');")
+        .arg(seq, vendaRest, comanda, comanda.right(4));
+}
+
+// Courier 0001 of branch 0001, known to the routing integrator as RT-101.
+inline QString entregadorRoteirizador()
+{
+    return QStringLiteral(
+        "INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, CDSENHOPER, IDOPERATIVO) VALUES ('000000000101', 'Carlos', '1', 'A');"
+        "INSERT INTO VENDEDOR (CDVENDEDOR, NMFANVEN, NRINSJURVEN, CDOPERADOR, CDFILIAL, CDROTEIRIZADOR)"
+        " VALUES ('0001', 'Carlos Eduardo', '31645287009', '000000000101', '0001', 'RT-101');");
+}
+
 } // namespace IntegrationOrders

@@ -69,8 +69,11 @@ void RecordingHttpServer::read(QTcpSocket* socket)
     }
     if (onExchange)
         onExchange(request, answer);
+    QByteArray extra;
+    for (const auto& [name, value] : std::as_const(answer.headers))
+        extra += name + ": " + value + "\r\n";
     socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\nContent-Type: " + answer.type
-                  + "\r\nContent-Length: " + QByteArray::number(answer.body.size())
-                  + "\r\nConnection: close\r\n\r\n" + answer.body);
+                  + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n" + extra
+                  + "Connection: close\r\n\r\n" + answer.body);
     socket->disconnectFromHost();
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -27,6 +28,7 @@ public:
         int status = 200;
         QByteArray type = "text/plain; charset=utf-8";
         QByteArray body = "ok";
+        QList<QPair<QByteArray, QByteArray>> headers;   // extra headers (Location, say)
     };
 
     // Listens on 127.0.0.1 at the port (0: any free one). nullptr: plain HTTP.

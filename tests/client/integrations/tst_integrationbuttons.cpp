@@ -12,21 +12,13 @@ namespace IO = IntegrationOrders;
 
 namespace {
 
-QString venda(const QString& seq, const QString& vendaRest, const QString& comanda)
-{
-    return QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
-                          "DSCOMANDAVND, IDSITUVENDA, CDCLIENTE, CDCONSUMIDOR, DTVENDA) VALUES ('0001', '002', '%1', "
-                          "'02', '%2', '%3', 'DLV_%4', 'O', '0001', '00000001', '2025-03-14 18:05:00.000');")
-        .arg(seq, vendaRest, comanda, comanda.right(4));
-}
-
 // A second open order arrives while the operator is at the keypad.
 const QString kOutroPedido =
     QStringLiteral("INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA, CDCLIENTE, CDCONSUMIDOR) "
                    "VALUES ('0001', '0000005002', '02', '0001', '00000001');"
                    "INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA) "
                    "VALUES ('0001', '0000005002', '0000001002', '02', 'DLV_1002', 'P');")
-    + venda(QStringLiteral("0000000102"), QStringLiteral("0000005002"), QStringLiteral("0000001002"));
+    + IO::venda(QStringLiteral("0000000102"), QStringLiteral("0000005002"), QStringLiteral("0000001002"));
 
 } // namespace
 
@@ -57,7 +49,7 @@ private slots:
         QFETCH(int, pedidos);
 
         ScreenFixture f(QVariantMap{{QStringLiteral("CDLOJA"), IO::kLoja}, {QStringLiteral("CDCAIXA"), QStringLiteral("002")}},
-                        IO::sql() + venda(QStringLiteral("0000000101"), IO::kVendaRest, IO::kComanda));
+                        IO::sql() + IO::venda(QStringLiteral("0000000101"), IO::kVendaRest, IO::kComanda));
         RecordingHttpServer loggi;
         const bool recusa = QByteArray(QTest::currentDataTag()).contains("refused");
         loggi.responder = [recusa](const RecordingHttpServer::Received& r) { return CourierStandIn::loggi(r, recusa); };

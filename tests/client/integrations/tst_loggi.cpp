@@ -9,8 +9,12 @@
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/ScriptedSiblings.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 namespace IO = IntegrationOrders;
 
@@ -45,6 +49,22 @@ class tst_loggi : public QObject {
     {
         for (const auto& m : f->presenter->messages)
             QVERIFY2(!(m.texto + m.detalhe).contains(IO::kApiKey.left(6)), qPrintable(m.texto + " / " + m.detalhe));
+    }
+
+    void responde(const QByteArray& body)
+    {
+        loggi->responder = [body](const RecordingHttpServer::Received&) {
+            RecordingHttpServer::Answer a;
+            a.body = body;
+            return a;
+        };
+    }
+
+    QString logDeIntegracao() const
+    {
+        QFile file(f->pastaHost() + QStringLiteral("/Dados/Roteirizador/Roteirizador")
+                   + QDate::currentDate().toString(QStringLiteral("ddMMyy")) + QStringLiteral(".txt"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
     }
 
     void envia(const QString& nrComanda = IO::kComanda)
@@ -258,6 +278,74 @@ private slots:
         semChave();
         if (kind != QLatin1String("database"))
             QCOMPARE(ticket(), QStringLiteral("PS"));
+    }
+
+    // A message box lays out its whole text before it shows: an answer gets
+    // a screenful, the rest is said to be cut and kept in the integration log.
+    void longAnswerShownCut_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("ticketAfter");
+        QTest::addColumn<bool>("logged");
+        QByteArray lines;
+        for (int i = 0; i < 5000; ++i)
+            lines += "linha " + QByteArray::number(i) + " da resposta\r\n";
+        QTest::newRow("1 MB on one line, no order") << "{\"errors\": \"" + QByteArray(1000 * 1000, 'e') + "\"}"
+                                                    << "PS" << true;
+        QTest::newRow("5000 short lines, no order") << lines << "PS" << true;
+        QTest::newRow("1.5 MB with the order at its end, too large for the log")
+            << QByteArray(1536 * 1024, 'o') + "{\"order\": {\"pk\": 1}}" << "XF" << false;
+    }
+
+    void longAnswerShownCut()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, ticketAfter);
+        QFETCH(bool, logged);
+        responde(answer);
+        envia();
+        QCOMPARE(f->presenter->count(), 1);
+        const QString detalhe = f->presenter->last().detalhe;
+        const QStringList linhas = detalhe.split(u'\n');
+        QCOMPARE(linhas.size(), 20 + 2);   // a screenful, the ellipsis, the note
+        for (qsizetype i = 0; i < 20; ++i)
+            QVERIFY2(linhas.at(i).size() <= 100, qPrintable(linhas.at(i)));
+        QCOMPARE(linhas.at(20), QStringLiteral("…"));
+        QVERIFY2(linhas.at(21).startsWith(QStringLiteral("[Resposta cortada")), qPrintable(linhas.at(21)));
+        QCOMPARE(ticket(), ticketAfter);
+        const QString log = logDeIntegracao();
+        if (logged) {
+            QVERIFY2(linhas.at(21).contains(QStringLiteral("Dados/Roteirizador/Roteirizador")), qPrintable(linhas.at(21)));
+            QVERIFY(log.contains(QStringLiteral(" - Resposta Loggi do pedido 0000001001: ") + QString::fromLatin1(answer)));
+        } else {
+            QVERIFY2(linhas.at(21).contains(QStringLiteral("grande demais")), qPrintable(linhas.at(21)));
+            QCOMPARE(log, QString());
+        }
+    }
+
+    // The same 1 MB answer through the real message box: it once took 9 s
+    // to appear.
+    void longAnswerAppearsAtOnce()
+    {
+        responde("{\"errors\": \"" + QByteArray(1024 * 1024, 'e') + "\"}");
+        const auto scripted = Support::setPresenter(nullptr);
+        bool shown = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&shown] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                shown = true;
+                box->close();
+            }
+        });
+        closer.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        envia();
+        const qint64 elapsed = clock.elapsed();
+        Support::setPresenter(scripted);
+        QVERIFY(shown);
+        QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(ticket(), QStringLiteral("PS"));
     }
 };
 

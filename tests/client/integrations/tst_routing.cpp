@@ -19,11 +19,6 @@ namespace IO = IntegrationOrders;
 
 namespace {
 
-const QString kCouriers = QStringLiteral(
-    "INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, CDSENHOPER, IDOPERATIVO) VALUES ('000000000101', 'Carlos', '1', 'A');"
-    "INSERT INTO VENDEDOR (CDVENDEDOR, NMFANVEN, NRINSJURVEN, CDOPERADOR, CDFILIAL, CDROTEIRIZADOR)"
-    " VALUES ('0001', 'Carlos Eduardo', '31645287009', '000000000101', '0001', 'RT-101');");
-
 QString pedido(const char* resto)
 {
     return QStringLiteral("Pedido 0000001001") + QString::fromUtf8(resto);
@@ -118,7 +113,7 @@ private slots:
     void init()
     {
         platform::setRegionalFormats(platform::fallbackRegionalFormats());
-        f = std::make_unique<ScreenFixture>(QVariantMap{}, IO::sql() + kCouriers);
+        f = std::make_unique<ScreenFixture>(QVariantMap{}, IO::sql() + IO::entregadorRoteirizador());
         siblings = std::make_unique<ScriptedSiblings>();
         integrador = std::make_unique<RecordingHttpServer>();
         QVERIFY2(integrador->listening(), qPrintable(integrador->errorString()));
