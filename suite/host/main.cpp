@@ -10,6 +10,7 @@
 //   ZelHost --pedido-rot S|F NUMERO  reports the order ready (S) or finished (F) to the routing integrator
 #include "contracts/Presenter.h"
 #include "platform/Exceptions.h"
+#include "platform/HostPaths.h"
 #include "suite/host/HostSetup.h"
 #include "suite/host/IntegrationCommands.h"
 #include "suite/siblings/SiblingPackages.h"
@@ -37,7 +38,16 @@ void uso()
 {
     diz(QStringLiteral("Uso: ZelHost [--screenshot ARQUIVO.png]\n"
                        "     ZelHost --write-params ARQUIVO [CAMPO=VALOR ...]\n"
+                       "     ZelHost --relatorio-entregadores [--data AAAA-MM-DD]\n"
                        "     ZelHost --pedido-loggi NUMERO | --pedido-rot S|F NUMERO"));
+}
+
+// Where the settings, the parameter file, the demo database, the logs and
+// the reports are (needs the application, which knows the executable's folder).
+void pastaDeDados()
+{
+    diz(QStringLiteral("Dados (ZEL.INI, PARAMETROSZEL.CDS, Dados/demo.db, logs e relatórios): %1")
+            .arg(QDir::toNativeSeparators(platform::hostDataFolder())));
 }
 
 bool temTela()
@@ -98,7 +108,9 @@ int main(int argc, char* argv[])
         args << QString::fromLocal8Bit(argv[i]);
 
     if (!args.isEmpty() && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        QCoreApplication app(argc, argv);
         uso();
+        pastaDeDados();
         return 0;
     }
 
