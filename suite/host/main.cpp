@@ -6,6 +6,8 @@
 //   ZelHost --screenshot FILE.png    renders the loaded screen into FILE and leaves
 //   ZelHost --write-params FILE [CAMPO=VALOR…]
 //                                    writes a PARAMETROSZEL.CDS (demo row with overrides)
+//   ZelHost --relatorio-entregadores [--data AAAA-MM-DD]
+//                                    prints the couriers' day-end report (no screen)
 //   ZelHost --pedido-loggi NUMERO    hands the order to Loggi (no screen)
 //   ZelHost --pedido-rot S|F NUMERO  reports the order ready (S) or finished (F) to the routing integrator
 #include "contracts/Presenter.h"
@@ -13,6 +15,7 @@
 #include "platform/HostPaths.h"
 #include "suite/host/HostSetup.h"
 #include "suite/host/IntegrationCommands.h"
+#include "suite/host/ReportCommand.h"
 #include "suite/siblings/SiblingPackages.h"
 
 #include <QAbstractButton>
@@ -131,8 +134,9 @@ int main(int argc, char* argv[])
     }
 
     const bool integracao = IntegrationCommands::ehComando(args);
+    const bool relatorio = ReportCommand::ehComando(args);
     QString captura;
-    if (!args.isEmpty() && !integracao) {
+    if (!args.isEmpty() && !integracao && !relatorio) {
         if (args[0] != QLatin1String("--screenshot") || args.size() != 2) {
             uso();
             return 2;
@@ -141,7 +145,7 @@ int main(int argc, char* argv[])
     }
 
     if (!temTela()) {
-        if (captura.isEmpty()) {
+        if (captura.isEmpty() && !relatorio) {
             diz(QStringLiteral("ZelHost: não há tela disponível (DISPLAY e WAYLAND_DISPLAY vazios, QT_QPA_PLATFORM "
                                "não definido). Abra numa sessão gráfica ou use --screenshot ARQUIVO.png."));
             return 3;
@@ -174,6 +178,11 @@ int main(int argc, char* argv[])
     // The operations show their keypad, search and messages: a display is needed.
     if (integracao)
         return IntegrationCommands::executa(args, modulo);
+    // The report asks nothing: its messages go to the console.
+    if (relatorio) {
+        Support::setPresenter(std::make_shared<PresenterConsole>());
+        return ReportCommand::executa(args, modulo);
+    }
 
     bool salvo = false;
     std::shared_ptr<Support::Presenter> anterior;
