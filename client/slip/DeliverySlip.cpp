@@ -25,12 +25,18 @@ void TfrmControleSaidaEnt::ImpPedido_Entrega(const QString& porta, const QString
     contexto.emissao = relogioImpressao ? relogioImpressao() : QDateTime::currentDateTime();
     const QString texto = SlipLayout::texto(*cdsEndereco, *cdsItens, *cdsRecebimento, msgPadrao, contexto);
 
+    cdsEndereco->first();
+    EnviaParaImpressora(porta, tipoImpressora, texto, cdsEndereco->asString(QStringLiteral("NRCOMANDAVND")));
+}
+
+void TfrmControleSaidaEnt::EnviaParaImpressora(const QString& porta, const QString& tipoImpressora,
+                                               const QString& texto, const QString& nrPedido)
+{
     if (IdLocImpEnt == QLatin1String("I")) {
         Siblings::callRelatorioGenerico(IdEsquema, CdFilial, CdCaixa, texto, NrSerieImp, 0);
         return;
     }
-    cdsEndereco->first();
-    if (!Siblings::callImprimeEntrega(porta, tipoImpressora, texto, cdsEndereco->asString(QStringLiteral("NRCOMANDAVND"))))
+    if (!Siblings::callImprimeEntrega(porta, tipoImpressora, texto, nrPedido))
         Mensagemzel::Mensagem(QStringLiteral("Erro na impressão da impressora não fiscal"), QString(),
                               QStringLiteral("N"), QStringLiteral("N"), 3, QString(), QStringLiteral("002"), 0,
                               nullptr);

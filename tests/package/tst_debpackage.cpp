@@ -2,7 +2,8 @@
 // configuration, unpacked into a scratch root, checked for its files and its
 // computed dependencies, passed through lintian, and its installed host run
 // there (offscreen) by a user who cannot write the installed folder, so the
-// host must keep its data in that user's data folder.
+// host must keep its data in that user's data folder; then the couriers'
+// report of the demo's finished day printed by the installed host.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,9 +172,16 @@ private slots:
 
         const Resultado tela = roda(programa, prefixo + QStringList{QStringLiteral("--screenshot"), imagem}, ambiente,
                                     usuario, 120);
+        // The report without the screen, on the demo's finished day.
+        const Resultado relatorio = roda(programa, prefixo + QStringList{QStringLiteral("--relatorio-entregadores"),
+                                                                      QStringLiteral("--data"), QStringLiteral("2025-03-13")},
+                                         ambiente, usuario, 60);
         if (::geteuid() != 0)
             roda(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), pastaHost});
         QVERIFY2(tela.codigo == 0, qPrintable(tela.saida));
+        QVERIFY2(relatorio.codigo == 0, qPrintable(relatorio.saida));
+        QVERIFY2(relatorio.saida.contains(QStringLiteral("TOTAL A ENTREGAR:                   246,60")),
+                 qPrintable(relatorio.saida));
 
         const QImage capturada(imagem);
         QCOMPARE(capturada.size(), QSize(800, 600));
