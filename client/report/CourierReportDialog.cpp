@@ -30,6 +30,7 @@ QTableWidget* tabela(QWidget* pai, const char* nome, const QStringList& titulos)
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setWordWrap(false);
     t->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: %1; color: %2; font-weight: bold; border: none;"
                        " border-right: 1px solid %2; padding: 2px; }")
@@ -64,7 +65,7 @@ TfrmRelEntregadores::TfrmRelEntregadores(const QString& filial, const QString& e
     setObjectName(QStringLiteral("frmRelEntregadores"));
     setWindowTitle(QStringLiteral("Relatório de Entregadores"));
     setModal(true);
-    resize(760, 560);
+    resize(900, 580);
 
     auto* titulo = new QLabel(QStringLiteral("Relatório de Entregadores"), this);
     titulo->setObjectName(QStringLiteral("lblTitulo"));
@@ -88,14 +89,21 @@ TfrmRelEntregadores::TfrmRelEntregadores(const QString& filial, const QString& e
                               QStringLiteral("Pedidos"), QStringLiteral("Atrasados"), QStringLiteral("Mais curta"),
                               QStringLiteral("Mediana"), QStringLiteral("Mais longa"), QStringLiteral("Dinheiro"),
                               QStringLiteral("Troco"), QStringLiteral("A entregar")});
-    grdEntregadores->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grdEntregadores->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grdEntregadores->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdEntregadores->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     grdViagens = tabela(this, "grdViagens",
                         {QStringLiteral("Entrega"), QStringLiteral("Pedidos"), QStringLiteral("Saída"),
                          QStringLiteral("Chegada"), QStringLiteral("Tempo")});
-    grdViagens->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdViagens->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdViagens->horizontalHeader()->setStretchLastSection(true);
     chtViagens = new TripChart(this);
 
+    lblTotal = new QLabel(this);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setTextFormat(Qt::PlainText);
+    QFont negrito = lblTotal->font();
+    negrito.setBold(true);
+    lblTotal->setFont(negrito);
     btnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
@@ -110,6 +118,7 @@ TfrmRelEntregadores::TfrmRelEntregadores(const QString& filial, const QString& e
     meio->addWidget(grdViagens, 1);
     meio->addWidget(chtViagens, 1);
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(lblTotal);
     botoes->addStretch();
     botoes->addWidget(btnImprimir);
     botoes->addWidget(btnFechar);
@@ -148,6 +157,7 @@ void TfrmRelEntregadores::carrega()
         poe(grdEntregadores, i, 10, valor(e.aEntregarCentavos()), true);
     }
     chtViagens->setRelatorio(m_relatorio);
+    lblTotal->setText(QStringLiteral("Total a entregar: %1").arg(valor(m_relatorio.totalAEntregarCentavos())));
     if (grdEntregadores->rowCount() > 0)
         grdEntregadores->setCurrentCell(0, 0);
     mostraViagens();

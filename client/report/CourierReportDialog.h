@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDateEdit;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class TripChart;
@@ -25,6 +26,7 @@ public:
     QTableWidget* grdEntregadores = nullptr;
     QTableWidget* grdViagens = nullptr;
     TripChart* chtViagens = nullptr;
+    QLabel* lblTotal = nullptr;               // "Total a entregar: …"
     QPushButton* btnImprimir = nullptr;
     QPushButton* btnFechar = nullptr;
 

@@ -56,11 +56,13 @@ private slots:
         QDate aberto;
         QStringList nomes;
         QStringList carlos;
+        QString total;
         quandoAbrir([&](TfrmRelEntregadores& d) {
             aberto = d.dtpDia->date();
             d.dtpDia->setDate(kDiaFechado);
             for (int i = 0; i < d.grdEntregadores->rowCount(); ++i)
                 nomes << celula(d.grdEntregadores, i, 0);
+            total = d.lblTotal->text();
             for (int c = 1; c < d.grdEntregadores->columnCount(); ++c)
                 carlos << celula(d.grdEntregadores, 0, c);
         }, &visto);
@@ -70,6 +72,7 @@ private slots:
         QCOMPARE(nomes, (QStringList{"Carlos Eduardo", "Marcos Vinícius", "Rafael Santos"}));
         // Trips, out, orders, late, shortest, median, longest, cash, change, to hand in.
         QCOMPARE(carlos, (QStringList{"3", "0", "4", "1", "32 min", "38 min", "51 min", "150,00", "38,20", "111,80"}));
+        QCOMPARE(total, QStringLiteral("Total a entregar: 246,60"));
         QVERIFY(f.presenter->ofKind(3).isEmpty());
     }
 
