@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibrary>
 #include <QTimer>
 #include <QWidget>
@@ -154,6 +155,9 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    // The menu entry's name and icon, when the package installed them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelhost"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zelhost")));
     Siblings::installSuitePackages();
 
     try {
