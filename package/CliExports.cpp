@@ -6,6 +6,7 @@
 #include "client/frame/Cli_trk04510.h"
 #include "client/integrations/CourierIntegrations.h"
 #include "client/dispatch/LogControleEntrega.h"
+#include "client/report/RelatorioEntregadores.h"
 
 #include <QVariantList>
 
@@ -84,4 +85,21 @@ void LogRoteirizador(const QString& texto)
 void cli_LogRoteirizador(const QString& texto)
 {
     Cli_trk04510::LogRoteirizador(texto);
+}
+
+// --- couriers' day-end report ---------------------------------------------------
+// Catches every failure itself: 0 with the report's text, 1 with the failure's.
+
+CLI_EXPORT int RelatorioEntregadores(const QString& cdFilial, const QString& dtDia, QString& texto);
+CLI_EXPORT int cli_RelatorioEntregadores(const QString& cdFilial, const QString& dtDia, QString& texto)
+    __asm__("Cli_trk04510.RelatorioEntregadores");
+
+int RelatorioEntregadores(const QString& cdFilial, const QString& dtDia, QString& texto)
+{
+    return Cli_trk04510::RelatorioEntregadores(cdFilial, dtDia, texto);
+}
+
+int cli_RelatorioEntregadores(const QString& cdFilial, const QString& dtDia, QString& texto)
+{
+    return Cli_trk04510::RelatorioEntregadores(cdFilial, dtDia, texto);
 }

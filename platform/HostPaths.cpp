@@ -48,13 +48,41 @@ void setHostExecutableOverride(const QString& folder, const QString& fileName)
     hostOverride() = {folder, fileName};
 }
 
+QString installedHostFolder()
+{
+#ifdef ZEL_INSTALLED_FOLDER
+    return QStringLiteral(ZEL_INSTALLED_FOLDER);
+#else
+    return {};
+#endif
+}
+
+QString userDataFolder()
+{
+    // Only an absolute XDG_DATA_HOME counts, as the base directory rules say.
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base + QStringLiteral("/zelhost"));
+}
+
+QString hostDataFolder()
+{
+    const QString folder = hostExecutableFolder();
+    const QString installed = installedHostFolder();
+    const bool packaged = !installed.isEmpty() && QDir::cleanPath(folder) == QDir::cleanPath(installed);
+    if (!packaged && QFileInfo(folder).isDir() && QFileInfo(folder).isWritable())
+        return folder;
+    return userDataFolder();
+}
+
 QString hostFilePath(const QString& relative)
 {
     QString rel = relative;
     rel.replace(u'\\', u'/');
     while (rel.startsWith(u'/'))
         rel.remove(0, 1);
-    const QString folder = hostExecutableFolder();
+    const QString folder = hostDataFolder();
     if (rel.isEmpty())
         return folder;
     return folder.endsWith(u'/') ? folder + rel : folder + u'/' + rel;

@@ -1,6 +1,7 @@
 #pragma once
-// The folder and file name of the host executable, where the suite keeps its
-// settings, the local parameter file, the demo database and the logs.
+// The folder and file name of the host executable, and the folder where the
+// host keeps its data: settings, the local parameter file, the demo
+// database, the logs and the reports.
 #include <QString>
 
 namespace platform {
@@ -9,6 +10,17 @@ QString hostExecutableFolder();      // no trailing separator
 QString hostExecutableName();        // file name only, e.g. "ZelHost"
 // Tests point the module at a folder of their own.
 void setHostExecutableOverride(const QString& folder, const QString& fileName = {});
-QString hostFilePath(const QString& relative);   // folder + '/' + relative (backslashes become '/')
+
+// The executable's folder when it is writable (a build tree, a store's own
+// folder), as the suite keeps it; else, and always for the folder the package
+// installs (which is under /usr even for root), the user's data folder:
+// $XDG_DATA_HOME/zelhost, or ~/.local/share/zelhost. No trailing separator.
+QString hostDataFolder();
+// The folder the package installs the host in (empty when not configured).
+QString installedHostFolder();
+// The user's data folder of the host, whether in use or not.
+QString userDataFolder();
+
+QString hostFilePath(const QString& relative);   // data folder + '/' + relative (backslashes become '/')
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "server/ClosingStatements.h"
 #include "server/RecordingStatements.h"
 #include "server/IntegrationStatements.h"
+#include "server/CourierReportStatements.h"
 
 #include "contracts/Support.h"
 #include "platform/Database.h"
@@ -109,6 +110,18 @@ struct TrdmControlEntradaSaida::Components {
 
     platform::Command acmUpdStatusCmdRot{adc, QStringLiteral("acmUpdStatusCmdRot")};
 
+    // --- couriers' day-end report (CourierReportQueries.cpp) ------------------
+    platform::Query adqRelEntregadores{adc, QStringLiteral("adqRelEntregadores")};
+    platform::Provider dspRelEntregadores{adqRelEntregadores, QStringLiteral("dspRelEntregadores")};
+    Adosqlstorage::TADOSqlStorage assRelEntregadores{adqRelEntregadores,
+                                                     QString::fromLatin1(CourierReportStatements::kViagensMssql),
+                                                     QString::fromLatin1(CourierReportStatements::kViagensOracle),
+                                                     QString::fromLatin1(CourierReportStatements::kViagensSqlite)};
+    platform::Query adqRelVendedores{adc, QStringLiteral("adqRelVendedores")};
+    platform::Provider dspRelVendedores{adqRelVendedores, QStringLiteral("dspRelVendedores")};
+    platform::Query adqUltimoDiaEntrega{adc, QStringLiteral("adqUltimoDiaEntrega")};
+    platform::Provider dspUltimoDiaEntrega{adqUltimoDiaEntrega, QStringLiteral("dspUltimoDiaEntrega")};
+
     // --- tables of the data module (Srv_trk04510.cpp) ------------------------
     // The service's own copy of the marked-orders set (departure and arrival).
     platform::MemTable cdsAgrupPed{QStringLiteral("cdsAgrupPed")};
@@ -121,4 +134,5 @@ private:
     void setupRecordingStatements();
     void setupClosingStatements();
     void setupIntegrationQueries();
+    void setupCourierReportQueries();
 };

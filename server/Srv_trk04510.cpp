@@ -20,6 +20,7 @@ TrdmControlEntradaSaida::Components::Components(platform::Connection& connection
     setupRecordingStatements();
     setupClosingStatements();
     setupIntegrationQueries();
+    setupCourierReportQueries();
 }
 
 TrdmControlEntradaSaida::TrdmControlEntradaSaida(QObject* owner)

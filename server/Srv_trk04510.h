@@ -92,6 +92,19 @@ int setEntrega(const QString& cdFilial, const QString& nrComanda, const QString&
 
 } // namespace Srv_trk04510
 
+// --- couriers' day-end report (CourierReportQueries.cpp) -----------------------
+namespace Srv_trk04510 {
+
+// The day's departures of the branch (day as "AAAA-MM-DD"): a variant array
+// of two packets, the branch's couriers and one row per sale that left that
+// day, with its courier, delivery, times, cash received and change taken.
+int getRelEntregadores(const QString& cdFilial, const QString& dtDia, QVariant& result);
+// The branch's last departure before the end of dtDia ("AAAA-MM-DD"): a
+// packet of one row, DTSAIDAVENDA, null when it never recorded one.
+int getUltimoDiaEntrega(const QString& cdFilial, const QString& dtDia, QVariant& result);
+
+} // namespace Srv_trk04510
+
 // --- delivery slip data (SlipQueries.cpp) -------------------------------------
 namespace Srv_trk04510 {
 

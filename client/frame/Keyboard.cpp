@@ -116,6 +116,10 @@ bool TfrmControleSaidaEnt::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         if (habilitado(bldTroca))
             bldTrocaClick();
         break;
+    case Qt::Key_F9:
+        if (habilitado(bldRelEntregadores))
+            bldRelEntregadoresClick();
+        break;
     default:
         break;
     }

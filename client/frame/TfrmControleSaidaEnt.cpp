@@ -138,6 +138,7 @@ TfrmControleSaidaEnt::TfrmControleSaidaEnt(QWidget* owner)
     ligaImpressao();
     ligaFluxos();
     ligaIntegracoes();
+    ligaRelatorio();
 
     // Keyboard preview: the screen sees every key of its widgets first.
     qApp->installEventFilter(this);
@@ -291,20 +292,7 @@ void TfrmControleSaidaEnt::criaComponentes()
 
     // --- buttons ------------------------------------------------------------------------
     const auto botao = [this](const char* nome, const QString& legenda, const QString& dica, const QRect& lugar,
-                              int px) {
-        auto* b = new Blendedshape::TBlendedBitBtn(this);
-        b->setObjectName(QLatin1String(nome));
-        b->setCaption(legenda);
-        b->setToolTip(dica);
-        b->setColor(kDestaque);
-        b->setDisabledColor(kDesabilitado);
-        b->setTextColor(kTextoBotao);
-        // The grid keeps the keyboard: arrows move the board, Space is no second click.
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFontPixelSize(px);
-        b->setGeometry(lugar);
-        return b;
-    };
+                              int px) { return criaBotao(nome, legenda, dica, lugar, px); };
     const QString saida = QStringLiteral("Saída");
 
     // Right of the board, top to bottom, in the strip between the board panel
@@ -387,6 +375,23 @@ void TfrmControleSaidaEnt::criaComponentes()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
+}
+
+Blendedshape::TBlendedBitBtn* TfrmControleSaidaEnt::criaBotao(const char* nome, const QString& legenda,
+                                                              const QString& dica, const QRect& lugar, int px)
+{
+    auto* b = new Blendedshape::TBlendedBitBtn(this);
+    b->setObjectName(QLatin1String(nome));
+    b->setCaption(legenda);
+    b->setToolTip(dica);
+    b->setColor(kDestaque);
+    b->setDisabledColor(kDesabilitado);
+    b->setTextColor(kTextoBotao);
+    // The grid keeps the keyboard: arrows move the board, Space is no second click.
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFontPixelSize(px);
+    b->setGeometry(lugar);
+    return b;
 }
 
 void TfrmControleSaidaEnt::executa(const std::function<void()>& acao)

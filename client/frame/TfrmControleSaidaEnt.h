@@ -109,6 +109,13 @@ public:
     // --- delivery slip (PrintCommand.cpp, DeliverySlip.cpp, SlipLayout.cpp) ---
     void bldImpEntregaClick();
     void ImpPedido_Entrega(const QString& porta, const QString& tipoImpressora, const QVariant& dados);
+    // The first of the store's printer settings that applies to the slip;
+    // false when none does.
+    bool ImpressoraDaEntrega(QString& porta, QString& tipoImpressora) const;
+    // A slip-form text to the generic report (IDLOCIMPENT "I") or to the
+    // non-fiscal printer, saying so when that fails.
+    void EnviaParaImpressora(const QString& porta, const QString& tipoImpressora, const QString& texto,
+                             const QString& nrPedido);
     // Printer profile of a printer type code; the slip keeps its own fixed profile.
     void DefineDadosImpressora(const QString& tipoImpressora, quint8& colunas, QString& fimLinha,
                                QString& comandoCorte) const;
@@ -134,6 +141,15 @@ public:
     void bldLoggiClick();
     void bldRoteirizadorClick();
     void bldRoteirizador2Click();
+
+    // --- couriers' day-end report (client/report/ReportButton.cpp) ---------------
+    // F9 and its button, in the place of the routing's second button (never
+    // shown): the report dialog on the branch's couriers.
+    Blendedshape::TBlendedBitBtn* bldRelEntregadores = nullptr;
+    void bldRelEntregadoresClick();
+    // The report's 42-column text to the delivery slip's printer (or the
+    // generic report); false when the store has no printer for it.
+    bool ImprimeRelatorio(const QString& texto);
 
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
     void MostraErro(const std::exception& error);
@@ -164,6 +180,9 @@ private:
     // grid: the grid's handler must not act on it a second time.
     const QKeyEvent* m_teclaDaTela = nullptr;
     void ligaIntegracoes();                    // the courier integration buttons (IntegrationButtons.cpp)
+    void ligaRelatorio();                      // the report button (client/report/ReportButton.cpp)
+    Blendedshape::TBlendedBitBtn* criaBotao(const char* nome, const QString& legenda, const QString& dica,
+                                            const QRect& lugar, int px);
 
     // --- dispatch, arrival and closing: steps shared by the driver and the double click ---
     enum class Caminho { A, B, C };

@@ -26,6 +26,13 @@ void TfrmControleSaidaEnt::ImpPedido_Entrega(const QString& porta, const QString
     contexto.emissao = relogioImpressao ? relogioImpressao() : QDateTime::currentDateTime();
     const QString texto = SlipLayout::texto(*cdsEndereco, *cdsItens, *cdsRecebimento, msgPadrao, contexto);
 
+    cdsEndereco->first();
+    EnviaParaImpressora(porta, tipoImpressora, texto, cdsEndereco->asString(QStringLiteral("NRCOMANDAVND")));
+}
+
+void TfrmControleSaidaEnt::EnviaParaImpressora(const QString& porta, const QString& tipoImpressora,
+                                               const QString& texto, const QString& nrPedido)
+{
     // The printer can take seconds (a stalled one, up to its deadline): the
     // wait shows, and ends whatever way the print does.
     const QString espera = QStringLiteral("Aguardando a impressora");
@@ -34,8 +41,6 @@ void TfrmControleSaidaEnt::ImpPedido_Entrega(const QString& porta, const QString
         Siblings::callRelatorioGenerico(IdEsquema, CdFilial, CdCaixa, texto, NrSerieImp, 0);
         return;
     }
-    cdsEndereco->first();
-    const QString nrPedido = cdsEndereco->asString(QStringLiteral("NRCOMANDAVND"));
     bool impresso = false;
     {
         const Support::ScopedWait aguardando(espera);

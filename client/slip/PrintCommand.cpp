@@ -29,24 +29,37 @@ void TfrmControleSaidaEnt::bldImpEntregaClick()
         [&](QVariant& r) { return Srv_trk04510::GetImpPedido(cdCliente, cdConsumidor, nrSeqVenda, nrVendaRest, r); },
         true, QStringLiteral("GetImpPedido"), ServiceCall::kUnidadeTela, chave, IdEsquema);
 
-    const auto definida = [](const QString& porta) { return !Consiste::EmptyString(porta); };
+    QString porta, tipo;
+    if (ImpressoraDaEntrega(porta, tipo))
+        return ImpPedido_Entrega(porta, tipo, dados);
+    Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("IMP_NOT")), QString(), QStringLiteral("N"),
+                          QStringLiteral("N"), 0, QString(), QStringLiteral("002"), 0, nullptr);
+}
+
+bool TfrmControleSaidaEnt::ImpressoraDaEntrega(QString& porta, QString& tipoImpressora) const
+{
+    const auto usa = [&](const QString& p, const QString& t) {
+        porta = p;
+        tipoImpressora = t;
+        return true;
+    };
+    const auto definida = [](const QString& p) { return !Consiste::EmptyString(p); };
     const QLatin1String coletor("C");
     if (UtilizaImpFis || IdColetor == coletor) {
         if (definida(CdPortImpNf7))
-            return ImpPedido_Entrega(CdPortImpNf7, IdTipoImpNf7, dados);
+            return usa(CdPortImpNf7, IdTipoImpNf7);
         // The generic report needs no port.
         if (IdLocImpEnt == QLatin1String("I") && IdColetor != coletor)
-            return ImpPedido_Entrega(CdPortImpNf7, IdTipoImpNf7, dados);
+            return usa(CdPortImpNf7, IdTipoImpNf7);
         if (definida(CdPortImpNf1))
-            return ImpPedido_Entrega(CdPortImpNf1, IdTipoImpNf1, dados);
+            return usa(CdPortImpNf1, IdTipoImpNf1);
     } else {
         if (definida(CdPortImpNf7))
-            return ImpPedido_Entrega(CdPortImpNf7, IdTipoImpNf7, dados);
+            return usa(CdPortImpNf7, IdTipoImpNf7);
         if (definida(CdPortImpNf3))
-            return ImpPedido_Entrega(CdPortImpNf3, IdTipoImpNf3, dados);
+            return usa(CdPortImpNf3, IdTipoImpNf3);
     }
-    Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("IMP_NOT")), QString(), QStringLiteral("N"),
-                          QStringLiteral("N"), 0, QString(), QStringLiteral("002"), 0, nullptr);
+    return false;
 }
 
 void TfrmControleSaidaEnt::DefineDadosImpressora(const QString& tipoImpressora, quint8& colunas, QString& fimLinha,

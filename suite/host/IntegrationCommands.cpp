@@ -1,11 +1,6 @@
 #include "suite/host/IntegrationCommands.h"
 
-#include "platform/Exceptions.h"
-#include "platform/HostPaths.h"
-#include "platform/MemTable.h"
-#include "suite/host/ParametrosDemo.h"
-
-#include <QFileInfo>
+#include "suite/host/HostParameters.h"
 
 #include <cstdio>
 
@@ -36,20 +31,9 @@ int executa(const QStringList& args, QLibrary& modulo)
         return 2;
     }
 
-    const QString arquivo = platform::hostFilePath(ParametrosDemo::nomeArquivo());
-    if (!QFileInfo::exists(arquivo)) {
-        diz(QStringLiteral("ZelHost: %1 não encontrado.").arg(arquivo));
-        return 1;
-    }
-    QString filial, loja;
-    try {
-        platform::MemTable parametros(QStringLiteral("cdsParametrosZel"));
-        parametros.loadFromFile(arquivo);
-        parametros.first();
-        filial = parametros.asString(QStringLiteral("CDFILIAL"));
-        loja = parametros.asString(QStringLiteral("CDLOJA"));
-    } catch (const platform::Exception& e) {
-        diz(QStringLiteral("ZelHost: %1").arg(e.message()));
+    QString filial, loja, erro;
+    if (!HostParameters::filialELoja(filial, loja, erro)) {
+        diz(erro);
         return 1;
     }
 

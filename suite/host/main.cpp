@@ -6,17 +6,22 @@
 //   ZelHost --screenshot FILE.png    renders the loaded screen into FILE and leaves
 //   ZelHost --write-params FILE [CAMPO=VALOR…]
 //                                    writes a PARAMETROSZEL.CDS (demo row with overrides)
+//   ZelHost --relatorio-entregadores [--data AAAA-MM-DD]
+//                                    prints the couriers' day-end report (no screen)
 //   ZelHost --pedido-loggi NUMERO    hands the order to Loggi (no screen)
 //   ZelHost --pedido-rot S|F NUMERO  reports the order ready (S) or finished (F) to the routing integrator
 #include "contracts/Presenter.h"
 #include "platform/Exceptions.h"
+#include "platform/HostPaths.h"
 #include "suite/host/HostSetup.h"
 #include "suite/host/IntegrationCommands.h"
+#include "suite/host/ReportCommand.h"
 #include "suite/siblings/SiblingPackages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibrary>
 #include <QTimer>
 #include <QWidget>
@@ -37,7 +42,16 @@ void uso()
 {
     diz(QStringLiteral("Uso: ZelHost [--screenshot ARQUIVO.png]\n"
                        "     ZelHost --write-params ARQUIVO [CAMPO=VALOR ...]\n"
+                       "     ZelHost --relatorio-entregadores [--data AAAA-MM-DD]\n"
                        "     ZelHost --pedido-loggi NUMERO | --pedido-rot S|F NUMERO"));
+}
+
+// Where the settings, the parameter file, the demo database, the logs and
+// the reports are (needs the application, which knows the executable's folder).
+void pastaDeDados()
+{
+    diz(QStringLiteral("Dados (ZEL.INI, PARAMETROSZEL.CDS, Dados/demo.db, logs e relatórios): %1")
+            .arg(QDir::toNativeSeparators(platform::hostDataFolder())));
 }
 
 bool temTela()
@@ -98,7 +112,9 @@ int main(int argc, char* argv[])
         args << QString::fromLocal8Bit(argv[i]);
 
     if (!args.isEmpty() && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        QCoreApplication app(argc, argv);
         uso();
+        pastaDeDados();
         return 0;
     }
 
@@ -119,8 +135,9 @@ int main(int argc, char* argv[])
     }
 
     const bool integracao = IntegrationCommands::ehComando(args);
+    const bool relatorio = ReportCommand::ehComando(args);
     QString captura;
-    if (!args.isEmpty() && !integracao) {
+    if (!args.isEmpty() && !integracao && !relatorio) {
         if (args[0] != QLatin1String("--screenshot") || args.size() != 2) {
             uso();
             return 2;
@@ -129,7 +146,7 @@ int main(int argc, char* argv[])
     }
 
     if (!temTela()) {
-        if (captura.isEmpty()) {
+        if (captura.isEmpty() && !relatorio) {
             diz(QStringLiteral("ZelHost: não há tela disponível (DISPLAY e WAYLAND_DISPLAY vazios, QT_QPA_PLATFORM "
                                "não definido). Abra numa sessão gráfica ou use --screenshot ARQUIVO.png."));
             return 3;
@@ -138,6 +155,9 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    // The menu entry's name and icon, when the package installed them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelhost"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zelhost")));
     Siblings::installSuitePackages();
 
     try {
@@ -162,6 +182,11 @@ int main(int argc, char* argv[])
     // The operations show their keypad, search and messages: a display is needed.
     if (integracao)
         return IntegrationCommands::executa(args, modulo);
+    // The report asks nothing: its messages go to the console.
+    if (relatorio) {
+        Support::setPresenter(std::make_shared<PresenterConsole>());
+        return ReportCommand::executa(args, modulo);
+    }
 
     bool salvo = false;
     std::shared_ptr<Support::Presenter> anterior;

@@ -289,7 +289,7 @@ QString extraCaFile()
     const QString fromIni = settings.value(QStringLiteral("Http/CaFile")).toString().trimmed();
     if (fromIni.isEmpty())
         return {};
-    return QDir(platform::hostExecutableFolder()).absoluteFilePath(fromIni);
+    return QDir(platform::hostDataFolder()).absoluteFilePath(fromIni);
 }
 
 QString send(const Request& request)

@@ -169,10 +169,13 @@ private slots:
     void hostPaths()
     {
         QCOMPARE(hostExecutableFolder(), QCoreApplication::applicationDirPath());
-        setHostExecutableOverride(QStringLiteral("/tmp/loja/"), QStringLiteral("QRM.EXE"));
-        QCOMPARE(hostExecutableFolder(), QStringLiteral("/tmp/loja"));
+        // A writable folder keeps the host's data beside the executable.
+        QTemporaryDir loja;
+        QVERIFY(loja.isValid());
+        setHostExecutableOverride(loja.path() + QStringLiteral("/"), QStringLiteral("QRM.EXE"));
+        QCOMPARE(hostExecutableFolder(), loja.path());
         QCOMPARE(hostExecutableName(), QStringLiteral("QRM.EXE"));
-        QCOMPARE(hostFilePath(QStringLiteral("Dados\\LogTrk4510\\a.txt")), QStringLiteral("/tmp/loja/Dados/LogTrk4510/a.txt"));
+        QCOMPARE(hostFilePath(QStringLiteral("Dados\\LogTrk4510\\a.txt")), loja.path() + QStringLiteral("/Dados/LogTrk4510/a.txt"));
         setHostExecutableOverride(QString());
         QCOMPARE(hostExecutableName(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     }

@@ -39,6 +39,8 @@ private slots:
         QTest::newRow("getDadosRotItVen") << "getDadosRotItVen" << 3;
         QTest::newRow("getDadosRotMovCx") << "getDadosRotMovCx" << 4;
         QTest::newRow("setEntrega") << "setEntrega" << 4;
+        QTest::newRow("getRelEntregadores") << "getRelEntregadores" << 2;
+        QTest::newRow("getUltimoDiaEntrega") << "getUltimoDiaEntrega" << 2;
     }
 
     // Nobody created the library's data service: the call says so with a

@@ -1,0 +1,16 @@
+#pragma once
+// The couriers' day-end report as 42-column text: the slip form that goes to
+// the store's receipt printer or the report, and what the host prints on
+// its console.
+#include "client/report/CourierReport.h"
+
+#include <QString>
+
+namespace CourierReportText {
+
+inline constexpr int kLargura = 42;
+
+// Lines end in '\n'; no printer control bytes.
+QString texto(const CourierReport::Relatorio& relatorio);
+
+} // namespace CourierReportText
