@@ -8,6 +8,7 @@
 #include "QueryResult.h"
 #include "SqlParameters.h"
 #include "SqliteCommand.h"
+#include "SqliteFileState.h"
 #include "SqliteReader.h"
 #include "SqliteStatementCache.h"
 
@@ -97,6 +98,8 @@ void Connection::open()
         const QString file = spec.driver == u"QSQLITE" ? spec.databaseName : sqliteFileOfOdbc(spec.databaseName);
         if (!file.isEmpty() && file != u":memory:" && !file.startsWith(u"file:") && !QFileInfo::exists(file))
             fail(QStringLiteral("o arquivo não existe."));
+        if (const QString refusal = sqliteFileRefusal(file); !refusal.isEmpty())
+            fail(refusal);
     }
 
     d->sqlName = QStringLiteral("%1#%2").arg(d->name.isEmpty() ? QStringLiteral("adc") : d->name)
@@ -200,10 +203,13 @@ void Connection::commitTrans()
     requireOpen(d->open);
     if (!d->inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para confirmar."));
-    // On failure the transaction stays open so that the caller can roll it back.
-    if (!d->db.commit())
+    // On failure the transaction stays open so that the caller can roll it
+    // back, unless SQLite has already undone it (a disk error at commit).
+    if (!d->db.commit()) {
+        d->inTransaction = sqliteTransactionStands(d->db);
         throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1")
                                  .arg(scrubCredentials(driverMessage(d->db.lastError()), d->spec.userName, d->spec.password)));
+    }
     d->inTransaction = false;
 }
 
@@ -432,8 +438,16 @@ int Command::execute()
 {
     Connection& conn = *d->connection;
     requireOpen(conn.connected());
-    if (sqlite3* handle = sqliteHandleOf(conn.database()))
-        return executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);
+    if (sqlite3* handle = sqliteHandleOf(conn.database())) {
+        try {
+            return executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);
+        } catch (const EDatabaseError&) {
+            // Nothing is left to roll back: the caller's undo is not a failure.
+            if (conn.d->inTransaction && sqliteUndidTransactionOnDiskError(conn.database()))
+                conn.d->inTransaction = false;
+            throw;
+        }
+    }
     QSqlQuery q(conn.database());
     q.setForwardOnly(true);
     if (!q.prepare(d->sql))
