@@ -6,6 +6,7 @@
 #include "platform/HostPaths.h"
 #include "server/Srv_trk04510.h"
 #include "suite/host/ParametrosDemo.h"
+#include "tests/support/SuiteTrace.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,7 @@ ScreenFixture::ScreenFixture(const QVariantMap& parametros, const QString& sql)
 ScreenFixture::~ScreenFixture()
 {
     liberaTela();
+    SuiteTrace::keepHostFiles(m_dir.path());
     Siblings::resetAll();
     Support::setPresenter(m_anterior);
     qunsetenv("DELIVERY_CONNECTION");
