@@ -105,9 +105,13 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
         Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), kN, kN, 3, QString(), IdEsquema,
                               0, nullptr);
     } else if (!prefixoLog.isEmpty() && !BoSaida) {
+        // The arrival is recorded: its sales are closed even when the log
+        // fails meanwhile, and the log's failure is shown after.
+        Cli_trk04510::FalhaDeLogAdiada logAdiado;
         const QString nrEntrega = cdsAgrupPed->asString(QStringLiteral("NRENTREGAPEDVND"));
         Cli_trk04510::LogControleEntrega(prefixoLog + QStringLiteral("Fechar pedido NRENTREGAPED: ") + nrEntrega);
         FecharPedidosDLV(nrEntrega);
+        logAdiado.levanta();
     }
     Timer1Timer();
 }
