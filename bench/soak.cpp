@@ -190,7 +190,7 @@ int main(int argc, char** argv)
         QString comanda, venda, caixa, entrega;
     };
     QList<Fora> naRua;
-    int saidas = 0, chegadas = 0, fechadas = 0, impressos = 0, integracoes = 0, recebidosLoggi = 0;
+    int saidas = 0, chegadas = 0, fechadas = 0, impressos = 0, integracoes = 0, recebidosLoggi = 0, enviadosLoggi = 0;
     std::vector<Hora> horas;
 
     const auto tick = [&](std::vector<double>& tempos) {
@@ -270,7 +270,10 @@ int main(int argc, char** argv)
                 ++impressos;
             } else if (passo == 9 && minuto == 59) {
                 // Once an hour an order goes to Loggi; it is reopened for the next hour.
+                const int antes = int(f.presenter->messages.size());
                 Cli_trk04510::EnviarPedidoLoggi(kFilial, IntegrationOrders::kLoja, IntegrationOrders::kComanda);
+                for (int i = antes; i < f.presenter->messages.size(); ++i)
+                    enviadosLoggi += f.presenter->messages[i].texto == u"Pedido Enviado com Sucesso!";
                 f.executaSql(QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'P' WHERE NRCOMANDA = '%1'")
                                  .arg(IntegrationOrders::kComanda));
                 ++integracoes;
@@ -297,8 +300,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("day: %d departures, %d arrivals (%d closed), %d slips printed (%d received, %lld bytes), "
-                "%d Loggi calls (%d requests received), %d open orders at the end\n",
-                saidas, chegadas, fechadas, impressos, impressora.slips, impressora.bytes, integracoes, recebidosLoggi,
+                "%d Loggi calls (%d requests received, %d confirmed), %d open orders at the end\n",
+                saidas, chegadas, fechadas, impressos, impressora.slips, impressora.bytes, integracoes, recebidosLoggi, enviadosLoggi,
                 t->cdsConfigComanda->recordCount());
 
     bool ok = true;
