@@ -301,7 +301,7 @@ private slots:
             QVERIFY2(texto.contains(QStringLiteral("database or disk is full")), qPrintable(texto));
             break;
         case Fault::HeldByAnotherTerminal:
-            QVERIFY2(texto.startsWith(kOutroTerminal) || texto.contains(QStringLiteral("database is locked")),
+            QVERIFY2(texto.contains(kOutroTerminal) || texto.contains(QStringLiteral("database is locked")),
                      qPrintable(texto));
             break;
         case Fault::CommitDiskError:

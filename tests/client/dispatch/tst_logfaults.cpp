@@ -95,7 +95,10 @@ private slots:
         t->bldChegada->click();
 
         const QStringList textos = f.presenter->texts();
-        QVERIFY2(!textos.isEmpty() && textos.last().contains(QStringLiteral("LogEntrega")),
+        const QString acao = falha == Falha::DiscoCheio ? QStringLiteral("gravar") : QStringLiteral("abrir");
+        QVERIFY2(!textos.isEmpty()
+                     && textos.last().startsWith(QStringLiteral("Não foi possível %1 o arquivo de log ").arg(acao))
+                     && textos.last().contains(QStringLiteral("LogEntrega")),
                  qPrintable(textos.join(" | ")));
         QCOMPARE(f.presenter->last().tipo, 3);
         if (fechou) {
