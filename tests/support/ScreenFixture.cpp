@@ -77,8 +77,11 @@ void ScreenFixture::carregaDadosDemo()
 void ScreenFixture::conexaoInvalida()
 {
     // A SQLite file that does not exist: the connection refuses to create it.
+    // The credentials, which SQLite does not use, must not reach the message.
     qputenv("DELIVERY_CONNECTION",
-            QStringLiteral("Provider=SQLite;Data Source=%1").arg(m_dir.filePath(QStringLiteral("nao/existe.db"))).toUtf8());
+            QStringLiteral("Provider=SQLite;Data Source=%1;User ID=zeladm;Password=Segr3do!x")
+                .arg(m_dir.filePath(QStringLiteral("nao/existe.db")))
+                .toUtf8());
 }
 
 TfrmControleSaidaEnt* ScreenFixture::criaTela()
