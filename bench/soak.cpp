@@ -4,7 +4,7 @@
 // marks and unmarks orders, narrows the board to a region and back, sends
 // six deliveries out and records six coming back with their sales closed,
 // prints slips to a printer listening on 127.0.0.1 and sends an order to the
-// Loggi stand-in. After each hour it prints resident memory, open
+// Loggi and routing stand-ins. After each hour it prints resident memory, open
 // descriptors, objects under the screen, prepared statements kept on the
 // data service's connection, threads and the median tick; the last columns are
 // ratios to the first hour. Exits 1 when memory grows more than 5 % after
@@ -160,12 +160,17 @@ int main(int argc, char** argv)
     if (!loggi.listening())
         die(QStringLiteral("Loggi stand-in: ") + loggi.errorString());
     loggi.responder = [](const RecordingHttpServer::Received& r) { return CourierStandIn::loggi(r); };
+    RecordingHttpServer integrador;
+    if (!integrador.listening())
+        die(QStringLiteral("routing stand-in: ") + integrador.errorString());
+    integrador.responder = [](const RecordingHttpServer::Received& r) { return CourierStandIn::integrador(r); };
 
     ScreenFixture f({{QStringLiteral("CDPORTIMPNF7"), impressora.porta()}, {QStringLiteral("IDTIPOIMPNF7"), 2}});
     DemoDb::generateOpenOrders(f.caminhoBanco(), kPedidos);
     // The Loggi order of store 02 beside the board (shared rows kept as generated).
     f.executaSql(QString(IntegrationOrders::sql()).replace(QStringLiteral("INSERT INTO"), QStringLiteral("INSERT OR IGNORE INTO")));
-    f.executaSql(QStringLiteral("UPDATE LOJA SET CDURLWSLOGGI = '%1' WHERE CDLOJA = '02'").arg(loggi.httpUrl("/loggi/ws")));
+    f.executaSql(QStringLiteral("UPDATE LOJA SET CDURLWSLOGGI = '%1', CDURLROT = '%2' WHERE CDLOJA = '02'")
+                     .arg(loggi.httpUrl("/loggi/ws"), integrador.httpUrl("/rot")));
 
     ScriptedSiblings siblings;
     Siblings::ImprimeEntrega = Pkg_Kbn07102::ImprimeEntrega;   // the real printing package
@@ -190,7 +195,8 @@ int main(int argc, char** argv)
         QString comanda, venda, caixa, entrega;
     };
     QList<Fora> naRua;
-    int saidas = 0, chegadas = 0, fechadas = 0, impressos = 0, integracoes = 0, recebidosLoggi = 0, enviadosLoggi = 0;
+    int saidas = 0, chegadas = 0, fechadas = 0, impressos = 0, integracoes = 0, recebidosLoggi = 0, enviadosLoggi = 0,
+        recebidosRot = 0, prontosRot = 0;
     std::vector<Hora> horas;
 
     const auto tick = [&](std::vector<double>& tempos) {
@@ -274,8 +280,20 @@ int main(int argc, char** argv)
                 Cli_trk04510::EnviarPedidoLoggi(kFilial, IntegrationOrders::kLoja, IntegrationOrders::kComanda);
                 for (int i = antes; i < f.presenter->messages.size(); ++i)
                     enviadosLoggi += f.presenter->messages[i].texto == u"Pedido Enviado com Sucesso!";
-                f.executaSql(QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'P' WHERE NRCOMANDA = '%1'")
-                                 .arg(IntegrationOrders::kComanda));
+                const QString reabre = QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'P', IDSITUPEDROT = 'S'"
+                                                      " WHERE NRCOMANDA = '%1'")
+                                           .arg(IntegrationOrders::kComanda);
+                f.executaSql(reabre);
+                // The same order reported ready for pick-up to the routing
+                // integrator, with courier 0001; back on the platform after.
+                siblings.queuePesquisaLocate(QStringLiteral("CDVENDEDOR"), QStringLiteral("0001"));
+                const int antesRot = int(f.presenter->messages.size());
+                Cli_trk04510::EnviarPedidoRot(kFilial, IntegrationOrders::kLoja, IntegrationOrders::kComanda,
+                                              QStringLiteral("S"));
+                for (int i = antesRot; i < f.presenter->messages.size(); ++i)
+                    prontosRot += f.presenter->messages[i].texto.contains(u"marcado como pronto para retirada");
+                f.executaSql(reabre);
+                siblings.pesquisaAnswers.clear();   // a courier search that did not come
                 ++integracoes;
             }
             QCoreApplication::processEvents();
@@ -283,6 +301,8 @@ int main(int argc, char** argv)
         // What the stand-ins keep is theirs, not the screen's.
         recebidosLoggi += int(loggi.received.size());
         loggi.received.clear();
+        recebidosRot += int(integrador.received.size());
+        integrador.received.clear();
         f.presenter->clear();
         siblings.pesquisaCalls.clear();
         siblings.telaCalls.clear();
@@ -300,8 +320,9 @@ int main(int argc, char** argv)
     }
 
     std::printf("day: %d departures, %d arrivals (%d closed), %d slips printed (%d received, %lld bytes), "
-                "%d Loggi calls (%d requests received, %d confirmed), %d open orders at the end\n",
-                saidas, chegadas, fechadas, impressos, impressora.slips, impressora.bytes, integracoes, recebidosLoggi, enviadosLoggi,
+                "%d Loggi calls (%d requests received, %d confirmed), %d routing calls (%d requests, %d ready), "
+                "%d open orders at the end\n",
+                saidas, chegadas, fechadas, impressos, impressora.slips, impressora.bytes, integracoes, recebidosLoggi, enviadosLoggi, integracoes, recebidosRot, prontosRot,
                 t->cdsConfigComanda->recordCount());
 
     bool ok = true;
