@@ -8,6 +8,7 @@
 #include "QueryResult.h"
 #include "SqlParameters.h"
 #include "SqliteCommand.h"
+#include "SqliteFileState.h"
 #include "SqliteReader.h"
 #include "SqliteStatementCache.h"
 
@@ -36,6 +37,12 @@ QString driverMessage(const QSqlError& error)
 
 std::atomic<int> connectionCounter{0};
 
+QString linkLostText(const QString& database, const QString& driverText)
+{
+    const QString text = QStringLiteral("A conexão com o banco de dados %1 foi perdida.").arg(database);
+    return driverText.isEmpty() ? text : text + QLatin1Char(' ') + driverText;
+}
+
 } // namespace
 
 // ===========================================================================
@@ -48,6 +55,7 @@ struct Connection::Impl {
     ConnectionSpec spec;
     QSqlDatabase db;
     bool open = false;
+    bool lost = false;        // closed because the link to the server went
     bool inTransaction = false;
     bool createIfMissing = false;
     DbProduct product = DbProduct::Unknown;
@@ -97,6 +105,8 @@ void Connection::open()
         const QString file = spec.driver == u"QSQLITE" ? spec.databaseName : sqliteFileOfOdbc(spec.databaseName);
         if (!file.isEmpty() && file != u":memory:" && !file.startsWith(u"file:") && !QFileInfo::exists(file))
             fail(QStringLiteral("o arquivo não existe."));
+        if (const QString refusal = sqliteFileRefusal(file); !refusal.isEmpty())
+            fail(refusal);
     }
 
     d->sqlName = QStringLiteral("%1#%2").arg(d->name.isEmpty() ? QStringLiteral("adc") : d->name)
@@ -126,6 +136,7 @@ void Connection::open()
         d->db = db;
     }
     d->open = true;
+    d->lost = false;
     d->statements.clear();
     d->inTransaction = false;
     switch (d->db.driver()->dbmsType()) {
@@ -173,6 +184,7 @@ void requireOpen(bool open)
 
 void Connection::beginTrans()
 {
+    reopenIfLost();
     requireOpen(d->open);
     if (d->inTransaction)
         throw EDatabaseError(QStringLiteral("Já existe uma transação em andamento nesta conexão."));
@@ -190,6 +202,7 @@ void Connection::beginTrans()
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw failed(q.lastError());
     } else if (!d->db.transaction()) {
+        throwIfLinkLost(driverMessage(d->db.lastError()), false);
         throw failed(d->db.lastError());
     }
     d->inTransaction = true;
@@ -200,10 +213,14 @@ void Connection::commitTrans()
     requireOpen(d->open);
     if (!d->inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para confirmar."));
-    // On failure the transaction stays open so that the caller can roll it back.
-    if (!d->db.commit())
+    // On failure the transaction stays open so that the caller can roll it
+    // back, unless SQLite has already undone it (a disk error at commit).
+    if (!d->db.commit()) {
+        d->inTransaction = sqliteTransactionStands(d->db);
+        throwIfLinkLost(driverMessage(d->db.lastError()), true);
         throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1")
                                  .arg(scrubCredentials(driverMessage(d->db.lastError()), d->spec.userName, d->spec.password)));
+    }
     d->inTransaction = false;
 }
 
@@ -212,6 +229,11 @@ void Connection::rollbackTrans()
     requireOpen(d->open);
     if (!d->inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para desfazer."));
+    if (d->lost) {
+        close();
+        throw EDatabaseError(QStringLiteral("Não foi possível desfazer a transação: %1")
+                                 .arg(linkLostText(d->spec.displayName, QString())));
+    }
     const bool ok = d->db.rollback();
     d->inTransaction = false;
     if (!ok)
@@ -232,6 +254,29 @@ void Connection::executeDirect(const QString& sql)
 QString Connection::errorText(const QSqlError& error) const
 {
     return scrubCredentials(driverMessage(error), d->spec.userName, d->spec.password);
+}
+
+void Connection::reopenIfLost()
+{
+    if (d->lost && !d->open)
+        open();
+}
+
+// What the server had not committed it undoes when the link drops: the
+// connection forgets its transaction, except at commit, where nobody here
+// knows whether it was kept and the undo reports it.
+void Connection::throwIfLinkLost(const QString& driverText, bool atCommit)
+{
+    if (!d->open || d->db.driverName() != u"QODBC" || !odbcConnectionDead(d->db))
+        return;
+    const QString text = linkLostText(d->spec.displayName,
+                                      scrubCredentials(driverText, d->spec.userName, d->spec.password));
+    d->lost = true;
+    if (atCommit)
+        throw EDatabaseError(text + QStringLiteral(" Não se sabe se a transação foi confirmada."));
+    d->inTransaction = false;
+    close();
+    throw EDatabaseError(text);
 }
 
 // ===========================================================================
@@ -358,6 +403,7 @@ void Query::open()
 {
     close();
     Connection& conn = *d->connection;
+    conn.reopenIfLost();
     requireOpen(conn.connected());
     if (!d->firstOpenDone) {
         d->firstOpenDone = true;
@@ -368,7 +414,12 @@ void Query::open()
     if (sqlite3* handle = sqliteHandleOf(conn.database()))
         readSqliteRows(handle, conn.d->statements, request, d->fields, d->rows);
     else
-        readGeneric(request, d->fields, d->rows);
+        try {
+            readGeneric(request, d->fields, d->rows);
+        } catch (const EDatabaseError& error) {
+            conn.throwIfLinkLost(error.message(), false);
+            throw;
+        }
     d->active = true;
 }
 
@@ -431,16 +482,30 @@ void Command::clearParams() { d->params.clear(); }
 int Command::execute()
 {
     Connection& conn = *d->connection;
+    conn.reopenIfLost();
     requireOpen(conn.connected());
-    if (sqlite3* handle = sqliteHandleOf(conn.database()))
-        return executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);
+    if (sqlite3* handle = sqliteHandleOf(conn.database())) {
+        try {
+            return executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);
+        } catch (const EDatabaseError&) {
+            // Nothing is left to roll back: the caller's undo is not a failure.
+            if (conn.d->inTransaction && sqliteUndidTransactionOnDiskError(conn.database()))
+                conn.d->inTransaction = false;
+            throw;
+        }
+    }
     QSqlQuery q(conn.database());
     q.setForwardOnly(true);
+    const auto failed = [&] {
+        const QString text = conn.errorText(q.lastError());
+        conn.throwIfLinkLost(text, false);
+        return EDatabaseError(text);
+    };
     if (!q.prepare(d->sql))
-        throw EDatabaseError(conn.errorText(q.lastError()));
+        throw failed();
     d->params.bind(q, d->sql, conn.product(), d->name);
     if (!q.exec())
-        throw EDatabaseError(conn.errorText(q.lastError()));
+        throw failed();
     return q.numRowsAffected();
 }
 

@@ -62,6 +62,11 @@ private:
     friend class Query;
     friend class Command;
 
+    // A link to the server lost (ODBC): the connection is closed, the next
+    // statement opens it again.
+    void reopenIfLost();
+    void throwIfLinkLost(const QString& driverText, bool atCommit);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

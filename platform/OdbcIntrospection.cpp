@@ -71,4 +71,32 @@ DbProduct odbcProduct(const QSqlDatabase& db)
     return productFromDriverName(QString::fromLatin1(buffer));
 }
 
+// Asked of the driver, not by running a statement: a product that refuses
+// every statement after a failed one inside a transaction would look dead.
+bool odbcConnectionDead(const QSqlDatabase& db)
+{
+    using GetConnectAttr = SQLRETURN (*)(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*);
+    static const auto getConnectAttr = driverManagerFunction<GetConnectAttr>("SQLGetConnectAttr");
+    SQLHDBC dbc = getConnectAttr && db.driver() ? odbcHandle(db.driver()->handle()) : nullptr;
+    if (!dbc)
+        return false;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN rc = getConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    if (rc == SQL_ERROR) {
+        // "Connection not open" (08003) or "communication link failure" (08S01).
+        char state[6] = {};
+        using GetDiagRec = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*,
+                                         SQLSMALLINT, SQLSMALLINT*);
+        static const auto getDiagRec = driverManagerFunction<GetDiagRec>("SQLGetDiagRec");
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        SQLCHAR text[2] = {};
+        return getDiagRec
+               && SQL_SUCCEEDED(getDiagRec(SQL_HANDLE_DBC, dbc, 1, reinterpret_cast<SQLCHAR*>(state), &native, text,
+                                           sizeof text, &length))
+               && state[0] == '0' && state[1] == '8';
+    }
+    return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
+}
+
 } // namespace platform

@@ -18,4 +18,9 @@ QList<QByteArray> odbcColumnTypeNames(const QSqlQuery& query, int columns);
 // The product behind an ODBC connection as its driver names it (SQL_DBMS_NAME).
 DbProduct odbcProduct(const QSqlDatabase& db);
 
+// Whether the link to the server is gone (SQL_ATTR_CONNECTION_DEAD, or a
+// driver manager that no longer knows the connection as open). False when
+// nothing can be asked.
+bool odbcConnectionDead(const QSqlDatabase& db);
+
 } // namespace platform

@@ -106,6 +106,9 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
         Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), kN, kN, 3, QString(), IdEsquema,
                               0, nullptr);
     } else if (!prefixoLog.isEmpty() && !BoSaida) {
+        // The arrival is recorded: its sales are closed even when the log
+        // fails meanwhile, and the log's failure is shown after.
+        Cli_trk04510::FalhaDeLogAdiada logAdiado;
         try {
             const QString nrEntrega = caminho == Caminho::A
                 ? EntregaDaTroca()
@@ -122,6 +125,7 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
             }
             throw;
         }
+        logAdiado.levanta();
     }
     Timer1Timer();
 }

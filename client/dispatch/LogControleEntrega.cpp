@@ -1,6 +1,12 @@
 #include "client/dispatch/LogControleEntrega.h"
 
+#include "platform/Exceptions.h"
+
 namespace Cli_trk04510 {
+
+namespace {
+FalhaDeLogAdiada* adiada = nullptr;   // the screen runs on one thread
+} // namespace
 
 const DailyLog& logEntrega()
 {
@@ -10,7 +16,36 @@ const DailyLog& logEntrega()
 
 void LogControleEntrega(const QString& texto)
 {
-    logEntrega().escreve(texto);
+    try {
+        logEntrega().escreve(texto);
+    } catch (const platform::Exception& falha) {
+        if (!adiada)
+            throw;
+        adiada->guarda(falha.message());
+    }
+}
+
+FalhaDeLogAdiada::FalhaDeLogAdiada() : m_anterior(adiada)
+{
+    adiada = this;
+}
+
+FalhaDeLogAdiada::~FalhaDeLogAdiada()
+{
+    adiada = m_anterior;
+}
+
+void FalhaDeLogAdiada::guarda(const QString& falha)
+{
+    if (m_falha.isEmpty())
+        m_falha = falha;
+}
+
+void FalhaDeLogAdiada::levanta()
+{
+    adiada = m_anterior;
+    if (!m_falha.isEmpty())
+        throw platform::Exception(m_falha);
 }
 
 } // namespace Cli_trk04510

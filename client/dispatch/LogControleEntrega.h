@@ -12,4 +12,22 @@ const DailyLog& logEntrega();
 // Appends one line; raises platform::Exception when it cannot be written.
 void LogControleEntrega(const QString& texto);
 
+// While one lives, a line that cannot be written does not stop the flow: a
+// closing begun in the database is finished rather than left half done. The
+// first failure is kept and raised by levanta() once the work is over.
+class FalhaDeLogAdiada {
+public:
+    FalhaDeLogAdiada();
+    ~FalhaDeLogAdiada();
+    FalhaDeLogAdiada(const FalhaDeLogAdiada&) = delete;
+    FalhaDeLogAdiada& operator=(const FalhaDeLogAdiada&) = delete;
+
+    void guarda(const QString& falha);
+    void levanta();   // raises platform::Exception with the first failure, if any
+
+private:
+    FalhaDeLogAdiada* m_anterior;
+    QString m_falha;
+};
+
 } // namespace Cli_trk04510

@@ -6,6 +6,7 @@
 #include "platform/HostPaths.h"
 #include "server/Srv_trk04510.h"
 #include "suite/host/ParametrosDemo.h"
+#include "tests/support/SuiteTrace.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,7 @@ ScreenFixture::ScreenFixture(const QVariantMap& parametros, const QString& sql)
 ScreenFixture::~ScreenFixture()
 {
     liberaTela();
+    SuiteTrace::keepHostFiles(m_dir.path());
     Siblings::resetAll();
     Support::setPresenter(m_anterior);
     qunsetenv("DELIVERY_CONNECTION");
@@ -75,8 +77,11 @@ void ScreenFixture::carregaDadosDemo()
 void ScreenFixture::conexaoInvalida()
 {
     // A SQLite file that does not exist: the connection refuses to create it.
+    // The credentials, which SQLite does not use, must not reach the message.
     qputenv("DELIVERY_CONNECTION",
-            QStringLiteral("Provider=SQLite;Data Source=%1").arg(m_dir.filePath(QStringLiteral("nao/existe.db"))).toUtf8());
+            QStringLiteral("Provider=SQLite;Data Source=%1;User ID=zeladm;Password=Segr3do!x")
+                .arg(m_dir.filePath(QStringLiteral("nao/existe.db")))
+                .toUtf8());
 }
 
 TfrmControleSaidaEnt* ScreenFixture::criaTela()

@@ -1,8 +1,11 @@
 #include "ScriptedPresenter.h"
 
+#include "tests/support/SuiteTrace.h"
+
 bool ScriptedPresenter::showMessage(const Support::MessageRequest& request)
 {
     messages << request;
+    SuiteTrace::keepMessage(request);
     if (onMessage)
         onMessage(request);
     if (request.tipo != 1)

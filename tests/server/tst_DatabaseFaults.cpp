@@ -1,0 +1,328 @@
+// Faults of the database file itself, met by the three writing functions
+// (departure, ticket closing, NSU code): a file that cannot be written, a
+// full disk, another terminal holding the file past the wait, a commit the
+// disk refuses. Each ends in a plain message, leaves the file as it was and
+// lets the next try work once the cause is gone.
+#include "DeliveryFixture.h"
+
+#include "platform/Exceptions.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace Srv_trk04510;
+
+namespace {
+
+// The refusal another terminal's write lock gets once the wait is over.
+const QString kOutroTerminal =
+    QStringLiteral("Outro terminal está gravando no banco de dados. Nada foi gravado; tente novamente.");
+
+// A connection of its own to the file, as another terminal (or a support
+// technician) has.
+class OtherTerminal {
+public:
+    explicit OtherTerminal(const QString& path)
+        : m_name(QStringLiteral("outro-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("the other terminal cannot open the file");
+    }
+    ~OtherTerminal()
+    {
+        QSqlDatabase::database(m_name).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool exec(const QString& sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name));
+        return q.exec(sql);
+    }
+    int pageCount()
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name));
+        return q.exec(QStringLiteral("PRAGMA page_count")) && q.next() ? q.value(0).toInt() : -1;
+    }
+    // Lengthens `column` of the rows `where` picks as far as the table's page
+    // holds it: one byte more anywhere in that page needs a new one.
+    void fillPage(const QString& table, const QString& column, const QString& where)
+    {
+        const QString update = QStringLiteral("UPDATE %1 SET %2 = substr(hex(zeroblob(%4)), 1, %4) WHERE %3")
+                                   .arg(table, column, where);
+        const int pages = pageCount();
+        int fits = 0, fitsNot = 4096;
+        while (fitsNot - fits > 1) {
+            const int length = (fits + fitsNot) / 2;
+            exec(QStringLiteral("BEGIN"));
+            exec(update.arg(length));
+            (pageCount() == pages ? fits : fitsNot) = length;
+            exec(QStringLiteral("ROLLBACK"));
+        }
+        exec(update.arg(fits));
+    }
+    // Every row of every table, so that any write at all shows.
+    QStringList dump()
+    {
+        QStringList out;
+        QSqlDatabase db = QSqlDatabase::database(m_name);
+        QSqlQuery tables(db);
+        tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            QSqlQuery rows(db);
+            rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+            while (rows.next()) {
+                QStringList values;
+                for (int i = 0; i < rows.record().count(); ++i)
+                    values << (rows.isNull(i) ? QStringLiteral("<null>") : rows.value(i).toString());
+                out << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    }
+
+private:
+    QString m_name;
+};
+
+// Order "10" (sale 1, ticket R1) waiting to leave, with a card payment whose
+// NSU code is still empty.
+void addFaultFixture(ServerDatabase& db)
+{
+    addCustomer(db);
+    addOrder(db, {"10", "1", "001", "R1", "S", "P"});
+    db.insert("TIPORECE", {{"CDTIPORECE", "01"}, {"NMTIPORECE", "CARTAO"}, {"IDTIPORECE", "1"}});
+    db.insert("MOVCAIXA", {{"CDFILIAL", "0001"}, {"CDCAIXA", "001"}, {"NRSEQVENDA", "1"}, {"NRSEQUMOVI", "1"},
+                           {"IDTIPOMOVIVE", "E"}, {"VRMOVIVEND", 30.0}, {"CDTIPORECE", "01"}});
+}
+
+enum class Write { Departure, TicketClosing, NsuCode };
+
+// Runs one writing function; the text it leaves (empty when it wrote).
+QString runWrite(Write write, int& status)
+{
+    QVariant result;
+    status = 0;
+    switch (write) {
+    case Write::Departure:
+        status = SetGravaOper("0001", "001", "", "1", "10", "R1", "0007", markedOrders({{"10", "1"}}), true, "N",
+                              result);
+        return result.typeId() == QMetaType::Bool && result.toBool() ? QString() : result.toString();
+    case Write::TicketClosing:
+        status = setFechaVenda("0001", "10", "R1", "", result);
+        return result.toString();
+    case Write::NsuCode:
+        return setMovCaixaNSU("0001", "001", "1", "1", "123456").toString();
+    }
+    return {};
+}
+
+// What each write leaves in the file when it works.
+QString written(ServerDatabase& db, Write write)
+{
+    switch (write) {
+    case Write::Departure: return valueOf(db, "SELECT CDVENDEDOR FROM VENDA WHERE NRSEQVENDA = '1'").toString();
+    case Write::TicketClosing: return valueOf(db, "SELECT IDSTCOMANDA FROM COMANDAVEN WHERE NRCOMANDA = '10'").toString();
+    case Write::NsuCode: return valueOf(db, "SELECT CDNSUHOSTTEF FROM MOVCAIXA WHERE NRSEQVENDA = '1'").toString();
+    }
+    return {};
+}
+
+enum class Fault { DiskFull, HeldByAnotherTerminal, CommitDiskError };
+
+// Keeps the process from writing any file beyond `bytes` while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
+
+private:
+    rlimit m_previous{};
+};
+
+} // namespace
+
+class tst_DatabaseFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // A write beyond the file-size limit must fail, not end the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
+
+    // The missing file and the file that cannot be written are refused at
+    // the connection, naming the file.
+    void aFileThatCannotBeUsedIsNamed_data()
+    {
+        QTest::addColumn<bool>("somenteLeitura");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("missing") << false << "o arquivo não existe.";
+        QTest::newRow("read-only") << true << "o arquivo é somente leitura.";
+    }
+    void aFileThatCannotBeUsedIsNamed()
+    {
+        QFETCH(bool, somenteLeitura);
+        QFETCH(QString, motivo);
+        ServerDatabase db;
+        addFaultFixture(db);
+        platform::Connection& adc = db.rdm().adcControlEntradaSaida;
+        adc.close();
+        const QString aberto = db.path;
+        const QString usado = somenteLeitura ? db.path : db.dir.filePath(QStringLiteral("outro.db"));
+        qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1").arg(usado).toUtf8());
+
+        QFile::setPermissions(db.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        // root writes whatever the mode says: the refusal is the one a
+        // store's operator, never root, meets.
+        const bool root = geteuid() == 0;
+        if (somenteLeitura && root) {
+            QFile::setPermissions(db.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                     | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                     | QFile::ExeOther);
+            QVERIFY(seteuid(65534) == 0);
+        }
+        QString texto;
+        try {
+            adc.open();
+        } catch (const platform::EDatabaseError& error) {
+            texto = error.message();
+        }
+        if (somenteLeitura && root)
+            QVERIFY(seteuid(0) == 0);
+        QCOMPARE(texto, QStringLiteral("Não foi possível conectar ao banco de dados %1: %2").arg(usado, motivo));
+        QVERIFY(!adc.connected());
+
+        // The cause gone, the same connection opens and writes.
+        QFile::setPermissions(db.path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1").arg(aberto).toUtf8());
+        adc.open();
+        QVERIFY(adc.connected());
+        int status = -9;
+        QCOMPARE(runWrite(Write::TicketClosing, status), QString());
+        QCOMPARE(written(db, Write::TicketClosing), QStringLiteral("X"));
+    }
+
+    void aWriteThatFailsLeavesTheFileAsItWas_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("feito");
+        const struct {
+            const char* name;
+            Write write;
+            const char* feito;
+        } writes[] = {{"departure", Write::Departure, "0007"},
+                      {"ticket closing", Write::TicketClosing, "X"},
+                      {"NSU code", Write::NsuCode, "123456"}};
+        const struct {
+            const char* name;
+            Fault fault;
+        } faults[] = {{"disk full", Fault::DiskFull},
+                      {"held by another terminal", Fault::HeldByAnotherTerminal},
+                      {"commit refused by the disk", Fault::CommitDiskError}};
+        for (const auto& f : faults)
+            for (const auto& w : writes)
+                QTest::addRow("%s, %s", f.name, w.name) << f.fault << w.write << QString::fromLatin1(w.feito);
+    }
+
+    void aWriteThatFailsLeavesTheFileAsItWas()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(Write, write);
+        QFETCH(QString, feito);
+        ServerDatabase db;
+        addFaultFixture(db);
+        platform::Connection& adc = db.rdm().adcControlEntradaSaida;
+        OtherTerminal other(db.path);
+        if (fault == Fault::DiskFull) {
+            // A sale, ticket and payment of another branch fill each page
+            // to the brim: what the write adds needs a page more.
+            addOrder(db, {"10", "1", "001", "R1", "S", "P", "9999"});
+            db.insert("MOVCAIXA", {{"CDFILIAL", "9999"}, {"CDCAIXA", "001"}, {"NRSEQVENDA", "1"},
+                                   {"NRSEQUMOVI", "1"}, {"IDTIPOMOVIVE", "E"}, {"VRMOVIVEND", 1.0}});
+            QVERIFY(other.exec("VACUUM"));   // no free page left to take
+            other.fillPage("VENDA", "DSOBSCOMANDA", "CDFILIAL = '9999'");
+            other.fillPage("VENDAREST", "CDLOJA", "CDFILIAL = '9999'");
+            other.fillPage("COMANDAVEN", "DSCONSUMIDOR", "CDFILIAL = '9999'");
+            other.fillPage("MOVCAIXA", "CDCLIENTE", "CDFILIAL = '9999'");
+        }
+        // The WAL emptied: the commit writes it from its first byte.
+        QVERIFY(other.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QStringList before = other.dump();
+
+        int status = -9;
+        QString texto;
+        switch (fault) {
+        case Fault::DiskFull: {
+            // No page beyond those the file has.
+            adc.executeDirect(QStringLiteral("PRAGMA max_page_count = 1"));
+            texto = runWrite(write, status);
+            adc.executeDirect(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+            break;
+        }
+        case Fault::HeldByAnotherTerminal: {
+            QVERIFY(other.exec("BEGIN IMMEDIATE"));
+            texto = runWrite(write, status);
+            QVERIFY(other.exec("ROLLBACK"));
+            break;
+        }
+        case Fault::CommitDiskError: {
+            // The WAL header fits, the first page does not: only the commit
+            // writes to the file, and the disk refuses it.
+            FileSizeLimit limit(32);
+            texto = runWrite(write, status);
+            break;
+        }
+        }
+
+        QCOMPARE(status, 0);
+        QVERIFY2(!texto.isEmpty(), "the write was reported done");
+        switch (fault) {
+        case Fault::DiskFull:
+            QVERIFY2(texto.contains(QStringLiteral("database or disk is full")), qPrintable(texto));
+            break;
+        case Fault::HeldByAnotherTerminal:
+            QVERIFY2(texto.contains(kOutroTerminal) || texto.contains(QStringLiteral("database is locked")),
+                     qPrintable(texto));
+            break;
+        case Fault::CommitDiskError:
+            QVERIFY2(texto.contains(QStringLiteral("disk I/O error")), qPrintable(texto));
+            break;
+        }
+        // Not a failed undo: nothing is in doubt.
+        QVERIFY2(!texto.contains(QStringLiteral("desfazer")) && !texto.startsWith(QStringLiteral("ERRO")),
+                 qPrintable(texto));
+        // The closing functions say which database failed.
+        if (write != Write::Departure)
+            QVERIFY2(texto.contains(QStringLiteral("\nBanco: SQLite - ") + db.path), qPrintable(texto));
+        QVERIFY(!adc.inTransaction());
+        QCOMPARE(other.dump(), before);
+
+        // The cause gone, the next try writes.
+        QCOMPARE(runWrite(write, status), QString());
+        QCOMPARE(status, 0);
+        QCOMPARE(written(db, write), feito);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DatabaseFaults)
+#include "tst_DatabaseFaults.moc"
