@@ -132,6 +132,7 @@ void Connection::open()
     case QSqlDriver::MSSqlServer: d->product = DbProduct::SqlServer; break;
     case QSqlDriver::Oracle: d->product = DbProduct::Oracle; break;
     case QSqlDriver::SQLite: d->product = DbProduct::SQLite; break;
+    case QSqlDriver::PostgreSQL: d->product = DbProduct::PostgreSQL; break;
     default: d->product = spec.product; break;   // e.g. SQLite through ODBC: from the driver name
     }
     if (d->product == DbProduct::Unknown && spec.driver == u"QODBC")
@@ -305,9 +306,12 @@ void readGeneric(const QueryRequest& query, QList<FieldDef>& fieldsOut, QList<QV
         const int n = record.count();
         const QList<ColumnType> sqliteTypes = sqlite ? sqliteDeclaredTypes(q, n) : QList<ColumnType>();
         const QList<QByteArray> typeNames = sqliteOverOdbc ? odbcColumnTypeNames(q, n) : QList<QByteArray>();
+        // PostgreSQL folds unquoted names to lower case; the statements write
+        // them in capitals and the packets carry them so on every product.
+        const bool foldedNames = conn.product() == DbProduct::PostgreSQL;
         for (int i = 0; i < n; ++i) {
             FieldDef f;
-            f.name = record.fieldName(i);
+            f.name = foldedNames ? record.fieldName(i).toUpper() : record.fieldName(i);
             columns << f;
             if (sqlite) {
                 declared << sqliteTypes.at(i);

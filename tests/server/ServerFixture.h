@@ -1,7 +1,10 @@
 #pragma once
 // A fresh SQLite database from db/schema.sql per test, and a data service
-// connected to it through the support package's connection setting.
+// connected to it through the support package's connection setting. The
+// PostgreSQL run of a test gets a fresh database on the test server instead.
 #include "db/DemoDatabase.h"
+#include "db/PostgresSchema.h"
+#include "tests/support/PostgresScratch.h"
 #include "server/Srv_trk04510.h"
 #include "server/SrvComponents.h"
 
@@ -18,8 +21,18 @@ public:
     ServerDatabase()
     {
         path = dir.filePath(QStringLiteral("entrega.db"));
-        DemoDb::createSchemaDatabase(path);
-        qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1").arg(path).toUtf8());
+        if (testpg::wanted()) {
+            pg = std::make_unique<testpg::Scratch>();
+            connectionString = pg->connectionString();
+            platform::Connection schema(QStringLiteral("adcSchema"));
+            schema.setConnectionString(connectionString);
+            schema.open();
+            DemoDb::applySql(schema.database(), DemoDb::postgresSchemaSql());
+        } else {
+            DemoDb::createSchemaDatabase(path);
+            connectionString = QStringLiteral("Provider=SQLite;Data Source=%1").arg(path);
+        }
+        qputenv("DELIVERY_CONNECTION", connectionString.toUtf8());
         rdmControlEntradaSaida = new TrdmControlEntradaSaida();
         rdmControlEntradaSaida->adcControlEntradaSaida.setConnected(true);
     }
@@ -58,4 +71,6 @@ public:
 
     QTemporaryDir dir;
     QString path;
+    std::unique_ptr<testpg::Scratch> pg;   // the PostgreSQL run's database
+    QString connectionString;
 };
