@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 
 #include <atomic>
+#include <utility>
 
 namespace platform {
 
@@ -32,6 +33,26 @@ QString driverMessage(const QSqlError& error)
     if (text.isEmpty())
         text = error.driverText().trimmed();
     return text;
+}
+
+// psqlODBC wraps the server's message: "ERROR:  text" with DETAIL, HINT and
+// CONTEXT lines, then ";\nError while executing the query". The operator
+// reads the server's own text and detail only.
+QString serverText(const QString& text)
+{
+    QStringList kept;
+    for (QString line : text.split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1String("Error while ")) || line.startsWith(QLatin1String("CONTEXT:")))
+            continue;
+        if (line.endsWith(u';'))
+            line.chop(1);
+        if (line.startsWith(QLatin1String("ERROR:")) || line.startsWith(QLatin1String("FATAL:")))
+            line = line.mid(6).trimmed();
+        if (!line.isEmpty())
+            kept << line;
+    }
+    return kept.isEmpty() ? text : kept.join(u'\n');
 }
 
 std::atomic<int> connectionCounter{0};
@@ -50,6 +71,8 @@ struct Connection::Impl {
     bool open = false;
     bool inTransaction = false;
     bool createIfMissing = false;
+    bool lost = false;            // the server link broke; reopened before the next statement
+    bool commitInDoubt = false;   // it broke while a commit was under way
     DbProduct product = DbProduct::Unknown;
     SqliteStatementCache statements;
 };
@@ -126,6 +149,8 @@ void Connection::open()
         d->db = db;
     }
     d->open = true;
+    d->lost = false;
+    d->commitInDoubt = false;
     d->statements.clear();
     d->inTransaction = false;
     switch (d->db.driver()->dbmsType()) {
@@ -172,9 +197,32 @@ void requireOpen(bool open)
 }
 } // namespace
 
+// A server restarted or a cable pulled: the screen carries on once the
+// server is back, without being restarted. Inside a transaction nothing is
+// reopened: the transaction is gone with the link and must end first.
+void Connection::useConnection()
+{
+    if (d->lost && !d->inTransaction) {
+        close();
+        open();   // still away: its own clear message, and the next statement tries again
+    }
+    requireOpen(d->open);
+}
+
+EDatabaseError Connection::statementFailure(const QSqlError& error)
+{
+    const QString text = errorText(error);
+    if (d->open && d->db.driverName() == u"QODBC" && odbcConnectionDead(d->db)) {
+        d->lost = true;
+        return EDatabaseError(QStringLiteral("A conexão com o banco de dados %1 foi perdida: %2")
+                                  .arg(d->spec.displayName, text));
+    }
+    return EDatabaseError(text);
+}
+
 void Connection::beginTrans()
 {
-    requireOpen(d->open);
+    useConnection();
     if (d->inTransaction)
         throw EDatabaseError(QStringLiteral("Já existe uma transação em andamento nesta conexão."));
     const auto failed = [&](const QSqlError& error) {
@@ -202,9 +250,11 @@ void Connection::commitTrans()
     if (!d->inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para confirmar."));
     // On failure the transaction stays open so that the caller can roll it back.
-    if (!d->db.commit())
-        throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1")
-                                 .arg(scrubCredentials(driverMessage(d->db.lastError()), d->spec.userName, d->spec.password)));
+    if (!d->db.commit()) {
+        const EDatabaseError failure = statementFailure(d->db.lastError());
+        d->commitInDoubt = d->lost;
+        throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1").arg(failure.message()));
+    }
     d->inTransaction = false;
 }
 
@@ -213,6 +263,17 @@ void Connection::rollbackTrans()
     requireOpen(d->open);
     if (!d->inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para desfazer."));
+    if (d->lost) {
+        // The server undoes what a session it lost left unfinished, except a
+        // commit it may have finished before the link broke.
+        d->inTransaction = false;
+        const bool inDoubt = std::exchange(d->commitInDoubt, false);
+        if (inDoubt)
+            throw EDatabaseError(QStringLiteral("A conexão com o banco de dados %1 caiu durante a confirmação: "
+                                                "não se sabe se a gravação foi concluída.")
+                                     .arg(d->spec.displayName));
+        return;
+    }
     const bool ok = d->db.rollback();
     d->inTransaction = false;
     if (!ok)
@@ -222,17 +283,18 @@ void Connection::rollbackTrans()
 
 void Connection::executeDirect(const QString& sql)
 {
-    requireOpen(d->open);
+    useConnection();
     // Set-up may change what a statement compiles to: none is kept across it.
     d->statements.clear();
     QSqlQuery q(d->db);
     if (!q.exec(sql))
-        throw EDatabaseError(scrubCredentials(driverMessage(q.lastError()), d->spec.userName, d->spec.password));
+        throw statementFailure(q.lastError());
 }
 
 QString Connection::errorText(const QSqlError& error) const
 {
-    return scrubCredentials(driverMessage(error), d->spec.userName, d->spec.password);
+    const QString text = product() == DbProduct::PostgreSQL ? serverText(driverMessage(error)) : driverMessage(error);
+    return scrubCredentials(text, d->spec.userName, d->spec.password);
 }
 
 // ===========================================================================
@@ -297,10 +359,10 @@ void readGeneric(const QueryRequest& query, QList<FieldDef>& fieldsOut, QList<QV
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!q.prepare(query.sql))
-            throw EDatabaseError(conn.errorText(q.lastError()));
+            throw conn.statementFailure(q.lastError());
         query.params.bind(q, query.sql, conn.product(), query.name);
         if (!q.exec())
-            throw EDatabaseError(conn.errorText(q.lastError()));
+            throw conn.statementFailure(q.lastError());
 
         const QSqlRecord record = q.record();
         const int n = record.count();
@@ -330,7 +392,7 @@ void readGeneric(const QueryRequest& query, QList<FieldDef>& fieldsOut, QList<QV
             raw.emplace_back(std::move(row));
         }
         if (q.lastError().isValid())
-            throw EDatabaseError(conn.errorText(q.lastError()));
+            throw conn.statementFailure(q.lastError());
     }
 
     for (int i = 0; i < columns.size(); ++i) {
@@ -362,7 +424,7 @@ void Query::open()
 {
     close();
     Connection& conn = *d->connection;
-    requireOpen(conn.connected());
+    conn.useConnection();
     if (!d->firstOpenDone) {
         d->firstOpenDone = true;
         if (beforeFirstOpen)
@@ -435,16 +497,16 @@ void Command::clearParams() { d->params.clear(); }
 int Command::execute()
 {
     Connection& conn = *d->connection;
-    requireOpen(conn.connected());
+    conn.useConnection();
     if (sqlite3* handle = sqliteHandleOf(conn.database()))
         return executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);
     QSqlQuery q(conn.database());
     q.setForwardOnly(true);
     if (!q.prepare(d->sql))
-        throw EDatabaseError(conn.errorText(q.lastError()));
+        throw conn.statementFailure(q.lastError());
     d->params.bind(q, d->sql, conn.product(), d->name);
     if (!q.exec())
-        throw EDatabaseError(conn.errorText(q.lastError()));
+        throw conn.statementFailure(q.lastError());
     return q.numRowsAffected();
 }
 

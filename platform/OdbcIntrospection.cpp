@@ -55,6 +55,19 @@ QList<QByteArray> odbcColumnTypeNames(const QSqlQuery& q, int columns)
     return names;
 }
 
+// A server restarted or a network cut leaves the connection handle in place;
+// only the driver knows it no longer leads anywhere.
+bool odbcConnectionDead(const QSqlDatabase& db)
+{
+    using GetConnectAttr = SQLRETURN (*)(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*);
+    static const auto getConnectAttr = driverManagerFunction<GetConnectAttr>("SQLGetConnectAttr");
+    SQLHDBC dbc = getConnectAttr && db.driver() ? odbcHandle(db.driver()->handle()) : nullptr;
+    if (!dbc)
+        return false;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return SQL_SUCCEEDED(getConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE;
+}
+
 // QODBC knows SQL Server and Oracle but not SQLite, and a data source name
 // says nothing of the driver.
 DbProduct odbcProduct(const QSqlDatabase& db)

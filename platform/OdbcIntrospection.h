@@ -15,6 +15,9 @@ namespace platform {
 // entries, or none at all, where the driver gives no answer.
 QList<QByteArray> odbcColumnTypeNames(const QSqlQuery& query, int columns);
 
+// True when the driver reports the link to its server gone (SQL_ATTR_CONNECTION_DEAD).
+bool odbcConnectionDead(const QSqlDatabase& db);
+
 // The product behind an ODBC connection as its driver names it (SQL_DBMS_NAME).
 DbProduct odbcProduct(const QSqlDatabase& db);
 

@@ -73,6 +73,10 @@ EOF
 start_cluster() {   # DIR
     local dir="$1" data="$1/data" tries port
     [ -f "$data/PG_VERSION" ] || init_cluster "$dir"
+    if "${RUNAS[@]}" "$BIN/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+        connection_string "$data"   # already running
+        return 0
+    fi
     # The port chosen the first time is kept, so that a client reconnects to
     # the same string after a restart; a new one only if it is taken.
     for tries in 1 2 3 4 5; do

@@ -97,6 +97,24 @@ inline void transactions(Connection& c)
     QVERIFY(!errorOf([&] { c.commitTrans(); }).isEmpty());
 }
 
+// A statement the database refuses inside a transaction undoes only itself:
+// what the transaction wrote before and after it is committed (the
+// delivery-number generator takes another terminal's first row so).
+inline void refusedStatementInsideATransaction(Connection& c)
+{
+    Command insert(c, QStringLiteral("acmInsere"));
+    insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE) VALUES (:P_CDVENDA, 'T')"));
+    c.beginTrans();
+    insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("20"));
+    QCOMPARE(insert.execute(), 1);
+    insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("1"));
+    QVERIFY(!errorOf([&] { insert.execute(); }).isEmpty());
+    insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("21"));
+    QCOMPARE(insert.execute(), 1);
+    c.commitTrans();
+    QCOMPARE(countVendas(c), 5);
+}
+
 // Column kinds from the declared types; date-times as QDateTime, decimals as double.
 inline void columnTypes(Connection& c)
 {
