@@ -8,6 +8,7 @@ PACKAGES=(
   libqt6opengl6-dev libgl1-mesa-dev
   unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev sqlite3
   openssl python3 fonts-dejavu-core fonts-liberation
+  postgresql odbc-postgresql
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -14,6 +14,8 @@
 #                                         again on each start
 #   scripts/with-postgres.sh --stop DIR   stops it (fast: open sessions end)
 #
+# Run as root, the folders above DIR must let the user postgres pass.
+#
 # The connection string names the database "postgres"; tests create a
 # database of their own in it.
 set -euo pipefail
