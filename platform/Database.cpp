@@ -367,7 +367,10 @@ void readGeneric(const QueryRequest& query, QList<FieldDef>& fieldsOut, QList<QV
         const QSqlRecord record = q.record();
         const int n = record.count();
         const QList<ColumnType> sqliteTypes = sqlite ? sqliteDeclaredTypes(q, n) : QList<ColumnType>();
-        const QList<QByteArray> typeNames = sqliteOverOdbc ? odbcColumnTypeNames(q, n) : QList<QByteArray>();
+        // psqlODBC reports a VARCHAR longer than its MaxVarcharSize as a long
+        // text; its type name says what the column is.
+        const bool byTypeName = sqliteOverOdbc || conn.product() == DbProduct::PostgreSQL;
+        const QList<QByteArray> typeNames = byTypeName ? odbcColumnTypeNames(q, n) : QList<QByteArray>();
         // PostgreSQL folds unquoted names to lower case; the statements write
         // them in capitals and the packets carry them so on every product.
         const bool foldedNames = conn.product() == DbProduct::PostgreSQL;

@@ -124,10 +124,24 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
+# Debian registers psqlODBC with its communication log on, a file in /tmp
+# per process: the run gets a copy of the ODBC settings without it.
+odbc_settings() {
+    local drivers sources
+    drivers="$(odbcinst -j 2>/dev/null | sed -n 's/^DRIVERS\.*: //p')"
+    sources="$(odbcinst -j 2>/dev/null | sed -n 's/^SYSTEM DATA SOURCES\.*: //p')"
+    [ -f "$drivers" ] || return 0
+    mkdir -p "$tmp/odbc"
+    sed 's/^CommLog[[:space:]]*=.*/CommLog=0/' "$drivers" >"$tmp/odbc/odbcinst.ini"
+    if [ -f "$sources" ]; then cp "$sources" "$tmp/odbc/odbc.ini"; else : >"$tmp/odbc/odbc.ini"; fi
+    export ODBCSYSINI="$tmp/odbc"
+}
+
 conn="$(start_cluster "$tmp")"
 if [ $# -eq 0 ]; then
     echo "$conn"
     echo "PostgreSQL is running; Ctrl+C stops it and deletes its data." >&2
     while :; do sleep 3600; done
 fi
+odbc_settings
 DELIVERY_POSTGRES="$conn" "$@"
