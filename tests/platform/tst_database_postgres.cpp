@@ -5,6 +5,8 @@
 
 #include "tests/support/PostgresScratch.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -60,6 +62,35 @@ private slots:
         QCOMPARE(m_conn->database().driverName(), QStringLiteral("QODBC"));
         QCOMPARE(m_conn->product(), DbProduct::PostgreSQL);
         QVERIFY2(m_conn->databaseDisplayName().endsWith(u'/' + m_db->name()), qPrintable(m_conn->databaseDisplayName()));
+    }
+
+    // A data source name whose driver is psqlODBC: the product comes from
+    // the server once connected, the name says nothing of it.
+    void dataSourceName()
+    {
+        const ConnectionSpec spec = parseConnectionString(m_db->connectionString());
+        QRegularExpressionMatch port = QRegularExpression(QStringLiteral("Port=(\\d+)")).match(spec.databaseName);
+        QVERIFY(port.hasMatch());
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[LojaPg]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\nDatabase=%2\n")
+                    .arg(port.captured(1), m_db->name())
+                    .toUtf8());
+        f.close();
+        const QByteArray previous = qgetenv("ODBCINI");
+        qputenv("ODBCINI", ini.toLocal8Bit());
+        Connection c(QStringLiteral("adcDsn"));
+        c.setConnectionString(QStringLiteral("DSN=LojaPg;UID=%1").arg(spec.userName));
+        const QString error = dbcases::errorOf([&] { c.open(); });
+        if (previous.isNull())
+            qunsetenv("ODBCINI");
+        else
+            qputenv("ODBCINI", previous);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(c.product(), DbProduct::PostgreSQL);
+        QCOMPARE(dbcases::countVendas(c), 3);
     }
 
     void namedBinding_data()
