@@ -20,14 +20,9 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-// Names of one kind of object ('table', 'index') of a SQLite file, in capitals;
-// SQLite's own automatic indexes of primary keys left out.
-QStringList sqliteObjects(platform::Connection& c, const QString& kind)
+// The NM column of every row, sorted.
+QStringList namesOf(platform::Query& q)
 {
-    platform::Query q(c, QStringLiteral("adqObjetos"));
-    q.setSql(QStringLiteral("SELECT UPPER(name) AS NM FROM sqlite_master WHERE type = :P_TYPE "
-                            "AND name NOT LIKE 'sqlite_%'"));
-    q.setParam(QStringLiteral("P_TYPE"), kind);
     q.open();
     QStringList names;
     const platform::DataPacket p = q.packet();
@@ -36,16 +31,22 @@ QStringList sqliteObjects(platform::Connection& c, const QString& kind)
     return sorted(names);
 }
 
+// Names of one kind of object ('table', 'index') of a SQLite file, in capitals;
+// SQLite's own automatic indexes of primary keys left out.
+QStringList sqliteObjects(platform::Connection& c, const QString& kind)
+{
+    platform::Query q(c, QStringLiteral("adqObjetos"));
+    q.setSql(QStringLiteral("SELECT UPPER(name) AS NM FROM sqlite_master WHERE type = :P_TYPE "
+                            "AND name NOT LIKE 'sqlite_%'"));
+    q.setParam(QStringLiteral("P_TYPE"), kind);
+    return namesOf(q);
+}
+
 QStringList postgresObjects(platform::Connection& c, const QString& sql)
 {
     platform::Query q(c, QStringLiteral("adqObjetos"));
     q.setSql(sql);
-    q.open();
-    QStringList names;
-    const platform::DataPacket p = q.packet();
-    for (int row = 0; row < p.rowCount(); ++row)
-        names << p.value(row, QStringLiteral("NM")).toString();
-    return sorted(names);
+    return namesOf(q);
 }
 
 QString fieldsOf(platform::Connection& c, const QString& table)
