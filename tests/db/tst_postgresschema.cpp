@@ -103,7 +103,7 @@ private slots:
     void sameStoreOnTheServer()
     {
         if (testpg::serverString().isEmpty())
-            QSKIP("PostgreSQL run without a server: DELIVERY_POSTGRES is not set (scripts/with-postgres.sh sets it)");
+            QSKIP("No PostgreSQL server to load the schema into: DELIVERY_POSTGRES is not set (scripts/with-postgres.sh sets it)");
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("demo.db"));
         QVERIFY(DemoDb::ensureDemoDatabase(file));
