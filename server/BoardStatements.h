@@ -1,7 +1,8 @@
 #pragma once
 // Statements of the board and configuration queries. The SQL Server text is
-// each query's own; the storage objects hold the Oracle and SQLite texts
-// beside it. SQLite texts exist only where SQL Server's does not run there.
+// each query's own; the storage objects hold the Oracle, SQLite and
+// PostgreSQL texts beside it. SQLite and PostgreSQL texts exist only where
+// SQL Server's does not run there.
 
 namespace BoardStatements {
 

@@ -1,8 +1,9 @@
 #pragma once
 // Statements of the courier integration data (Loggi and the routing
 // integrator). The SQL Server text is each query's own; the storage objects
-// hold the Oracle and SQLite texts beside it. SQLite texts exist only where
-// SQL Server's does not run there (ISNULL, CONVERT).
+// hold the Oracle, SQLite and PostgreSQL texts beside it. SQLite and
+// PostgreSQL texts exist only where SQL Server's does not run there (ISNULL,
+// CONVERT).
 
 namespace IntegrationStatements {
 

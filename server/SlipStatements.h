@@ -1,8 +1,8 @@
 #pragma once
 // Statements of the delivery slip data. The suite keeps them for SQL Server
-// only; the SQLite texts beside them give the embedded database the same
-// columns, rows and order. Oracle runs the SQL Server text and reports its
-// own error.
+// only; the SQLite and PostgreSQL texts beside them give those databases the
+// same columns, rows and order. Oracle runs the SQL Server text and reports
+// its own error.
 
 namespace SlipStatements {
 
