@@ -73,6 +73,7 @@ struct Connection::Impl {
     bool createIfMissing = false;
     bool lost = false;            // the server link broke; reopened before the next statement
     bool commitInDoubt = false;   // it broke while a commit was under way
+    int statementsInTransaction = 0;
     DbProduct product = DbProduct::Unknown;
     SqliteStatementCache statements;
 };
@@ -209,6 +210,37 @@ void Connection::useConnection()
     requireOpen(d->open);
 }
 
+// After a statement that failed because the link was gone: true when it may
+// simply run again on a new connection, i.e. a read outside a transaction or
+// the first statement of a transaction that has done nothing yet (a server
+// restarted while the screen stood idle is met only then). Reconnects and
+// begins the transaction again; the server still away raises its own message.
+bool Connection::runAgainAfterLoss(bool reads)
+{
+    if (!d->lost)
+        return false;
+    const bool freshTransaction = d->inTransaction && d->statementsInTransaction == 0;
+    if (!freshTransaction && (d->inTransaction || !reads))
+        return false;
+    d->inTransaction = false;
+    close();
+    try {
+        open();
+    } catch (...) {
+        d->inTransaction = freshTransaction;   // its rollback is the lost link's
+        throw;
+    }
+    if (freshTransaction)
+        beginTrans();
+    return true;
+}
+
+void Connection::noteStatement()
+{
+    if (d->inTransaction)
+        ++d->statementsInTransaction;
+}
+
 EDatabaseError Connection::statementFailure(const QSqlError& error)
 {
     const QString text = errorText(error);
@@ -242,6 +274,7 @@ void Connection::beginTrans()
         throw failed(d->db.lastError());
     }
     d->inTransaction = true;
+    d->statementsInTransaction = 0;
 }
 
 void Connection::commitTrans()
@@ -260,10 +293,7 @@ void Connection::commitTrans()
 
 void Connection::rollbackTrans()
 {
-    requireOpen(d->open);
-    if (!d->inTransaction)
-        throw EDatabaseError(QStringLiteral("Não há transação em andamento para desfazer."));
-    if (d->lost) {
+    if (d->lost && d->inTransaction) {
         // The server undoes what a session it lost left unfinished, except a
         // commit it may have finished before the link broke.
         d->inTransaction = false;
@@ -274,6 +304,9 @@ void Connection::rollbackTrans()
                                      .arg(d->spec.displayName));
         return;
     }
+    requireOpen(d->open);
+    if (!d->inTransaction)
+        throw EDatabaseError(QStringLiteral("Não há transação em andamento para desfazer."));
     const bool ok = d->db.rollback();
     d->inTransaction = false;
     if (!ok)
@@ -434,10 +467,18 @@ void Query::open()
             beforeFirstOpen(*this);
     }
     const QueryRequest request{conn, d->name, d->sql, d->params, d->persistent};
-    if (sqlite3* handle = sqliteHandleOf(conn.database()))
+    if (sqlite3* handle = sqliteHandleOf(conn.database())) {
         readSqliteRows(handle, conn.d->statements, request, d->fields, d->rows);
-    else
-        readGeneric(request, d->fields, d->rows);
+    } else {
+        try {
+            readGeneric(request, d->fields, d->rows);
+        } catch (const EDatabaseError&) {
+            if (!conn.runAgainAfterLoss(true))
+                throw;
+            readGeneric(request, d->fields, d->rows);
+        }
+    }
+    conn.noteStatement();
     d->active = true;
 }
 
@@ -501,16 +542,31 @@ int Command::execute()
 {
     Connection& conn = *d->connection;
     conn.useConnection();
-    if (sqlite3* handle = sqliteHandleOf(conn.database()))
-        return executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);
-    QSqlQuery q(conn.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(d->sql))
-        throw conn.statementFailure(q.lastError());
-    d->params.bind(q, d->sql, conn.product(), d->name);
-    if (!q.exec())
-        throw conn.statementFailure(q.lastError());
-    return q.numRowsAffected();
+    if (sqlite3* handle = sqliteHandleOf(conn.database())) {
+        const int rows = executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);
+        conn.noteStatement();
+        return rows;
+    }
+    const auto run = [&] {
+        QSqlQuery q(conn.database());
+        q.setForwardOnly(true);
+        if (!q.prepare(d->sql))
+            throw conn.statementFailure(q.lastError());
+        d->params.bind(q, d->sql, conn.product(), d->name);
+        if (!q.exec())
+            throw conn.statementFailure(q.lastError());
+        return q.numRowsAffected();
+    };
+    int rows = 0;
+    try {
+        rows = run();
+    } catch (const EDatabaseError&) {
+        if (!conn.runAgainAfterLoss(false))
+            throw;
+        rows = run();
+    }
+    conn.noteStatement();
+    return rows;
 }
 
 // ===========================================================================

@@ -65,6 +65,9 @@ public:
 private:
     // Before each statement: reopens a lost connection, refuses a closed one.
     void useConnection();
+    bool runAgainAfterLoss(bool reads);
+    void noteStatement();
+
 
     // They keep their prepared statements in the connection's cache.
     friend class Query;
