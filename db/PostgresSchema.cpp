@@ -9,10 +9,11 @@ namespace DemoDb {
 
 namespace {
 
-// Statements only SQLite knows: its settings and its statistics tables.
+// Statements only SQLite knows (its settings and its statistics tables),
+// and VACUUM, which PostgreSQL refuses inside the script's transaction.
 bool sqliteOnly(const QString& statement)
 {
-    static const QRegularExpression own(QStringLiteral(R"(^\s*PRAGMA\b|\bsqlite_\w+)"),
+    static const QRegularExpression own(QStringLiteral(R"(^\s*(PRAGMA|VACUUM)\b|\bsqlite_\w+)"),
                                         QRegularExpression::CaseInsensitiveOption);
     return statement.contains(own);
 }

@@ -9,7 +9,7 @@ namespace DemoDb {
 // A SQLite script in PostgreSQL's words: DATETIME columns become
 // TIMESTAMP(3) (the milliseconds the SQLite text keeps), SQLite's own
 // clauses (COLLATE NOCASE, WITHOUT ROWID) are dropped and its own
-// statements (PRAGMA, writes to sqlite_… tables) left out. Everything else
+// statements (PRAGMA, VACUUM, writes to sqlite_… tables) left out. Everything else
 // (VARCHAR(n), DECIMAL(p,s), INTEGER, TEXT, IF NOT EXISTS, keys, indexes)
 // is the same on both.
 QString toPostgres(const QString& sqliteScript);

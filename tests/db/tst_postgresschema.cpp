@@ -86,7 +86,7 @@ private slots:
                                                     << "INSERT INTO T VALUES ('datetime O''datetime', 'x');";
         QTest::newRow("SQLite's clauses dropped") << "CREATE INDEX IX_N ON T (NM COLLATE NOCASE);\nCREATE TABLE W (A INTEGER PRIMARY KEY) WITHOUT ROWID"
                                                   << "CREATE INDEX IX_N ON T (NM);\nCREATE TABLE W (A INTEGER PRIMARY KEY);";
-        QTest::newRow("SQLite's statements left out") << "PRAGMA journal_mode=WAL;\nANALYZE;\nINSERT INTO sqlite_stat1 VALUES ('T', 'IX_T', '10 1')"
+        QTest::newRow("SQLite's statements left out") << "PRAGMA journal_mode=WAL;\nANALYZE;\nINSERT INTO sqlite_stat1 VALUES ('T', 'IX_T', '10 1');\nVACUUM"
                                                       << "ANALYZE;";
         QTest::newRow("comments dropped") << "-- a DATETIME note\nCREATE TABLE T (A DATETIME) /* DATETIME */"
                                           << "CREATE TABLE T (A TIMESTAMP(3));";
