@@ -131,13 +131,15 @@ namespace Adosqlstorage {
 // product without a variant of its own.
 class TADOSqlStorage {
 public:
-    TADOSqlStorage(platform::Query& query, QString sqlMssql, QString sqlOracle, QString sqlSqlite = {});
+    TADOSqlStorage(platform::Query& query, QString sqlMssql, QString sqlOracle, QString sqlSqlite = {},
+                   QString sqlPostgres = {});
     const QString& SQLMSSQL() const { return m_mssql; }
     const QString& SQLORACLE() const { return m_oracle; }
     const QString& SQLSQLITE() const { return m_sqlite; }
+    const QString& SQLPOSTGRES() const { return m_postgres; }
     QString statementFor(platform::DbProduct product) const;
 
 private:
-    QString m_mssql, m_oracle, m_sqlite;
+    QString m_mssql, m_oracle, m_sqlite, m_postgres;
 };
 } // namespace Adosqlstorage

@@ -587,7 +587,7 @@ INSERT INTO LOJA (CDFILIAL, CDLOJA, NMLOJA, IDUTILLOGGI, CDURLWSLOGGI, DSEMAILLO
   ('0001', '03', 'Cantina Bella Vista - Guarulhos Centro', 'S', 'http://127.0.0.1:8089/loggi/', 'entregas.centro@bellavista.com.br', 'demo-chave-loggi-0003', 'N', NULL, 'N');
 
 INSERT INTO CAIXA (CDFILIAL, CDCAIXA, CDLOJA, NMCAIXA, IDFINPEDAUTDLV, IDSINCCAIXADLV) VALUES
-  ('0001', '003', '03', 'Caixa Delivery Guarulhos Centro', 'N', 'S');
+  ('0001', '003', '03', 'Caixa Delivery Gru Centro', 'N', 'S');
 
 INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA, CDVENDEDOR, CDCLIENTE, CDCONSUMIDOR, DTHRABERMESA) VALUES
   ('0001', '0000005036', '03', NULL, '0001', '00000034', '2025-03-14 20:58:41.556');

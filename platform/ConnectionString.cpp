@@ -14,6 +14,7 @@ QString productName(DbProduct product)
     case DbProduct::SqlServer: return QStringLiteral("SQL Server");
     case DbProduct::Oracle: return QStringLiteral("Oracle");
     case DbProduct::SQLite: return QStringLiteral("SQLite");
+    case DbProduct::PostgreSQL: return QStringLiteral("PostgreSQL");
     case DbProduct::Unknown: break;
     }
     return QStringLiteral("desconhecido");
@@ -158,6 +159,21 @@ QString joinDisplay(const QString& server, const QString& database)
     return server + u'/' + database;
 }
 
+// What psqlODBC is told unless the string says otherwise: booleans as
+// booleans (not as characters), and no communication log, which it would
+// write to a fixed folder with what it sent.
+QStringList postgresDefaults(const QList<Pair>& pairs)
+{
+    QStringList extra;
+    if (!hasKey(pairs, {"BoolsAsChar"}))
+        extra << QStringLiteral("BoolsAsChar=0");
+    if (!hasKey(pairs, {"CommLog"}))
+        extra << QStringLiteral("CommLog=0");
+    if (!hasKey(pairs, {"Debug"}))
+        extra << QStringLiteral("Debug=0");
+    return extra;
+}
+
 // Plain ODBC string: credentials taken apart, the rest rebuilt as written.
 ConnectionSpec odbcSpec(const QList<Pair>& pairs)
 {
@@ -187,9 +203,11 @@ ConnectionSpec odbcSpec(const QList<Pair>& pairs)
     }
     if (driverName.isEmpty() && dsn.isEmpty() && !hasKey(pairs, {"FILEDSN"}))
         invalidConnectionString();
-    spec.databaseName = parts.join(u';') + u';';
     // A DSN's name says nothing sure of the product; the driver tells after connecting.
     spec.product = productFromDriverName(driverName);
+    if (spec.product == DbProduct::PostgreSQL)
+        parts << postgresDefaults(pairs);
+    spec.databaseName = parts.join(u';') + u';';
     spec.displayName = joinDisplay(valueOf(pairs, {"SERVER", "DBQ", "HOST", "SERVERNAME"}),
                                    valueOf(pairs, {"DATABASE", "DB"}));
     if (spec.displayName.isEmpty())
@@ -277,6 +295,8 @@ DbProduct productFromDriverName(const QString& driver)
         return DbProduct::SQLite;
     if (d.contains(u"ORACLE"))
         return DbProduct::Oracle;
+    if (d.contains(u"POSTGRES") || d.contains(u"PSQLODBC"))
+        return DbProduct::PostgreSQL;
     if (d.contains(u"SQL SERVER") || d.contains(u"SQLNCLI") || d.contains(u"SQL NATIVE") || d.contains(u"FREETDS")
         || d.contains(u"MSOLEDBSQL"))
         return DbProduct::SqlServer;

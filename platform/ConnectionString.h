@@ -5,8 +5,8 @@
 
 namespace platform {
 
-enum class DbProduct { Unknown, SqlServer, Oracle, SQLite };
-QString productName(DbProduct product);   // "SQL Server", "Oracle", "SQLite", "desconhecido"
+enum class DbProduct { Unknown, SqlServer, Oracle, SQLite, PostgreSQL };
+QString productName(DbProduct product);   // "SQL Server", "Oracle", "SQLite", "PostgreSQL", "desconhecido"
 
 // What a connection string names, credentials kept apart so that nothing
 // that prints a connection ever shows them.

@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 
 #include <atomic>
+#include <utility>
 
 namespace platform {
 
@@ -35,13 +36,27 @@ QString driverMessage(const QSqlError& error)
     return text;
 }
 
-std::atomic<int> connectionCounter{0};
-
-QString linkLostText(const QString& database, const QString& driverText)
+// psqlODBC wraps the server's message: "ERROR:  text" with DETAIL, HINT and
+// CONTEXT lines, then ";\nError while executing the query". The operator
+// reads the server's own text and detail only.
+QString serverText(const QString& text)
 {
-    const QString text = QStringLiteral("A conexão com o banco de dados %1 foi perdida.").arg(database);
-    return driverText.isEmpty() ? text : text + QLatin1Char(' ') + driverText;
+    QStringList kept;
+    for (QString line : text.split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1String("Error while ")) || line.startsWith(QLatin1String("CONTEXT:")))
+            continue;
+        if (line.endsWith(u';'))
+            line.chop(1);
+        if (line.startsWith(QLatin1String("ERROR:")) || line.startsWith(QLatin1String("FATAL:")))
+            line = line.mid(6).trimmed();
+        if (!line.isEmpty())
+            kept << line;
+    }
+    return kept.isEmpty() ? text : kept.join(u'\n');
 }
+
+std::atomic<int> connectionCounter{0};
 
 } // namespace
 
@@ -55,9 +70,11 @@ struct Connection::Impl {
     ConnectionSpec spec;
     QSqlDatabase db;
     bool open = false;
-    bool lost = false;        // closed because the link to the server went
     bool inTransaction = false;
     bool createIfMissing = false;
+    bool lost = false;            // the server link broke; reopened before the next statement
+    bool commitInDoubt = false;   // it broke while a commit was under way
+    int statementsInTransaction = 0;
     DbProduct product = DbProduct::Unknown;
     SqliteStatementCache statements;
 };
@@ -137,12 +154,14 @@ void Connection::open()
     }
     d->open = true;
     d->lost = false;
+    d->commitInDoubt = false;
     d->statements.clear();
     d->inTransaction = false;
     switch (d->db.driver()->dbmsType()) {
     case QSqlDriver::MSSqlServer: d->product = DbProduct::SqlServer; break;
     case QSqlDriver::Oracle: d->product = DbProduct::Oracle; break;
     case QSqlDriver::SQLite: d->product = DbProduct::SQLite; break;
+    case QSqlDriver::PostgreSQL: d->product = DbProduct::PostgreSQL; break;
     default: d->product = spec.product; break;   // e.g. SQLite through ODBC: from the driver name
     }
     if (d->product == DbProduct::Unknown && spec.driver == u"QODBC")
@@ -182,10 +201,63 @@ void requireOpen(bool open)
 }
 } // namespace
 
+// A server restarted or a cable pulled: the screen carries on once the
+// server is back, without being restarted. Inside a transaction nothing is
+// reopened: the transaction is gone with the link and must end first.
+void Connection::useConnection()
+{
+    if (d->lost && !d->inTransaction) {
+        close();
+        open();   // still away: its own clear message, and the next statement tries again
+    }
+    requireOpen(d->open);
+}
+
+// After a statement that failed because the link was gone: true when it may
+// simply run again on a new connection, i.e. a read outside a transaction or
+// the first statement of a transaction that has done nothing yet (a server
+// restarted while the screen stood idle is met only then). Reconnects and
+// begins the transaction again; the server still away raises its own message.
+bool Connection::runAgainAfterLoss(bool reads)
+{
+    if (!d->lost)
+        return false;
+    const bool freshTransaction = d->inTransaction && d->statementsInTransaction == 0;
+    if (!freshTransaction && (d->inTransaction || !reads))
+        return false;
+    d->inTransaction = false;
+    close();
+    try {
+        open();
+    } catch (...) {
+        d->inTransaction = freshTransaction;   // its rollback is the lost link's
+        throw;
+    }
+    if (freshTransaction)
+        beginTrans();
+    return true;
+}
+
+void Connection::noteStatement()
+{
+    if (d->inTransaction)
+        ++d->statementsInTransaction;
+}
+
+EDatabaseError Connection::statementFailure(const QSqlError& error)
+{
+    const QString text = errorText(error);
+    if (d->open && d->db.driverName() == u"QODBC" && odbcConnectionDead(d->db)) {
+        d->lost = true;
+        return EDatabaseError(QStringLiteral("A conexão com o banco de dados %1 foi perdida: %2")
+                                  .arg(d->spec.displayName, text));
+    }
+    return EDatabaseError(text);
+}
+
 void Connection::beginTrans()
 {
-    reopenIfLost();
-    requireOpen(d->open);
+    useConnection();
     if (d->inTransaction)
         throw EDatabaseError(QStringLiteral("Já existe uma transação em andamento nesta conexão."));
     const auto failed = [&](const QSqlError& error) {
@@ -202,10 +274,22 @@ void Connection::beginTrans()
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw failed(q.lastError());
     } else if (!d->db.transaction()) {
-        throwIfLinkLost(driverMessage(d->db.lastError()), false);
-        throw failed(d->db.lastError());
+        const auto refused = [&] {
+            return EDatabaseError(QStringLiteral("Não foi possível iniciar a transação: %1")
+                                      .arg(statementFailure(d->db.lastError()).message()));
+        };
+        EDatabaseError failure = refused();
+        if (!d->lost)
+            throw failure;
+        // Nothing was done yet: a new link may simply begin it (the server
+        // still away raises its own message).
+        close();
+        open();
+        if (!d->db.transaction())
+            throw refused();
     }
     d->inTransaction = true;
+    d->statementsInTransaction = 0;
 }
 
 void Connection::commitTrans()
@@ -217,23 +301,29 @@ void Connection::commitTrans()
     // back, unless SQLite has already undone it (a disk error at commit).
     if (!d->db.commit()) {
         d->inTransaction = sqliteTransactionStands(d->db);
-        throwIfLinkLost(driverMessage(d->db.lastError()), true);
-        throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1")
-                                 .arg(scrubCredentials(driverMessage(d->db.lastError()), d->spec.userName, d->spec.password)));
+        const EDatabaseError failure = statementFailure(d->db.lastError());
+        d->commitInDoubt = d->lost;
+        throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1").arg(failure.message()));
     }
     d->inTransaction = false;
 }
 
 void Connection::rollbackTrans()
 {
+    if (d->lost && d->inTransaction) {
+        // The server undoes what a session it lost left unfinished, except a
+        // commit it may have finished before the link broke.
+        d->inTransaction = false;
+        const bool inDoubt = std::exchange(d->commitInDoubt, false);
+        if (inDoubt)
+            throw EDatabaseError(QStringLiteral("A conexão com o banco de dados %1 caiu durante a confirmação: "
+                                                "não se sabe se a gravação foi concluída.")
+                                     .arg(d->spec.displayName));
+        return;
+    }
     requireOpen(d->open);
     if (!d->inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para desfazer."));
-    if (d->lost) {
-        close();
-        throw EDatabaseError(QStringLiteral("Não foi possível desfazer a transação: %1")
-                                 .arg(linkLostText(d->spec.displayName, QString())));
-    }
     const bool ok = d->db.rollback();
     d->inTransaction = false;
     if (!ok)
@@ -243,40 +333,18 @@ void Connection::rollbackTrans()
 
 void Connection::executeDirect(const QString& sql)
 {
-    requireOpen(d->open);
+    useConnection();
     // Set-up may change what a statement compiles to: none is kept across it.
     d->statements.clear();
     QSqlQuery q(d->db);
     if (!q.exec(sql))
-        throw EDatabaseError(scrubCredentials(driverMessage(q.lastError()), d->spec.userName, d->spec.password));
+        throw statementFailure(q.lastError());
 }
 
 QString Connection::errorText(const QSqlError& error) const
 {
-    return scrubCredentials(driverMessage(error), d->spec.userName, d->spec.password);
-}
-
-void Connection::reopenIfLost()
-{
-    if (d->lost && !d->open)
-        open();
-}
-
-// What the server had not committed it undoes when the link drops: the
-// connection forgets its transaction, except at commit, where nobody here
-// knows whether it was kept and the undo reports it.
-void Connection::throwIfLinkLost(const QString& driverText, bool atCommit)
-{
-    if (!d->open || d->db.driverName() != u"QODBC" || !odbcConnectionDead(d->db))
-        return;
-    const QString text = linkLostText(d->spec.displayName,
-                                      scrubCredentials(driverText, d->spec.userName, d->spec.password));
-    d->lost = true;
-    if (atCommit)
-        throw EDatabaseError(text + QStringLiteral(" Não se sabe se a transação foi confirmada."));
-    d->inTransaction = false;
-    close();
-    throw EDatabaseError(text);
+    const QString text = product() == DbProduct::PostgreSQL ? serverText(driverMessage(error)) : driverMessage(error);
+    return scrubCredentials(text, d->spec.userName, d->spec.password);
 }
 
 // ===========================================================================
@@ -341,18 +409,24 @@ void readGeneric(const QueryRequest& query, QList<FieldDef>& fieldsOut, QList<QV
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!q.prepare(query.sql))
-            throw EDatabaseError(conn.errorText(q.lastError()));
+            throw conn.statementFailure(q.lastError());
         query.params.bind(q, query.sql, conn.product(), query.name);
         if (!q.exec())
-            throw EDatabaseError(conn.errorText(q.lastError()));
+            throw conn.statementFailure(q.lastError());
 
         const QSqlRecord record = q.record();
         const int n = record.count();
         const QList<ColumnType> sqliteTypes = sqlite ? sqliteDeclaredTypes(q, n) : QList<ColumnType>();
-        const QList<QByteArray> typeNames = sqliteOverOdbc ? odbcColumnTypeNames(q, n) : QList<QByteArray>();
+        // psqlODBC reports a VARCHAR longer than its MaxVarcharSize as a long
+        // text; its type name says what the column is.
+        const bool byTypeName = sqliteOverOdbc || conn.product() == DbProduct::PostgreSQL;
+        const QList<QByteArray> typeNames = byTypeName ? odbcColumnTypeNames(q, n) : QList<QByteArray>();
+        // PostgreSQL folds unquoted names to lower case; the statements write
+        // them in capitals and the packets carry them so on every product.
+        const bool foldedNames = conn.product() == DbProduct::PostgreSQL;
         for (int i = 0; i < n; ++i) {
             FieldDef f;
-            f.name = record.fieldName(i);
+            f.name = foldedNames ? record.fieldName(i).toUpper() : record.fieldName(i);
             columns << f;
             if (sqlite) {
                 declared << sqliteTypes.at(i);
@@ -371,7 +445,7 @@ void readGeneric(const QueryRequest& query, QList<FieldDef>& fieldsOut, QList<QV
             raw.emplace_back(std::move(row));
         }
         if (q.lastError().isValid())
-            throw EDatabaseError(conn.errorText(q.lastError()));
+            throw conn.statementFailure(q.lastError());
     }
 
     for (int i = 0; i < columns.size(); ++i) {
@@ -403,23 +477,25 @@ void Query::open()
 {
     close();
     Connection& conn = *d->connection;
-    conn.reopenIfLost();
-    requireOpen(conn.connected());
+    conn.useConnection();
     if (!d->firstOpenDone) {
         d->firstOpenDone = true;
         if (beforeFirstOpen)
             beforeFirstOpen(*this);
     }
     const QueryRequest request{conn, d->name, d->sql, d->params, d->persistent};
-    if (sqlite3* handle = sqliteHandleOf(conn.database()))
+    if (sqlite3* handle = sqliteHandleOf(conn.database())) {
         readSqliteRows(handle, conn.d->statements, request, d->fields, d->rows);
-    else
+    } else {
         try {
             readGeneric(request, d->fields, d->rows);
-        } catch (const EDatabaseError& error) {
-            conn.throwIfLinkLost(error.message(), false);
-            throw;
+        } catch (const EDatabaseError&) {
+            if (!conn.runAgainAfterLoss(true))
+                throw;
+            readGeneric(request, d->fields, d->rows);
         }
+    }
+    conn.noteStatement();
     d->active = true;
 }
 
@@ -482,31 +558,40 @@ void Command::clearParams() { d->params.clear(); }
 int Command::execute()
 {
     Connection& conn = *d->connection;
-    conn.reopenIfLost();
-    requireOpen(conn.connected());
+    conn.useConnection();
     if (sqlite3* handle = sqliteHandleOf(conn.database())) {
+        int rows = 0;
         try {
-            return executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);
+            rows = executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);
         } catch (const EDatabaseError&) {
             // Nothing is left to roll back: the caller's undo is not a failure.
             if (conn.d->inTransaction && sqliteUndidTransactionOnDiskError(conn.database()))
                 conn.d->inTransaction = false;
             throw;
         }
+        conn.noteStatement();
+        return rows;
     }
-    QSqlQuery q(conn.database());
-    q.setForwardOnly(true);
-    const auto failed = [&] {
-        const QString text = conn.errorText(q.lastError());
-        conn.throwIfLinkLost(text, false);
-        return EDatabaseError(text);
+    const auto run = [&] {
+        QSqlQuery q(conn.database());
+        q.setForwardOnly(true);
+        if (!q.prepare(d->sql))
+            throw conn.statementFailure(q.lastError());
+        d->params.bind(q, d->sql, conn.product(), d->name);
+        if (!q.exec())
+            throw conn.statementFailure(q.lastError());
+        return q.numRowsAffected();
     };
-    if (!q.prepare(d->sql))
-        throw failed();
-    d->params.bind(q, d->sql, conn.product(), d->name);
-    if (!q.exec())
-        throw failed();
-    return q.numRowsAffected();
+    int rows = 0;
+    try {
+        rows = run();
+    } catch (const EDatabaseError&) {
+        if (!conn.runAgainAfterLoss(false))
+            throw;
+        rows = run();
+    }
+    conn.noteStatement();
+    return rows;
 }
 
 // ===========================================================================

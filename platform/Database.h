@@ -4,6 +4,7 @@
 // Server, Oracle (and any other ODBC source) through QODBC.
 #include "ConnectionString.h"
 #include "DataPacket.h"
+#include "Exceptions.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -56,16 +57,21 @@ public:
     QSqlDatabase database() const;
     // The driver's own text of an error, without credentials.
     QString errorText(const QSqlError& error) const;
+    // The error a failed statement raises. On a server connection whose link
+    // is gone it says so, and the next statement outside a transaction opens
+    // the connection anew.
+    EDatabaseError statementFailure(const QSqlError& error);
 
 private:
+    // Before each statement: reopens a lost connection, refuses a closed one.
+    void useConnection();
+    bool runAgainAfterLoss(bool reads);
+    void noteStatement();
+
+
     // They keep their prepared statements in the connection's cache.
     friend class Query;
     friend class Command;
-
-    // A link to the server lost (ODBC): the connection is closed, the next
-    // statement opens it again.
-    void reopenIfLost();
-    void throwIfLinkLost(const QString& driverText, bool atCommit);
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -55,6 +55,8 @@ QList<QByteArray> odbcColumnTypeNames(const QSqlQuery& q, int columns)
     return names;
 }
 
+// A server restarted or a network cut leaves the connection handle in place;
+// only the driver knows it no longer leads anywhere.
 // QODBC knows SQL Server and Oracle but not SQLite, and a data source name
 // says nothing of the driver.
 DbProduct odbcProduct(const QSqlDatabase& db)

@@ -9,6 +9,7 @@ PACKAGES=(
   unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev sqlite3
   openssl python3 fonts-dejavu-core fonts-liberation
   dpkg-dev file lintian util-linux
+  postgresql odbc-postgresql
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

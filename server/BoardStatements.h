@@ -1,7 +1,8 @@
 #pragma once
 // Statements of the board and configuration queries. The SQL Server text is
-// each query's own; the storage objects hold the Oracle and SQLite texts
-// beside it. SQLite texts exist only where SQL Server's does not run there.
+// each query's own; the storage objects hold the Oracle, SQLite and
+// PostgreSQL texts beside it. SQLite and PostgreSQL texts exist only where
+// SQL Server's does not run there.
 
 namespace BoardStatements {
 
@@ -106,6 +107,38 @@ SELECT VE.CDFILIAL, VE.CDCAIXA, VE.NRSEQVENDA, VE.DTSAIDAVENDA, VE.DTCHEGAVENDA,
  ORDER BY CAST(VE.NRCOMANDAVND AS TEXT)
 )sql";
 
+// PostgreSQL binds the joins before the comma as SQL Server does, so the FROM
+// stands as it is; COALESCE, CAST … AS VARCHAR and TO_CHAR stand for ISNULL
+// and the two CONVERTs.
+inline constexpr const char* kCarregaGridPostgres = R"sql(
+SELECT VE.CDFILIAL, VE.CDCAIXA, VE.NRSEQVENDA, VE.DTSAIDAVENDA, VE.DTCHEGAVENDA,
+       VD.NRINSJURVEN, VD.NMFANVEN, MU.NMMUNICIPIO, RG.CDREGIAOMUNI, RG.NMREGIAOMUNI,
+       VE.DSENDECONSVENDA, VE.SGESTADO, BA.CDBAIRRO, COALESCE(BA.NMBAIRRO,VE.DSBAIRRO) AS NMBAIRRO,
+       PA.NMPAIS, ES.NMESTADO, CAST(VE.NRCOMANDAVND AS VARCHAR) AS NRCOMANDAVND,
+       VE.CDCLIENTE, VE.CDCONSUMIDOR, CD.NMCONSUMIDOR, VE.DSCOMPLENDCOVEN,
+       TO_CHAR(VE.DTVENDA, 'HH24:MI:SS') AS DTVENDA, CO.NRVENDAREST,
+       CAST(VE.DSREFENDCONSVEN AS VARCHAR(2000)) AS DSREFENDCONSVEN, CO.DSCOMANDA,
+       'U' AS IDCHECK
+  FROM VENDA VE LEFT JOIN VENDEDOR VD ON (VE.CDVENDEDOR = VD.CDVENDEDOR),
+       CONSUMIDOR CD,
+       BAIRRO BA LEFT JOIN REGIAOMUNI RG ON (BA.CDPAIS = RG.CDPAIS) AND (BA.SGESTADO = RG.SGESTADO) AND (BA.CDMUNICIPIO = RG.CDMUNICIPIO) AND (BA.CDREGIAOMUNI = RG.CDREGIAOMUNI)
+       RIGHT JOIN COMANDAVEN CO ON (CO.CDPAIS = BA.CDPAIS) AND (CO.SGESTADO = BA.SGESTADO) AND (CO.CDMUNICIPIO = BA.CDMUNICIPIO) AND (CO.CDBAIRRO = BA.CDBAIRRO)
+       LEFT JOIN PAIS PA ON (CO.CDPAIS = PA.CDPAIS)
+       LEFT JOIN ESTADO ES ON (CO.CDPAIS = ES.CDPAIS) AND (CO.SGESTADO = ES.SGESTADO)
+       LEFT JOIN MUNICIPIO MU ON (CO.CDPAIS = MU.CDPAIS) AND (CO.SGESTADO = MU.SGESTADO) AND (CO.CDMUNICIPIO = MU.CDMUNICIPIO)
+ WHERE (VE.CDLOJA = :P_CDLOJA)
+   AND (VE.CDFILIAL = :P_CDFILIAL)
+   AND (VE.DTCHEGAVENDA IS NULL)
+   AND (VE.CDFILIAL = CO.CDFILIAL)
+   AND (VE.NRCOMANDAVND = CO.NRCOMANDA)
+   AND (VE.DSCOMANDAVND = CO.DSCOMANDA)
+   AND (VE.IDSITUVENDA='O')
+   AND (CO.IDSTCOMANDA IN ('P','5'))
+   AND (VE.CDCLIENTE = CD.CDCLIENTE)
+   AND (VE.CDCONSUMIDOR = CD.CDCONSUMIDOR)
+ ORDER BY CAST(VE.NRCOMANDAVND AS VARCHAR)
+)sql";
+
 // --- adqControlEntradaSaida -------------------------------------------------
 
 inline constexpr const char* kControlEntradaSaida = R"sql(
@@ -144,6 +177,9 @@ SELECT V.CDVENDEDOR, V.NMFANVEN || ' - ' || V.CDVENDEDOR NMFANVEN, V.CDROTEIRIZA
 inline constexpr const char* kEntregadorSqlite = R"sql(
 SELECT V.CDVENDEDOR, V.NMFANVEN || ' - ' || V.CDVENDEDOR NMFANVEN, V.CDROTEIRIZADOR, V.NRINSJURVEN FROM VENDEDOR V, OPERADOR O WHERE V.CDOPERADOR IS NOT NULL AND V.CDOPERADOR = O.CDOPERADOR AND O.IDOPERATIVO = 'A' AND ( V.CDFILIAL = :P_CDFILIAL OR V.CDFILIAL IS NULL)
 )sql";
+
+// PostgreSQL's '+' adds numbers only; it concatenates with '||' as Oracle does.
+inline constexpr const char* kEntregadorPostgres = kEntregadorOracle;
 
 // --- adqAgrupPed -----------------------------------------------------------
 

@@ -18,12 +18,16 @@ using Srv_trk04510::detail::exported;
 namespace {
 
 // The suite keeps these statements for SQL Server only; the embedded
-// database gets its own text once the connected product is known.
-void withSqliteText(platform::Query& query, const char* sqlite)
+// database and PostgreSQL get their own text once the connected product is
+// known.
+void withOwnTexts(platform::Query& query, const char* sqlite, const char* postgres)
 {
-    query.beforeFirstOpen = [text = QString::fromUtf8(sqlite)](platform::Query& q) {
+    query.beforeFirstOpen = [sqlite = QString::fromUtf8(sqlite),
+                             postgres = QString::fromUtf8(postgres)](platform::Query& q) {
         if (q.connection().product() == platform::DbProduct::SQLite)
-            q.setSql(text);
+            q.setSql(sqlite);
+        else if (q.connection().product() == platform::DbProduct::PostgreSQL)
+            q.setSql(postgres);
     };
 }
 
@@ -40,9 +44,9 @@ QDateTime aberturaDoCaixa(const platform::Query& header)
 void TrdmControlEntradaSaida::Components::setupSlipQueries()
 {
     adqEndePedido.setSql(QString::fromUtf8(SlipStatements::kEndePedidoMssql));
-    withSqliteText(adqEndePedido, SlipStatements::kEndePedidoSqlite);
+    withOwnTexts(adqEndePedido, SlipStatements::kEndePedidoSqlite, SlipStatements::kEndePedidoPostgres);
     adqItens.setSql(QString::fromUtf8(SlipStatements::kItensMssql));
-    withSqliteText(adqItens, SlipStatements::kItensSqlite);
+    withOwnTexts(adqItens, SlipStatements::kItensSqlite, SlipStatements::kItensPostgres);
     adqRecebimento.setSql(QString::fromUtf8(SlipStatements::kRecebimento));
     adqRecebimento.declareDateTimeParam(QStringLiteral("P_DTABERCAIX"));
     acmSetArithAbort.setSql(QString::fromUtf8(SlipStatements::kSetArithAbort));
@@ -62,9 +66,11 @@ int GetImpPedido(const QString& cdCliente, const QString& cdConsumidor, const QS
         c.adqEndePedido.setParam(QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
         c.adqEndePedido.open();
 
-        // The items' XML list needs it on SQL Server; SQLite has no such
-        // setting and nothing to set. Any other product reports its error.
-        if (rdm.adcControlEntradaSaida.product() != platform::DbProduct::SQLite)
+        // The items' XML list needs it on SQL Server; SQLite and PostgreSQL
+        // have no such setting and nothing to set. Any other product reports
+        // its error.
+        const platform::DbProduct product = rdm.adcControlEntradaSaida.product();
+        if (product != platform::DbProduct::SQLite && product != platform::DbProduct::PostgreSQL)
             c.acmSetArithAbort.execute();
 
         c.adqItens.close();

@@ -24,7 +24,8 @@ struct TrdmControlEntradaSaida::Components {
     Adosqlstorage::TADOSqlStorage assCarregaGrid{adqCarregaGrid,
                                                  QString::fromLatin1(BoardStatements::kCarregaGridMssql),
                                                  QString::fromLatin1(BoardStatements::kCarregaGridOracle),
-                                                 QString::fromLatin1(BoardStatements::kCarregaGridSqlite)};
+                                                 QString::fromLatin1(BoardStatements::kCarregaGridSqlite),
+                                                 QString::fromLatin1(BoardStatements::kCarregaGridPostgres)};
 
     platform::Query adqControlEntradaSaida{adc, QStringLiteral("adqControlEntradaSaida")};
     platform::Provider dspControlEntradaSaida{adqControlEntradaSaida, QStringLiteral("dspControlEntradaSaida")};
@@ -41,7 +42,8 @@ struct TrdmControlEntradaSaida::Components {
     Adosqlstorage::TADOSqlStorage assEntregador{adqEntregador,
                                                 QString::fromLatin1(BoardStatements::kEntregadorMssql),
                                                 QString::fromLatin1(BoardStatements::kEntregadorOracle),
-                                                QString::fromLatin1(BoardStatements::kEntregadorSqlite)};
+                                                QString::fromLatin1(BoardStatements::kEntregadorSqlite),
+                                                QString::fromLatin1(BoardStatements::kEntregadorPostgres)};
 
     platform::Query adqAgrupPed{adc, QStringLiteral("adqAgrupPed")};
     platform::Provider dspAgrupPed{adqAgrupPed, QStringLiteral("dspAgrupPed")};
@@ -83,7 +85,8 @@ struct TrdmControlEntradaSaida::Components {
     Adosqlstorage::TADOSqlStorage assDadosLoggi{adqDadosLoggi,
                                                 QString::fromLatin1(IntegrationStatements::kDadosLoggiMssql),
                                                 QString::fromLatin1(IntegrationStatements::kDadosLoggiOracle),
-                                                QString::fromLatin1(IntegrationStatements::kDadosLoggiSqlite)};
+                                                QString::fromLatin1(IntegrationStatements::kDadosLoggiSqlite),
+                                                QString::fromLatin1(IntegrationStatements::kDadosLoggiPostgres)};
 
     platform::Query adqTipoReceInte{adc, QStringLiteral("adqTipoReceInte")};
     platform::Provider dspTipoReceInte{adqTipoReceInte, QStringLiteral("dspTipoReceInte")};
@@ -93,14 +96,16 @@ struct TrdmControlEntradaSaida::Components {
     Adosqlstorage::TADOSqlStorage assDadosRot{adqDadosRot,
                                               QString::fromLatin1(IntegrationStatements::kDadosRotMssql),
                                               QString::fromLatin1(IntegrationStatements::kDadosRotOracle),
-                                              QString::fromLatin1(IntegrationStatements::kDadosRotSqlite)};
+                                              QString::fromLatin1(IntegrationStatements::kDadosRotSqlite),
+                                              QString::fromLatin1(IntegrationStatements::kDadosRotPostgres)};
 
     platform::Query adqDadosRotItVen{adc, QStringLiteral("adqDadosRotItVen")};
     platform::Provider dspDadosRotItVen{adqDadosRotItVen, QStringLiteral("dspDadosRotItVen")};
     Adosqlstorage::TADOSqlStorage assDadosRotItVen{adqDadosRotItVen,
                                                    QString::fromLatin1(IntegrationStatements::kDadosRotItVenMssql),
                                                    QString::fromLatin1(IntegrationStatements::kDadosRotItVenOracle),
-                                                   QString::fromLatin1(IntegrationStatements::kDadosRotItVenSqlite)};
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotItVenSqlite),
+                                                   QString::fromLatin1(IntegrationStatements::kDadosRotItVenPostgres)};
 
     platform::Query adqDadosRotMovCx{adc, QStringLiteral("adqDadosRotMovCx")};
     platform::Provider dspDadosRotMovCx{adqDadosRotMovCx, QStringLiteral("dspDadosRotMovCx")};

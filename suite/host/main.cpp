@@ -10,12 +10,14 @@
 //                                    prints the couriers' day-end report (no screen)
 //   ZelHost --pedido-loggi NUMERO    hands the order to Loggi (no screen)
 //   ZelHost --pedido-rot S|F NUMERO  reports the order ready (S) or finished (F) to the routing integrator
+//   ZelHost --cria-demo              loads the demo store into the (empty) PostgreSQL database configured
 #include "contracts/Presenter.h"
 #include "platform/Exceptions.h"
 #include "platform/HostPaths.h"
 #include "suite/host/HostSetup.h"
 #include "suite/host/IntegrationCommands.h"
 #include "suite/host/ReportCommand.h"
+#include "suite/host/ServerDemo.h"
 #include "suite/siblings/SiblingPackages.h"
 
 #include <QAbstractButton>
@@ -43,7 +45,8 @@ void uso()
     diz(QStringLiteral("Uso: ZelHost [--screenshot ARQUIVO.png]\n"
                        "     ZelHost --write-params ARQUIVO [CAMPO=VALOR ...]\n"
                        "     ZelHost --relatorio-entregadores [--data AAAA-MM-DD]\n"
-                       "     ZelHost --pedido-loggi NUMERO | --pedido-rot S|F NUMERO"));
+                       "     ZelHost --pedido-loggi NUMERO | --pedido-rot S|F NUMERO\n"
+                       "     ZelHost --cria-demo"));
 }
 
 // Where the settings, the parameter file, the demo database, the logs and
@@ -131,6 +134,17 @@ int main(int argc, char* argv[])
             return 1;
         }
         diz(QStringLiteral("Parâmetros gravados em %1.").arg(args[1]));
+        return 0;
+    }
+
+    if (args.size() == 1 && args[0] == QLatin1String("--cria-demo")) {
+        QCoreApplication app(argc, argv);
+        try {
+            diz(QStringLiteral("Loja de demonstração carregada em %1.").arg(ServerDemo::carrega()));
+        } catch (const platform::Exception& e) {
+            diz(QStringLiteral("ZelHost: %1").arg(e.message()));
+            return 1;
+        }
         return 0;
     }
 

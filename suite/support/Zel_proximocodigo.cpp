@@ -6,8 +6,8 @@
 // caller's connection inside the caller's transaction: a departure that rolls
 // back gives its number back, and one that commits owns it. The UPDATE comes
 // first because it takes the write lock (SQLite) or the row lock (SQL Server,
-// Oracle) before the counter is read, so terminals sharing the database wait
-// for each other instead of reading the same value.
+// Oracle, PostgreSQL) before the counter is read, so terminals sharing the
+// database wait for each other instead of reading the same value.
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
 
@@ -53,7 +53,9 @@ QString TdtmZelProxCodigo::PrxEntrega(const QString& cdFilial)
     if (moveCounter(m_connection, filial) == 0) {
         // First delivery of the branch. Another terminal may insert the same
         // row at the same moment on a product that does not lock missing
-        // rows; then its row is there and the update does the job.
+        // rows; then its row is there and the update does the job (the
+        // refused insert undoes only itself, psqlODBC's statement rollback
+        // on PostgreSQL included).
         try {
             platform::Command ins(m_connection, QStringLiteral("acmInsProximoCodigo"));
             ins.setSql(kInsProximoCodigo);

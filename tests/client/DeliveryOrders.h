@@ -7,6 +7,7 @@
 #include "tests/client/BoardOrders.h"
 
 #include "platform/CodePage.h"
+#include "platform/Database.h"
 #include "platform/MemTable.h"
 
 #include <QDir>
@@ -80,10 +81,32 @@ inline QVariant pacoteAgrupPed(const platform::MemTable& modelo, const QList<Lin
     return t.data();
 }
 
-// One value per row of a query on the test database, NULL as "<null>".
+// One value of a row as text: NULL as "<null>", a date-time in the form
+// SQLite keeps it, so that one expected text fits both products.
+inline QString textoDe(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("<null>");
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return v.toString();
+}
+
+// One value per row of a query on the test database (the SQLite file, or
+// the server's connection string in the PostgreSQL run).
 inline QStringList consulta(const QString& banco, const QString& sql)
 {
     QStringList out;
+    if (banco.startsWith(QLatin1String("DRIVER="), Qt::CaseInsensitive)) {
+        platform::Connection conexao(QStringLiteral("adcConsulta"));
+        conexao.setConnectionString(banco);
+        conexao.open();
+        QSqlQuery q(conexao.database());
+        q.exec(sql);
+        while (q.next())
+            out << textoDe(q.value(0));
+        return out;
+    }
     const QString nome = QStringLiteral("consulta-entregas");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
@@ -92,7 +115,7 @@ inline QStringList consulta(const QString& banco, const QString& sql)
         QSqlQuery q(db);
         q.exec(sql);
         while (q.next())
-            out << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+            out << textoDe(q.value(0));
     }
     QSqlDatabase::removeDatabase(nome);
     return out;
@@ -119,7 +142,7 @@ inline void executaUm(const QString& banco, const QString& sql)
 // Each ticket's state followed by its routing state, by ticket number.
 inline QStringList situacaoComandas(const QString& banco)
 {
-    return consulta(banco, QStringLiteral("SELECT IDSTCOMANDA || IFNULL(IDSITUPEDROT, '') FROM COMANDAVEN"
+    return consulta(banco, QStringLiteral("SELECT IDSTCOMANDA || COALESCE(IDSITUPEDROT, '') FROM COMANDAVEN"
                                           " ORDER BY NRCOMANDA"));
 }
 

@@ -84,7 +84,7 @@ inline void transactions(Connection& c)
     QCOMPARE(countVendas(c), 3);
 
     Command update(c, QStringLiteral("acmAtualiza"));
-    update.setSql(QStringLiteral("UPDATE VENDA SET DSOBS = :P_DSOBS WHERE IDATIVO = 1"));
+    update.setSql(QStringLiteral("UPDATE VENDA SET DSOBS = :P_DSOBS WHERE CDVENDA IN (1, 3)"));
     update.setParam(QStringLiteral("P_DSOBS"), QStringLiteral("ok"));
     c.beginTrans();
     QCOMPARE(update.execute(), 2);
@@ -95,6 +95,24 @@ inline void transactions(Connection& c)
     QCOMPARE(q.fieldValue(QStringLiteral("QT")).toInt(), 2);
 
     QVERIFY(!errorOf([&] { c.commitTrans(); }).isEmpty());
+}
+
+// A statement the database refuses inside a transaction undoes only itself:
+// what the transaction wrote before and after it is committed (the
+// delivery-number generator takes another terminal's first row so).
+inline void refusedStatementInsideATransaction(Connection& c)
+{
+    Command insert(c, QStringLiteral("acmInsere"));
+    insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE) VALUES (:P_CDVENDA, 'T')"));
+    c.beginTrans();
+    insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("20"));
+    QCOMPARE(insert.execute(), 1);
+    insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("1"));
+    QVERIFY(!errorOf([&] { insert.execute(); }).isEmpty());
+    insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("21"));
+    QCOMPARE(insert.execute(), 1);
+    c.commitTrans();
+    QCOMPARE(countVendas(c), 5);
 }
 
 // Column kinds from the declared types; date-times as QDateTime, decimals as double.
@@ -316,8 +334,9 @@ inline void persistentFields(Connection& c)
 }
 
 // One column twice in a select list: the later copies get names of their own,
-// in the query's fields and in its saved packet.
-inline void repeatedColumns(Connection& c)
+// in the query's fields and in its saved packet. A product that folds
+// unquoted names gives the last alias in capitals, as the others are written.
+inline void repeatedColumns(Connection& c, const QString& lowerCaseAlias = QStringLiteral("cdvenda_3"))
 {
     Query q(c, QStringLiteral("adqRepete"));
     q.setSql(QStringLiteral("SELECT CDVENDA, NMCLIENTE, CDVENDA AS CDVENDA_1, CDVENDA, CDVENDA AS cdvenda FROM VENDA "
@@ -326,7 +345,7 @@ inline void repeatedColumns(Connection& c)
     QStringList names;
     for (const FieldDef& f : q.fields())
         names << f.name;
-    const QStringList expected{"CDVENDA", "NMCLIENTE", "CDVENDA_1", "CDVENDA_2", "cdvenda_3"};
+    const QStringList expected{"CDVENDA", "NMCLIENTE", "CDVENDA_1", "CDVENDA_2", lowerCaseAlias};
     QCOMPARE(names, expected);
     QCOMPARE(q.fieldValue(QStringLiteral("CDVENDA_2")).toInt(), 2);
     const DataPacket back = DataPacket::fromXml(q.packet().toXml());
@@ -343,12 +362,12 @@ inline void repeatedColumns(Connection& c)
 }
 
 // The database's own text reaches the caller; an empty result still describes its columns.
-inline void errorsAndEmpty(Connection& c)
+inline void errorsAndEmpty(Connection& c, const QString& missingTable = QStringLiteral("no such table: VENDAX"))
 {
     Query wrong(c, QStringLiteral("adqErrada"));
     wrong.setSql(QStringLiteral("SELECT * FROM VENDAX"));
     const QString error = errorOf([&] { wrong.open(); });
-    QVERIFY2(error.contains(QStringLiteral("no such table: VENDAX")), qPrintable(error));
+    QVERIFY2(error.contains(missingTable), qPrintable(error));
 
     Query none(c, QStringLiteral("adqNada"));
     none.setSql(QStringLiteral("SELECT CDVENDA, DTSAIDA FROM VENDA WHERE CDVENDA = :P_CDVENDA"));

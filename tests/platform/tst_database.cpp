@@ -52,6 +52,7 @@ private slots:
         dbcases::namedBinding(*m_conn, value, rows);
     }
     void transactions() { dbcases::transactions(*m_conn); }
+    void refusedStatementInsideATransaction() { dbcases::refusedStatementInsideATransaction(*m_conn); }
     void refusedParameter_data() { dbcases::refusedParameterRows(); }
     void refusedParameter()
     {
@@ -272,6 +273,14 @@ private slots:
             << int(DbProduct::SqlServer) << "tcp:host,1433/ZEL";
         QTest::newRow("odbc dsn") << "DSN=ZelOra;UID=zel;PWD=y" << "QODBC" << "DSN=ZelOra;" << "zel" << "y"
                                   << int(DbProduct::Unknown) << "ZelOra";
+        QTest::newRow("odbc postgresql")
+            << "DRIVER={PostgreSQL Unicode};Server=db.loja;Port=5433;Database=zel;Uid=zel;Pwd=p" << "QODBC"
+            << "DRIVER={PostgreSQL Unicode};Server=db.loja;Port=5433;Database=zel;BoolsAsChar=0;CommLog=0;Debug=0;"
+            << "zel" << "p" << int(DbProduct::PostgreSQL) << "db.loja/zel";
+        QTest::newRow("odbc postgresql, its own settings kept")
+            << "Driver=psqlODBC;Servername=db;Database=zel;BoolsAsChar=1;CommLog=1;Debug=1;PWD={p;w}" << "QODBC"
+            << "DRIVER={psqlODBC};Servername=db;Database=zel;BoolsAsChar=1;CommLog=1;Debug=1;"
+            << "" << "p;w" << int(DbProduct::PostgreSQL) << "db/zel";
     }
     void parseConnectionString()
     {

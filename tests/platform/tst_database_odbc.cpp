@@ -70,6 +70,7 @@ private slots:
         dbcases::namedBinding(*m_conn, value, rows);
     }
     void transactions() { dbcases::transactions(*m_conn); }
+    void refusedStatementInsideATransaction() { dbcases::refusedStatementInsideATransaction(*m_conn); }
     void refusedParameter_data() { dbcases::refusedParameterRows(); }
     void refusedParameter()
     {

@@ -100,17 +100,21 @@ private slots:
     void linkLostMidSession_data()
     {
         QTest::addColumn<Where>("where");
+        QTest::addColumn<bool>("told");      // the caller hears of the lost link
         QTest::addColumn<bool>("inDoubt");   // the commit's fate unknown to this side
-        QTest::newRow("before a query") << Where::BeforeAQuery << false;
-        QTest::newRow("before a command") << Where::BeforeACommand << false;
-        QTest::newRow("before a transaction") << Where::BeforeATransaction << false;
-        QTest::newRow("mid-transaction") << Where::MidTransaction << false;
-        QTest::newRow("at commit") << Where::AtCommit << true;
+        // A read, and a transaction that has done nothing yet, simply run
+        // again on a new link: nothing of theirs can have reached the server.
+        QTest::newRow("before a query") << Where::BeforeAQuery << false << false;
+        QTest::newRow("before a command") << Where::BeforeACommand << true << false;
+        QTest::newRow("before a transaction") << Where::BeforeATransaction << false << false;
+        QTest::newRow("mid-transaction") << Where::MidTransaction << true << false;
+        QTest::newRow("at commit") << Where::AtCommit << true << true;
     }
 
     void linkLostMidSession()
     {
         QFETCH(Where, where);
+        QFETCH(bool, told);
         QFETCH(bool, inDoubt);
         QTemporaryDir dir;
         const QString file = dbcases::createFixture(dir);
@@ -125,7 +129,7 @@ private slots:
             switch (where) {
             case Where::BeforeAQuery:
                 QVERIFY(cutLink(c.database()));
-                countSales(c);
+                QCOMPARE(countSales(c), 3);
                 break;
             case Where::BeforeACommand:
                 QVERIFY(cutLink(c.database()));
@@ -134,6 +138,8 @@ private slots:
             case Where::BeforeATransaction:
                 QVERIFY(cutLink(c.database()));
                 c.beginTrans();
+                insertClient(c, QStringLiteral("Bia"), 4);
+                c.rollbackTrans();
                 break;
             case Where::MidTransaction:
                 c.beginTrans();
@@ -148,21 +154,27 @@ private slots:
                 c.commitTrans();
                 break;
             }
-            QFAIL("the lost link went unnoticed");
+            if (told)
+                QFAIL("the lost link went unnoticed");
         } catch (const EDatabaseError& error) {
             message = error.message();
         }
-        QVERIFY2(message.startsWith(QStringLiteral("A conexão com o banco de dados %1 foi perdida").arg(file)),
-                 qPrintable(message));
+        if (told)
+            QVERIFY2(message.contains(QStringLiteral("A conexão com o banco de dados %1 foi perdida").arg(file)),
+                     qPrintable(message));
+        else
+            QVERIFY2(message.isEmpty(), qPrintable(message));
         QCOMPARE(clients(file), before);
 
-        // A transaction the link took with it: undone where nothing was
-        // committed; at commit nobody here knows, and undoing it says so.
-        QCOMPARE(c.inTransaction(), inDoubt);
-        if (inDoubt) {
-            QVERIFY_THROWS_EXCEPTION(EDatabaseError, c.rollbackTrans());
-            QVERIFY(!c.inTransaction());
+        // A transaction the link took with it: its undo is the server's, and
+        // succeeds here; at commit nobody here knows, and undoing it says so.
+        if (c.inTransaction()) {
+            if (inDoubt)
+                QVERIFY_THROWS_EXCEPTION(EDatabaseError, c.rollbackTrans());
+            else
+                c.rollbackTrans();
         }
+        QVERIFY(!c.inTransaction());
 
         // The server back: the next statement reconnects and writes.
         c.beginTrans();

@@ -54,11 +54,11 @@ inline QVariant markedOrders(const QList<DeliveryOrder>& orders)
     return platform::DataPacket(Srv_trk04510::markedOrdersFields(), rows).toVariant();
 }
 
-// One value of one row, null as an invalid variant.
+// One value of one row, null as an invalid variant; a date-time as SQLite's text.
 inline QVariant valueOf(ServerDatabase& db, const QString& sql)
 {
     QSqlQuery q(db.rdm().adcControlEntradaSaida.database());
     if (!q.exec(sql) || !q.next())
         return QVariant();
-    return q.value(0);
+    return ServerDatabase::storedForm(q.value(0));
 }

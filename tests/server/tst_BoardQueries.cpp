@@ -81,6 +81,7 @@ class tst_BoardQueries : public QObject {
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_POSTGRES(); }
     void init()
     {
         db = std::make_unique<ServerDatabase>();

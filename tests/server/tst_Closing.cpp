@@ -63,6 +63,7 @@ class tst_Closing : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_POSTGRES(); }
     void salesOfADelivery_data()
     {
         QTest::addColumn<QString>("nrEntrega");
@@ -220,11 +221,11 @@ private slots:
 
         QVariant result;
         QCOMPARE(setFechaVenda("0001", "10", "R1", "", result), 0);
-        QVERIFY2(result.toString().startsWith("comanda travada\nBanco: SQLite"), qPrintable(result.toString()));
+        QVERIFY2(result.toString().startsWith("comanda travada\nBanco: " + db.productName()), qPrintable(result.toString()));
         QCOMPARE(ticketColumn(db, "IDSTCOMANDA", "10"), QStringLiteral("5"));
 
         const QString text = setMovCaixaNSU("0001", "001", "1", "1", "123456").toString();
-        QVERIFY2(text.startsWith("movimento travado\nBanco: SQLite"), qPrintable(text));
+        QVERIFY2(text.startsWith("movimento travado\nBanco: " + db.productName()), qPrintable(text));
         QVERIFY(nsuOf(db, "1").isNull());
         QVERIFY(!db.rdm().adcControlEntradaSaida.inTransaction());
     }
@@ -234,6 +235,8 @@ private slots:
     // message; setMovCaixaNSU, which has no status, raises.
     void aRollbackThatFailsEscapes()
     {
+        if (testpg::wanted())
+            QSKIP("PostgreSQL has no trigger that ends the transaction: the rollback cannot fail this way");
         ServerDatabase db;
         addClosingFixture(db);
         db.exec("CREATE TRIGGER FALHA_CMD BEFORE UPDATE ON COMANDAVEN BEGIN SELECT RAISE(ROLLBACK, 'comanda travada'); END");

@@ -55,10 +55,11 @@ class tst_IntegrationQueries : public QObject {
     {
         QSqlQuery q(db->rdm().adcControlEntradaSaida.database());
         q.exec(QStringLiteral("SELECT %1 FROM COMANDAVEN WHERE NRCOMANDA = '%2'").arg(column, IO::kComanda));
-        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+        return q.next() ? ServerDatabase::storedForm(q.value(0)).toString() : QStringLiteral("<none>");
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_POSTGRES(); }
     void init()
     {
         db = std::make_unique<ServerDatabase>();
@@ -243,7 +244,7 @@ private slots:
         QCOMPARE(Srv_trk04510::setEntrega(IO::kFilial, IO::kComanda, IO::kVendaRest, QString(), result), 0);
         const QString text = result.toString();
         QVERIFY2(text.contains(QStringLiteral("comanda bloqueada")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Banco: SQLite")), qPrintable(text));   // the connection's details
+        QVERIFY2(text.contains(QStringLiteral("Banco: ") + db->productName()), qPrintable(text));   // the connection's details
         QVERIFY2(!text.startsWith(QStringLiteral("ERRO")), qPrintable(text));
         QCOMPARE(ticket("IDSITUPEDROT"), QStringLiteral("S"));
         QVERIFY(!db->rdm().adcControlEntradaSaida.inTransaction());
@@ -289,8 +290,8 @@ private slots:
         QVariant result;
         QCOMPARE(Srv_trk04510::getDadosRot(IO::kFilial, IO::kLoja, IO::kComanda, result), 0);
         QVERIFY(!DataPacket::isPacket(result));
-        QVERIFY2(result.toString().contains(QStringLiteral("MOVCAIXADLV")), qPrintable(result.toString()));
-        QVERIFY2(result.toString().contains(QStringLiteral("Banco: SQLite")), qPrintable(result.toString()));
+        QVERIFY2(result.toString().contains(QStringLiteral("MOVCAIXADLV"), Qt::CaseInsensitive), qPrintable(result.toString()));
+        QVERIFY2(result.toString().contains(QStringLiteral("Banco: ") + db->productName()), qPrintable(result.toString()));
     }
 };
 

@@ -68,6 +68,7 @@ class tst_Recording : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_POSTGRES(); }
     void departureOfThreeOrders()
     {
         ServerDatabase db;
@@ -305,6 +306,8 @@ private slots:
     // service's own rollback fails: that must not pass for a handled failure.
     void aRollbackThatFailsEscapes()
     {
+        if (testpg::wanted())
+            QSKIP("PostgreSQL has no trigger that ends the transaction: the rollback cannot fail this way");
         ServerDatabase db;
         addCustomer(db);
         const QList<DeliveryOrder> orders = threeOrders().mid(0, 2);

@@ -1,5 +1,6 @@
-// Departures from several terminal processes on one SQLite file: at the same
-// moment, and one killed in the middle of its transaction.
+// Departures from several terminal processes on one SQLite file (or one
+// PostgreSQL database): at the same moment, and one killed in the middle of
+// its transaction.
 #include "DeliveryFixture.h"
 
 #include <QCoreApplication>
@@ -64,17 +65,31 @@ bool writeLocked(const QString& path)
     return locked;
 }
 
+// True while another terminal is inside a transaction that has written:
+// SQLite's write lock on the file, a PostgreSQL session with a transaction
+// number of its own.
+bool anotherTerminalWriting(ServerDatabase& db)
+{
+    if (!db.pg)
+        return writeLocked(db.path);
+    return count(db, "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                     "AND backend_xid IS NOT NULL AND pid <> pg_backend_pid()") > 0;
+}
+
 } // namespace
 
 class tst_RecordingProcesses : public QObject {
     Q_OBJECT
 
 private slots:
-    void fourTerminalsAtTheSameMoment()
+    void initTestCase() { SKIP_WITHOUT_POSTGRES(); }
+    void terminalsAtTheSameMoment()
     {
         ServerDatabase db;
         addCustomer(db);
-        constexpr int kTerminals = 4, kOrders = 25;
+        // A server takes the store's eight terminals at once.
+        const int kTerminals = db.pg ? 8 : 4;
+        constexpr int kOrders = 25;
         addOrders(db, 1, kTerminals * kOrders);
 
         const QString go = db.dir.filePath("go");
@@ -120,11 +135,12 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         bool inTransaction = false;
-        while (!(inTransaction = writeLocked(db.path)) && victim->state() == QProcess::Running && clock.elapsed() < 10000)
+        while (!(inTransaction = anotherTerminalWriting(db)) && victim->state() == QProcess::Running
+               && clock.elapsed() < 10000)
             ;
         // Well into its orders, and still holding the lock: not yet committed.
         QTest::qSleep(150);
-        inTransaction = inTransaction && writeLocked(db.path);
+        inTransaction = inTransaction && anotherTerminalWriting(db);
         ::kill(pid_t(victim->processId()), SIGKILL);
         QVERIFY(victim->waitForFinished(10000));
         QVERIFY2(inTransaction, "the departure ended before it could be interrupted");

@@ -151,6 +151,8 @@ private slots:
                                 << BoardStatements::kEntregadorOracle;
         QTest::newRow("SQLite") << int(DbProduct::SQLite) << BoardStatements::kCarregaGridSqlite
                                 << BoardStatements::kEntregadorSqlite;
+        QTest::newRow("PostgreSQL") << int(DbProduct::PostgreSQL) << BoardStatements::kCarregaGridPostgres
+                                    << BoardStatements::kEntregadorPostgres;
     }
 
     void theStorageObjectPicksTheProductsStatement()

@@ -101,6 +101,7 @@ class tst_SlipQueries : public QObject {
     }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_POSTGRES(); }
     void init() { db = std::make_unique<ServerDatabase>(); }
     void cleanup() { db.reset(); }
 
@@ -319,7 +320,7 @@ private slots:
         QVariant result;
         QCOMPARE(Srv_trk04510::GetImpPedido("C1", "K1", "S1", "R1", result), 0);
         QCOMPARE(result.typeId(), QMetaType::QString);
-        QVERIFY2(result.toString().contains(QStringLiteral("MOVCAIXA")), qPrintable(result.toString()));
+        QVERIFY2(result.toString().contains(QStringLiteral("MOVCAIXA"), Qt::CaseInsensitive), qPrintable(result.toString()));
         QVERIFY(!result.toString().contains(QStringLiteral("Banco:")));
     }
 };

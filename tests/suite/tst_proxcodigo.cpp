@@ -1,9 +1,11 @@
-// The delivery-number generator on a real SQLite file, including two
-// processes drawing at the same time (the test executable runs itself with
+// The delivery-number generator on a real SQLite file (or, in the PostgreSQL
+// run, a database of its own on the test server), including two processes
+// drawing at the same time (the test executable runs itself with
 // "--draw <database> <count> <branch>" as the second terminal).
 #include "contracts/Support.h"
 #include "platform/Database.h"
 #include "platform/Exceptions.h"
+#include "tests/support/PostgresScratch.h"
 
 #include <QProcess>
 #include <QSet>
@@ -18,10 +20,13 @@ namespace {
 const char* const kTableSql = "CREATE TABLE PROXIMOCODIGO (CDFILIAL VARCHAR(4) NOT NULL, IDCODIGO VARCHAR(20) NOT NULL, "
                               "NRULTIMOCODIGO INTEGER NOT NULL, PRIMARY KEY (CDFILIAL, IDCODIGO))";
 
+// A file name, or the server's connection string in the PostgreSQL run.
 std::unique_ptr<platform::Connection> openDatabase(const QString& file, bool create = false)
 {
     auto c = std::make_unique<platform::Connection>(QStringLiteral("adcTeste"));
-    c->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
+    c->setConnectionString(file.startsWith(QLatin1String("DRIVER="), Qt::CaseInsensitive)
+                               ? file
+                               : QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
     c->setCreateIfMissing(create);
     // A new file stays in its first journal mode, so that the terminals
     // below also meet on the switch to WAL.
@@ -67,6 +72,7 @@ int drawMain(const QString& file, int count, const QString& filial)
 class TstProxCodigo : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SKIP_WITHOUT_POSTGRES(); }
     void init();
     void sequentialPerBranch();
     void rolledBackNumberIsReused();
@@ -75,6 +81,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<testpg::Scratch> m_server;   // the PostgreSQL run's database
     QString m_file;
 };
 
@@ -83,6 +90,10 @@ void TstProxCodigo::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_file = m_dir->filePath(QStringLiteral("proximo.db"));
+    if (testpg::wanted()) {
+        m_server = std::make_unique<testpg::Scratch>();
+        m_file = m_server->connectionString();
+    }
     auto c = openDatabase(m_file, true);
     c->executeDirect(QString::fromLatin1(kTableSql));
 }

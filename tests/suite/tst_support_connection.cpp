@@ -160,23 +160,26 @@ void TstSupportConnection::errorTextShowsDatabaseNotCredentials()
 void TstSupportConnection::storageVariantPerProduct_data()
 {
     QTest::addColumn<int>("product");
-    QTest::addColumn<bool>("withSqlite");
+    QTest::addColumn<bool>("withOwnText");
     QTest::addColumn<QString>("expected");
     QTest::newRow("sql server") << int(DbProduct::SqlServer) << true << "MSSQL";
     QTest::newRow("oracle") << int(DbProduct::Oracle) << true << "ORACLE";
     QTest::newRow("sqlite own") << int(DbProduct::SQLite) << true << "SQLITE";
     QTest::newRow("sqlite without own") << int(DbProduct::SQLite) << false << "MSSQL";
     QTest::newRow("unknown") << int(DbProduct::Unknown) << true << "MSSQL";
+    QTest::newRow("postgresql own") << int(DbProduct::PostgreSQL) << true << "POSTGRES";
+    QTest::newRow("postgresql without own") << int(DbProduct::PostgreSQL) << false << "MSSQL";
 }
 
 void TstSupportConnection::storageVariantPerProduct()
 {
     QFETCH(int, product);
-    QFETCH(bool, withSqlite);
+    QFETCH(bool, withOwnText);
     QFETCH(QString, expected);
     platform::Connection c;
     platform::Query q(c, QStringLiteral("adqTeste"));
-    const Adosqlstorage::TADOSqlStorage storage(q, "MSSQL", "ORACLE", withSqlite ? "SQLITE" : "");
+    const Adosqlstorage::TADOSqlStorage storage(q, "MSSQL", "ORACLE", withOwnText ? "SQLITE" : "",
+                                                withOwnText ? "POSTGRES" : "");
     QCOMPARE(storage.statementFor(DbProduct(product)), expected);
     // Until it opens, the query holds the SQL Server text.
     QCOMPARE(q.sql(), QStringLiteral("MSSQL"));

@@ -3,10 +3,13 @@
 #include "client/frame/TfrmControleSaidaEnt.h"
 #include "contracts/Siblings.h"
 #include "db/DemoDatabase.h"
+#include "db/PostgresSchema.h"
+#include "platform/Database.h"
 #include "platform/HostPaths.h"
 #include "server/Srv_trk04510.h"
 #include "suite/host/ParametrosDemo.h"
 #include "tests/support/SuiteTrace.h"
+#include "tests/support/PostgresScratch.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +22,18 @@ ScreenFixture::ScreenFixture(const QVariantMap& parametros, const QString& sql)
     platform::setHostExecutableOverride(m_dir.path(), QStringLiteral("ZelHost"));
     escreveParametros(parametros);
 
-    m_banco = m_dir.filePath(QStringLiteral("entrega.db"));
-    DemoDb::createSchemaDatabase(m_banco);
+    if (testpg::wanted()) {
+        m_servidor = std::make_unique<testpg::Scratch>();
+        m_banco = m_servidor->connectionString();
+        executaSql(DemoDb::postgresSchemaSql());
+    } else {
+        m_banco = m_dir.filePath(QStringLiteral("entrega.db"));
+        DemoDb::createSchemaDatabase(m_banco);
+    }
     if (!sql.isEmpty())
         executaSql(sql);
-    qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1").arg(m_banco).toUtf8());
+    qputenv("DELIVERY_CONNECTION",
+            (m_servidor ? m_banco : QStringLiteral("Provider=SQLite;Data Source=%1").arg(m_banco)).toUtf8());
 
     presenter = std::make_shared<ScriptedPresenter>();
     m_anterior = Support::setPresenter(presenter);
@@ -57,6 +67,13 @@ void ScreenFixture::removeParametros()
 
 void ScreenFixture::executaSql(const QString& sql)
 {
+    if (m_servidor) {
+        platform::Connection conexao(QStringLiteral("adcFixture"));
+        conexao.setConnectionString(m_banco);
+        conexao.open();
+        DemoDb::applySql(conexao.database(), sql);
+        return;
+    }
     const QString nome = QStringLiteral("fixture-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);

@@ -1,7 +1,8 @@
 #pragma once
 // A delivery screen on a host folder of its own: PARAMETROSZEL.CDS written
 // from the demo row with the test's overrides, a fresh SQLite database from
-// the schema plus the test's SQL, scripted dialogs, no sibling packages.
+// the schema plus the test's SQL (in a test's PostgreSQL run, a fresh
+// database on the test server), scripted dialogs, no sibling packages.
 // The screen is created and started (InicializaForm) without its modal run,
 // so the test drives it.
 #include "tests/support/ScriptedPresenter.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 class TfrmControleSaidaEnt;
+namespace testpg { class Scratch; }
 
 class ScreenFixture {
 public:
@@ -44,11 +46,13 @@ public:
     void liberaTela();
 
     QString pastaHost() const { return m_dir.path(); }
+    // The SQLite file, or the server's connection string in the PostgreSQL run.
     QString caminhoBanco() const { return m_banco; }
     std::shared_ptr<ScriptedPresenter> presenter;
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<testpg::Scratch> m_servidor;   // the PostgreSQL run's database
     QString m_banco;
     std::shared_ptr<Support::Presenter> m_anterior;
 };

@@ -28,8 +28,9 @@ QStringList vendas(const ScreenFixture& f)
 {
     return DeliveryOrders::consulta(
         f.caminhoBanco(),
-        QStringLiteral("SELECT NRSEQVENDA || ' ' || IFNULL(CDVENDEDOR, '-') || ' ' || IFNULL(NRENTREGAPEDVND, '-')"
-                       " || ' ' || IIF(DTSAIDAVENDA IS NULL, '-', 'saiu') || ' ' || IIF(DTCHEGAVENDA IS NULL, '-', 'chegou')"
+        QStringLiteral("SELECT NRSEQVENDA || ' ' || COALESCE(CDVENDEDOR, '-') || ' ' || COALESCE(NRENTREGAPEDVND, '-')"
+                       " || ' ' || CASE WHEN DTSAIDAVENDA IS NULL THEN '-' ELSE 'saiu' END"
+                       " || ' ' || CASE WHEN DTCHEGAVENDA IS NULL THEN '-' ELSE 'chegou' END"
                        " FROM VENDA ORDER BY NRSEQVENDA"));
 }
 
@@ -439,7 +440,7 @@ void TstDispatch::courierListThatCannotBeLoaded()
 
     QCOMPARE(f->presenter->count(), 1);
     const Support::MessageRequest& m = f->presenter->last();
-    QVERIFY2(m.texto.contains(QStringLiteral("OPERADOR")), qPrintable(m.texto));
+    QVERIFY2(m.texto.contains(QStringLiteral("OPERADOR"), Qt::CaseInsensitive), qPrintable(m.texto));
     QCOMPARE(m.detalhe, kSemEntregadores);
     QCOMPARE(m.tipo, 3);
     QCOMPARE(m.codigo, QStringLiteral("002"));

@@ -271,7 +271,7 @@ private slots:
         envia();   // must not throw
         QVERIFY(f->presenter->count() >= 1);
         const auto& m = f->presenter->last();
-        QVERIFY2(m.texto.contains(part), qPrintable(m.texto));
+        QVERIFY2(m.texto.contains(part, Qt::CaseInsensitive), qPrintable(m.texto));
         QCOMPARE(m.tipo, 3);
         if (kind != QLatin1String("database"))
             QCOMPARE(m.codigo, QStringLiteral("002"));

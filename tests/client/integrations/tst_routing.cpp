@@ -305,7 +305,7 @@ private slots:
                      QStringLiteral("Não existem entregadores para a filial. Verifique os cadastros de "
                                     "Vendedor/Garçom no Vendara."));
             QCOMPARE(f->presenter->messages.first().codigo, QStringLiteral("002"));
-            QVERIFY2(textos.value(0).contains(QStringLiteral("OPERADOR")), qPrintable(textos.value(0)));
+            QVERIFY2(textos.value(0).contains(QStringLiteral("OPERADOR"), Qt::CaseInsensitive), qPrintable(textos.value(0)));
             textos[0] = QStringLiteral("<falha>");
         }
         QCOMPARE(textos, mensagens);

@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(irmaos.imprimeCalls.size(), 0);
         QCOMPARE(f.presenter->count(), 1);
         QCOMPARE(f.presenter->last().tipo, 3);
-        QVERIFY2(f.presenter->last().texto.contains(QStringLiteral("MOVCAIXA")), qPrintable(f.presenter->last().texto));
+        QVERIFY2(f.presenter->last().texto.contains(QStringLiteral("MOVCAIXA"), Qt::CaseInsensitive), qPrintable(f.presenter->last().texto));
     }
 
     void slipDataThatIsNoArray()

@@ -1,0 +1,130 @@
+// The same database cases on a PostgreSQL server through its ODBC driver
+// (psqlODBC), over TCP, as a store's server is reached. Each test gets a
+// database of its own on the server scripts/with-postgres.sh starts.
+#include "DatabaseCoreCases.h"
+
+#include "tests/support/PostgresScratch.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+// The fixture table of the SQLite cases, in PostgreSQL's types.
+void createFixture(const QString& connectionString)
+{
+    Connection c(QStringLiteral("adcFixture"));
+    c.setConnectionString(connectionString);
+    c.open();
+    c.executeDirect(QStringLiteral(
+        "CREATE TABLE VENDA (CDVENDA INTEGER PRIMARY KEY, NMCLIENTE VARCHAR(30), DSOBS TEXT, "
+        "DTSAIDA TIMESTAMP(3), VRTOTAL DECIMAL(15,2), IDATIVO BOOLEAN)"));
+    c.executeDirect(QStringLiteral(
+        "INSERT INTO VENDA VALUES (1, 'Ana', 'primeira', '2024-03-05 14:30:00', 12.5, TRUE), "
+        "(2, 'O''Brien', NULL, '2024-03-05T09:05:07.250', 7, FALSE), (3, 'Zé', 'x', NULL, 0.1, TRUE)"));
+}
+
+} // namespace
+
+class TestDatabasePostgres : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testpg::Scratch> m_db;
+    std::unique_ptr<Connection> m_conn;
+
+private slots:
+    void initTestCase()
+    {
+        if (testpg::serverString().isEmpty())
+            QSKIP("PostgreSQL run without a server: DELIVERY_POSTGRES is not set (scripts/with-postgres.sh sets it)");
+        QVERIFY(QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")));
+    }
+    void init()
+    {
+        m_db = std::make_unique<testpg::Scratch>();
+        createFixture(m_db->connectionString());
+        m_conn = std::make_unique<Connection>(QStringLiteral("adcPostgres"));
+        m_conn->setConnectionString(m_db->connectionString());
+        m_conn->open();
+    }
+    void cleanup()
+    {
+        m_conn.reset();
+        m_db.reset();
+    }
+
+    void connectsThroughOdbc()
+    {
+        QCOMPARE(m_conn->database().driverName(), QStringLiteral("QODBC"));
+        QCOMPARE(m_conn->product(), DbProduct::PostgreSQL);
+        QVERIFY2(m_conn->databaseDisplayName().endsWith(u'/' + m_db->name()), qPrintable(m_conn->databaseDisplayName()));
+    }
+
+    // A data source name whose driver is psqlODBC: the product comes from
+    // the server once connected, the name says nothing of it.
+    void dataSourceName()
+    {
+        const ConnectionSpec spec = parseConnectionString(m_db->connectionString());
+        QRegularExpressionMatch port = QRegularExpression(QStringLiteral("Port=(\\d+)")).match(spec.databaseName);
+        QVERIFY(port.hasMatch());
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[LojaPg]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\nDatabase=%2\n")
+                    .arg(port.captured(1), m_db->name())
+                    .toUtf8());
+        f.close();
+        const QByteArray previous = qgetenv("ODBCINI");
+        qputenv("ODBCINI", ini.toLocal8Bit());
+        Connection c(QStringLiteral("adcDsn"));
+        c.setConnectionString(QStringLiteral("DSN=LojaPg;UID=%1").arg(spec.userName));
+        const QString error = dbcases::errorOf([&] { c.open(); });
+        if (previous.isNull())
+            qunsetenv("ODBCINI");
+        else
+            qputenv("ODBCINI", previous);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(c.product(), DbProduct::PostgreSQL);
+        QCOMPARE(dbcases::countVendas(c), 3);
+    }
+
+    void namedBinding_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("quote inside") << "O'Brien" << 1;
+        QTest::newRow("second use") << "x" << 1;
+        QTest::newRow("injection stays text") << "x' OR '1'='1" << 0;
+    }
+    void namedBinding()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, rows);
+        dbcases::namedBinding(*m_conn, value, rows);
+    }
+    void transactions() { dbcases::transactions(*m_conn); }
+    void refusedStatementInsideATransaction() { dbcases::refusedStatementInsideATransaction(*m_conn); }
+    void refusedParameter_data() { dbcases::refusedParameterRows(); }
+    void refusedParameter()
+    {
+        QFETCH(bool, command);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        dbcases::refusedParameter(*m_conn, command, name, value);
+    }
+    void columnTypes() { dbcases::columnTypes(*m_conn); }
+    void dateTimeParams() { dbcases::dateTimeParams(*m_conn); }
+    void persistentFields() { dbcases::persistentFields(*m_conn); }
+    void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn, QStringLiteral("relation \"vendax\" does not exist")); }
+    void repeatedColumns() { dbcases::repeatedColumns(*m_conn, QStringLiteral("CDVENDA_3")); }
+    void runsAgainWithFreshValues() { dbcases::runsAgainWithFreshValues(*m_conn); }
+    void reopenAfterTheTableChanged() { dbcases::reopenAfterTheTableChanged(*m_conn); }
+};
+
+QTEST_GUILESS_MAIN(TestDatabasePostgres)
+#include "tst_database_postgres.moc"
