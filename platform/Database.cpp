@@ -9,6 +9,7 @@
 #include "SqlParameters.h"
 #include "SqliteCommand.h"
 #include "SqliteReader.h"
+#include "SqliteSession.h"
 #include "SqliteStatementCache.h"
 
 #include <QFileInfo>
@@ -52,6 +53,7 @@ struct Connection::Impl {
     bool createIfMissing = false;
     DbProduct product = DbProduct::Unknown;
     SqliteStatementCache statements;
+    std::unique_ptr<SqliteTurnWait> turnWait;
 };
 
 Connection::Connection(const QString& name) : d(std::make_unique<Impl>())
@@ -125,6 +127,10 @@ void Connection::open()
         }
         d->db = db;
     }
+    if (sqlite3* handle = sqliteHandleOf(d->db)) {
+        d->turnWait = std::make_unique<SqliteTurnWait>(handle, kSqliteWriteWait);
+        ensurePlannerStatistics(handle);
+    }
     d->open = true;
     d->statements.clear();
     d->inTransaction = false;
@@ -157,6 +163,9 @@ void Connection::close()
     }
     // SQLite closes no handle that still has statements.
     d->statements.clear();
+    if (sqlite3* handle = sqliteHandleOf(d->db))
+        refreshPlannerStatistics(handle);
+    d->turnWait.reset();
     d->db.close();
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->sqlName);
@@ -187,8 +196,11 @@ void Connection::beginTrans()
         // other terminals wait their turn instead; the driver's COMMIT and
         // ROLLBACK end it as usual.
         QSqlQuery q(d->db);
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            if (isSqliteBusy(q.lastError().nativeErrorCode().toInt()))
+                throw EDatabaseError(fileBusyText());
             throw failed(q.lastError());
+        }
     } else if (!d->db.transaction()) {
         throw failed(d->db.lastError());
     }
@@ -201,9 +213,12 @@ void Connection::commitTrans()
     if (!d->inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para confirmar."));
     // On failure the transaction stays open so that the caller can roll it back.
-    if (!d->db.commit())
+    if (!d->db.commit()) {
+        if (d->db.driverName() == u"QSQLITE" && isSqliteBusy(d->db.lastError().nativeErrorCode().toInt()))
+            throw EDatabaseError(fileBusyText());
         throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1")
                                  .arg(scrubCredentials(driverMessage(d->db.lastError()), d->spec.userName, d->spec.password)));
+    }
     d->inTransaction = false;
 }
 

@@ -49,14 +49,14 @@ void switchToWal(platform::Connection& connection)
 } // namespace
 
 // SQLite is shared by several terminals on one file: WAL lets readers go on
-// while one writes, the busy time-out makes a writer wait for another instead
-// of failing at once, and the schema's foreign keys are enforced only when
-// asked. The other products need nothing: parameters travel typed.
+// while one writes (the connection itself makes a writer wait its turn for
+// another instead of failing at once), and the schema's foreign keys are
+// enforced only when asked. The other products need nothing: parameters
+// travel typed.
 void SetADODBSession(platform::Connection& connection)
 {
     if (connection.product() != platform::DbProduct::SQLite)
         return;
-    connection.executeDirect(QStringLiteral("PRAGMA busy_timeout=5000"));
     switchToWal(connection);
     connection.executeDirect(QStringLiteral("PRAGMA foreign_keys=ON"));
 }

@@ -111,7 +111,7 @@ private slots:
     {
         ServerDatabase db;
         addCustomer(db);
-        constexpr int kOrders = 3000;
+        constexpr int kOrders = 20000;
         addOrders(db, 1, kOrders);
         addOrders(db, kOrders + 1, 2);
 
@@ -123,7 +123,7 @@ private slots:
         while (!(inTransaction = writeLocked(db.path)) && victim->state() == QProcess::Running && clock.elapsed() < 10000)
             ;
         // Well into its orders, and still holding the lock: not yet committed.
-        QTest::qSleep(150);
+        QTest::qSleep(50);
         inTransaction = inTransaction && writeLocked(db.path);
         ::kill(pid_t(victim->processId()), SIGKILL);
         QVERIFY(victim->waitForFinished(10000));
