@@ -54,6 +54,7 @@ struct Connection::Impl {
     DbProduct product = DbProduct::Unknown;
     SqliteStatementCache statements;
     std::unique_ptr<SqliteTurnWait> turnWait;
+    std::chrono::milliseconds writeWait = kSqliteWriteWait;
 };
 
 Connection::Connection(const QString& name) : d(std::make_unique<Impl>())
@@ -80,6 +81,15 @@ DbProduct Connection::product() const { return d->open ? d->product : d->spec.pr
 QString Connection::databaseDisplayName() const { return d->spec.displayName; }
 bool Connection::inTransaction() const { return d->inTransaction; }
 QSqlDatabase Connection::database() const { return d->db; }
+
+void Connection::setWriteWait(std::chrono::milliseconds wait)
+{
+    d->writeWait = wait;
+    if (sqlite3* handle = d->open ? sqliteHandleOf(d->db) : nullptr) {
+        d->turnWait.reset();
+        d->turnWait = std::make_unique<SqliteTurnWait>(handle, wait);
+    }
+}
 
 void Connection::open()
 {
@@ -128,7 +138,7 @@ void Connection::open()
         d->db = db;
     }
     if (sqlite3* handle = sqliteHandleOf(d->db)) {
-        d->turnWait = std::make_unique<SqliteTurnWait>(handle, kSqliteWriteWait);
+        d->turnWait = std::make_unique<SqliteTurnWait>(handle, d->writeWait);
         ensurePlannerStatistics(handle);
     }
     d->open = true;
