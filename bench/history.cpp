@@ -6,13 +6,12 @@
 // read, the same indexes). Orders are put back outside the timing; the two
 // sides alternate. Prints medians, service ÷ sqlite3 and 200k ÷ 2k.
 #include "BenchSupport.h"
+#include "DepartureBench.h"
 #include "SqliteBench.h"
 #include "db/BoardGenerator.h"
 #include "db/DemoDatabase.h"
 #include "db/HistoryGenerator.h"
-#include "platform/DataPacket.h"
 #include "server/ClosingStatements.h"
-#include "server/MarkedOrdersFields.h"
 #include "server/RecordingStatements.h"
 #include "server/Srv_trk04510.h"
 
@@ -25,54 +24,10 @@
 
 namespace {
 
-const std::string kFilial = "0001";
-const std::string kCourier = "0007";
 const std::string kDelivery = "0001999999";
 constexpr int kOpenOrders = 4000;
 constexpr int kDeliverySales = 20;
 
-struct Order {
-    std::string nrComanda, nrSeqVenda, nrVendaRest;
-};
-
-// The open orders not yet with a courier, first the ones departures take,
-// then the ones of the bench's own delivery.
-std::vector<Order> openOrders(sqlite3* db)
-{
-    std::vector<Order> orders;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT NRCOMANDAVND, NRSEQVENDA, NRVENDAREST FROM VENDA WHERE CDFILIAL = '0001' "
-                           "AND IDSITUVENDA = 'O' AND DTCHEGAVENDA IS NULL AND NRENTREGAPEDVND IS NULL ORDER BY NRSEQVENDA",
-                       -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        orders.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                          reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                          reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))});
-    sqlite3_finalize(stmt);
-    return orders;
-}
-
-// The bench's orders in a table of their own, so that putting them back
-// touches only them.
-void markBenchOrders(sqlite3* db, const std::vector<Order>& orders, size_t count)
-{
-    benchExec(db, "CREATE TEMP TABLE BENCHORDERS (NRSEQVENDA TEXT PRIMARY KEY, NRCOMANDA TEXT, NRVENDAREST TEXT)");
-    BareStatement ins(db, "INSERT INTO BENCHORDERS VALUES (:S, :C, :R)");
-    for (size_t i = 0; i < count; ++i)
-        ins.bind(":S", orders[i].nrSeqVenda).bind(":C", orders[i].nrComanda).bind(":R", orders[i].nrVendaRest).run();
-}
-
-void putBackDepartures(sqlite3* db)
-{
-    benchExec(db, "BEGIN");
-    benchExec(db, "UPDATE VENDA SET IDIMPVENDA = 'S', DTSAIDAVENDA = NULL, CDVENDEDOR = NULL, NRENTREGAPEDVND = NULL "
-                  "WHERE CDFILIAL = '0001' AND CDCAIXA = '001' AND NRSEQVENDA IN (SELECT NRSEQVENDA FROM BENCHORDERS)");
-    benchExec(db, "UPDATE COMANDAVEN SET IDSTCOMANDA = 'P', DTSAIDACMD = NULL WHERE CDFILIAL = '0001' "
-                  "AND NRVENDAREST IN (SELECT NRVENDAREST FROM BENCHORDERS)");
-    benchExec(db, "UPDATE VENDAREST SET CDVENDEDOR = NULL WHERE CDFILIAL = '0001' "
-                  "AND NRVENDAREST IN (SELECT NRVENDAREST FROM BENCHORDERS)");
-    benchExec(db, "COMMIT");
-}
 
 // Twenty orders on their way under one number, each paid at the register.
 void prepareDelivery(sqlite3* db, const std::vector<Order>& orders, size_t first)
@@ -101,41 +56,6 @@ void putBackDelivery(sqlite3* db)
                   "AND NRVENDAREST IN (SELECT NRVENDAREST FROM VENDA WHERE NRENTREGAPEDVND = '0001999999')");
     benchExec(db, "COMMIT");
 }
-
-// The departure's statements, prepared once for the whole run.
-struct BareDeparture {
-    BareStatement counter, read, retVendaRest, saidaOper, saidaCmd, vendedor, idImpVenda, comanda;
-    explicit BareDeparture(sqlite3* db)
-        : counter(db, "UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1 "
-                      "WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)"),
-          read(db, "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)"),
-          retVendaRest(db, RecordingStatements::kRetVendaRest), saidaOper(db, RecordingStatements::kUpdSaidaOper),
-          saidaCmd(db, RecordingStatements::kUpdSaidaCmd), vendedor(db, RecordingStatements::kUpdVendedor),
-          idImpVenda(db, RecordingStatements::kUpdIdImpVenda), comanda(db, RecordingStatements::kUpdComanda)
-    {
-    }
-
-    void run(sqlite3* db, const std::vector<Order>& orders, int count)
-    {
-        benchExec(db, "BEGIN IMMEDIATE");
-        counter.bind(":P_CDFILIAL", kFilial).bind(":P_IDCODIGO", "ENTREGA").run();
-        char number[32];
-        std::snprintf(number, sizeof number, "%s%06d", kFilial.c_str(),
-                      std::atoi(read.bind(":P_CDFILIAL", kFilial).bind(":P_IDCODIGO", "ENTREGA").run().c_str()));
-        const std::string nrEntrega = number;
-        for (int i = 0; i < count; ++i) {
-            const Order& o = orders[size_t(i)];
-            const std::string nrVendaRest = retVendaRest.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).run();
-            saidaOper.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_DTALTOPER", benchNow())
-                .bind(":P_NRSEQVENDA", o.nrSeqVenda).bind(":P_CDVENDEDOR", kCourier).bind(":P_NRENTREGA", nrEntrega).run();
-            saidaCmd.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTSAIDACMD", benchNow()).run();
-            vendedor.bind(":P_CDFILIAL", kFilial).bind(":P_NRVENDAREST", nrVendaRest).bind(":P_CDVENDEDOR", kCourier).run();
-            idImpVenda.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_NRSEQVENDA", o.nrSeqVenda).run();
-            comanda.bind(":P_CDFILIAL", kFilial).bind(":P_NRVENDAREST", nrVendaRest).bind(":P_NRCOMANDA", o.nrComanda).run();
-        }
-        benchExec(db, "COMMIT");
-    }
-};
 
 // Arrival of the delivery, then each sale's payments and its closing.
 struct BareArrival {
@@ -169,28 +89,6 @@ struct BareArrival {
         }
     }
 };
-
-QVariant markedOrders(const std::vector<Order>& orders, int count, const QString& nrEntrega = {})
-{
-    QList<QVariantList> rows;
-    for (int i = 0; i < count; ++i) {
-        const Order& o = orders[size_t(i)];
-        const QString comanda = QString::fromStdString(o.nrComanda);
-        rows << QVariantList{comanda, QString::fromStdString(o.nrSeqVenda), QStringLiteral("Cliente"), QString(),
-                             nrEntrega, QStringLiteral("DLV_") + comanda, QStringLiteral("001")};
-    }
-    return platform::DataPacket(Srv_trk04510::markedOrdersFields(), rows).toVariant();
-}
-
-void departService(const QVariant& packet)
-{
-    QVariant outcome;
-    const int status = Srv_trk04510::SetGravaOper(QString::fromStdString(kFilial), QString(), QString(), QString(),
-                                                  QString(), QString(), QString::fromStdString(kCourier), packet, true,
-                                                  QString(), outcome);
-    if (status != 0 || outcome.typeId() != QMetaType::Bool || !outcome.toBool())
-        benchDie("SetGravaOper", qPrintable(outcome.toString()));
-}
 
 void arriveService(const std::vector<Order>& sales)
 {

@@ -37,10 +37,12 @@ int SqliteTurnWait::onBusy(void* self, int count)
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - wait->m_start);
     if (waited >= wait->m_maxWait)
         return 0;
-    // Newcomers poll every 2 ms, a terminal waiting for a second or more
-    // four times as often; a little jitter keeps terminals out of step.
+    // A departure holds the lock for about a millisecond and the terminal
+    // that held it may ask again at once: waiters poll every 0.2-0.6 ms so
+    // that one of them gets it first, a terminal waiting for a second or more
+    // four times as often as a newcomer; a little jitter keeps them out of step.
     thread_local std::minstd_rand jitter{std::random_device{}()};
-    const int base = waited < std::chrono::milliseconds(100) ? 2000 : waited < std::chrono::milliseconds(1000) ? 1000 : 500;
+    const int base = waited < std::chrono::milliseconds(100) ? 400 : waited < std::chrono::milliseconds(1000) ? 200 : 100;
     std::this_thread::sleep_for(std::chrono::microseconds(base / 2 + int(jitter() % unsigned(base))));
     return 1;
 }

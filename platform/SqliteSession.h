@@ -24,9 +24,10 @@ QString fileBusyText();
 bool isSqliteBusy(int code);
 
 // A busy handler for one handle. SQLite's own backs off to 100 ms sleeps, so
-// a terminal that has waited long keeps losing the lock to newcomers; this
-// one polls briefly, and more often the longer it has waited, so the
-// oldest waiter tends to be served first. Gives up after maxWait.
+// a terminal that has waited long keeps losing the lock to the one that just
+// let it go; this one polls every few tenths of a millisecond, and more often
+// the longer it has waited, so the oldest waiter tends to be served first.
+// Gives up after maxWait.
 class SqliteTurnWait {
 public:
     SqliteTurnWait(sqlite3* handle, std::chrono::milliseconds maxWait);
