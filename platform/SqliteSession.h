@@ -49,8 +49,10 @@ private:
 // Failures are ignored: statistics only guide the plan.
 void ensurePlannerStatistics(sqlite3* handle);
 
-// At close: PRAGMA optimize refreshes the statistics of the tables this
-// connection used once they have grown well past what was measured.
+// At close, as SQLite advises: PRAGMA optimize re-analyzes the tables this
+// connection used whose statistics it judges out of date (bounded by the
+// same limit). Statistics of a smaller file still rank the indexes right:
+// they keep the number of rows per key, which history does not change.
 void refreshPlannerStatistics(sqlite3* handle);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // Number cut, connection set-up and error texts (unit Zel_vortane).
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
+#include "platform/SqliteSession.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -96,6 +97,9 @@ QString ADOExceptionMessage(const std::exception& error, platform::Connection& c
 {
     const auto* own = dynamic_cast<const platform::Exception*>(&error);
     QString text = own ? own->message() : QString::fromUtf8(error.what());
+    // Another terminal kept the file busy: the operator needs only that, and to try again.
+    if (text == platform::fileBusyText())
+        return text;
     text += QStringLiteral("\nBanco: %1").arg(platform::productName(connection.product()));
     const QString database = databaseOf(connection);
     if (!database.isEmpty())

@@ -173,7 +173,7 @@ private slots:
             QCOMPARE(outcome.toString(), platform::fileBusyText());
             QVERIFY(waited.elapsed() >= 300);
             QCOMPARE(close(outcome), 0);
-            QVERIFY2(outcome.toString().startsWith(platform::fileBusyText()), qPrintable(outcome.toString()));
+            QCOMPARE(outcome.toString(), platform::fileBusyText());
 
             QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
         }
