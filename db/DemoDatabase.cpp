@@ -170,8 +170,18 @@ void createSchemaDatabase(const QString& path)
 
 bool ensureDemoDatabase(const QString& path)
 {
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path)) {
+        // A file made by an earlier version gets the tables and indexes
+        // added since; what it has is left as it is. One that cannot take
+        // them (no database, read-only) stays untouched, and opening it says
+        // what is wrong.
+        try {
+            SqliteFile file(path);
+            applySql(file.db(), schemaSql());
+        } catch (const platform::Exception&) {
+        }
         return false;
+    }
     ensureFolder(path);
 
     const QString temp = QStringLiteral("%1.%2.tmp").arg(path, QUuid::createUuid().toString(QUuid::Id128));

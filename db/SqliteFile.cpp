@@ -12,6 +12,8 @@ SqliteFile::SqliteFile(const QString& path)
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
+    // Another terminal may be writing to the file.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
     if (!m_db.open()) {
         const QString reason = m_db.lastError().text();
         close();

@@ -210,6 +210,11 @@ CREATE TABLE IF NOT EXISTS COMANDAVEN (
 );
 CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_COMANDA ON COMANDAVEN (CDFILIAL, NRCOMANDA, DSCOMANDA);
 CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_VENDAREST ON COMANDAVEN (NRVENDAREST);
+-- An order number (with its branch) leads to its ticket and restaurant sale
+-- without reading the branch's past tickets: the departure's restaurant-sale
+-- lookup reads it alone, the payments of a closing and the integrations start
+-- from it.
+CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_NRCOMANDA ON COMANDAVEN (NRCOMANDA, CDFILIAL, NRVENDAREST);
 
 CREATE TABLE IF NOT EXISTS ITCOMANDAVEN (
     CDFILIAL        VARCHAR(4)  NOT NULL,

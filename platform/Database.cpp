@@ -10,6 +10,7 @@
 #include "SqliteCommand.h"
 #include "SqliteFileState.h"
 #include "SqliteReader.h"
+#include "SqliteSession.h"
 #include "SqliteStatementCache.h"
 
 #include <QFileInfo>
@@ -77,6 +78,8 @@ struct Connection::Impl {
     int statementsInTransaction = 0;
     DbProduct product = DbProduct::Unknown;
     SqliteStatementCache statements;
+    std::unique_ptr<SqliteTurnWait> turnWait;
+    std::chrono::milliseconds writeWait = kSqliteWriteWait;
 };
 
 Connection::Connection(const QString& name) : d(std::make_unique<Impl>())
@@ -103,6 +106,15 @@ DbProduct Connection::product() const { return d->open ? d->product : d->spec.pr
 QString Connection::databaseDisplayName() const { return d->spec.displayName; }
 bool Connection::inTransaction() const { return d->inTransaction; }
 QSqlDatabase Connection::database() const { return d->db; }
+
+void Connection::setWriteWait(std::chrono::milliseconds wait)
+{
+    d->writeWait = wait;
+    if (sqlite3* handle = d->open ? sqliteHandleOf(d->db) : nullptr) {
+        d->turnWait.reset();
+        d->turnWait = std::make_unique<SqliteTurnWait>(handle, wait);
+    }
+}
 
 void Connection::open()
 {
@@ -152,6 +164,10 @@ void Connection::open()
         }
         d->db = db;
     }
+    if (sqlite3* handle = sqliteHandleOf(d->db)) {
+        d->turnWait = std::make_unique<SqliteTurnWait>(handle, d->writeWait);
+        ensurePlannerStatistics(handle);
+    }
     d->open = true;
     d->lost = false;
     d->commitInDoubt = false;
@@ -187,6 +203,9 @@ void Connection::close()
     }
     // SQLite closes no handle that still has statements.
     d->statements.clear();
+    if (sqlite3* handle = sqliteHandleOf(d->db))
+        refreshPlannerStatistics(handle);
+    d->turnWait.reset();
     d->db.close();
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->sqlName);
@@ -271,8 +290,11 @@ void Connection::beginTrans()
         // other terminals wait their turn instead; the driver's COMMIT and
         // ROLLBACK end it as usual.
         QSqlQuery q(d->db);
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            if (isSqliteBusy(q.lastError().nativeErrorCode().toInt()))
+                throw EDatabaseError(fileBusyText());
             throw failed(q.lastError());
+        }
     } else if (!d->db.transaction()) {
         const auto refused = [&] {
             return EDatabaseError(QStringLiteral("Não foi possível iniciar a transação: %1")
@@ -301,6 +323,8 @@ void Connection::commitTrans()
     // back, unless SQLite has already undone it (a disk error at commit).
     if (!d->db.commit()) {
         d->inTransaction = sqliteTransactionStands(d->db);
+        if (d->db.driverName() == u"QSQLITE" && isSqliteBusy(d->db.lastError().nativeErrorCode().toInt()))
+            throw EDatabaseError(fileBusyText());
         const EDatabaseError failure = statementFailure(d->db.lastError());
         d->commitInDoubt = d->lost;
         throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1").arg(failure.message()));

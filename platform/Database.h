@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,10 @@ public:
     // (the demo database is created on purpose, never by accident).
     void setCreateIfMissing(bool on);
     bool createIfMissing() const;
+
+    // SQLite: how long a statement waits for another terminal's write
+    // before the operator is told the file is busy (kSqliteWriteWait).
+    void setWriteWait(std::chrono::milliseconds wait);
 
     void open();                 // throws EDatabaseError (no credentials in the text)
     void close();

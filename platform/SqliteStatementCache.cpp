@@ -2,6 +2,8 @@
 
 #include "Database.h"
 #include "Exceptions.h"
+#include "SqliteReader.h"
+#include "SqliteSession.h"
 
 #include <QSqlError>
 
@@ -75,6 +77,11 @@ SqliteStatementRun::~SqliteStatementRun()
 
 void throwSqliteError(Connection& connection, const char* driverText, const QString& databaseText)
 {
+    // The wait for another terminal ran out: said so, in the operator's words.
+    // (Only when the text is SQLite's own: a failure of ours leaves a stale code.)
+    if (sqlite3* handle = sqliteHandleOf(connection.database());
+        handle && isSqliteBusy(sqlite3_extended_errcode(handle)) && databaseText == QString::fromUtf8(sqlite3_errmsg(handle)))
+        throw EDatabaseError(fileBusyText());
     throw EDatabaseError(connection.errorText(QSqlError(QString::fromLatin1(driverText), databaseText)));
 }
 

@@ -1,6 +1,7 @@
 // Number cut, connection set-up and error texts (unit Zel_vortane).
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
+#include "platform/SqliteSession.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -49,14 +50,14 @@ void switchToWal(platform::Connection& connection)
 } // namespace
 
 // SQLite is shared by several terminals on one file: WAL lets readers go on
-// while one writes, the busy time-out makes a writer wait for another instead
-// of failing at once, and the schema's foreign keys are enforced only when
-// asked. The other products need nothing: parameters travel typed.
+// while one writes (the connection itself makes a writer wait its turn for
+// another instead of failing at once), and the schema's foreign keys are
+// enforced only when asked. The other products need nothing: parameters
+// travel typed.
 void SetADODBSession(platform::Connection& connection)
 {
     if (connection.product() != platform::DbProduct::SQLite)
         return;
-    connection.executeDirect(QStringLiteral("PRAGMA busy_timeout=5000"));
     switchToWal(connection);
     connection.executeDirect(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
@@ -96,6 +97,9 @@ QString ADOExceptionMessage(const std::exception& error, platform::Connection& c
 {
     const auto* own = dynamic_cast<const platform::Exception*>(&error);
     QString text = own ? own->message() : QString::fromUtf8(error.what());
+    // Another terminal kept the file busy: the operator needs only that, and to try again.
+    if (text == platform::fileBusyText())
+        return text;
     text += QStringLiteral("\nBanco: %1").arg(platform::productName(connection.product()));
     const QString database = databaseOf(connection);
     if (!database.isEmpty())

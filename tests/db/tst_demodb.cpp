@@ -1,5 +1,6 @@
 // Schema, demo database and large-board generator on real SQLite files.
 #include "db/BoardGenerator.h"
+#include "db/HistoryGenerator.h"
 #include "db/DemoDatabase.h"
 #include "platform/Exceptions.h"
 
@@ -127,6 +128,8 @@ private slots:
     void demoIsCreatedOnlyOnce();
     void generatorFillsExactlyNRows_data();
     void generatorFillsExactlyNRows();
+    void existingDemoGetsMissingIndexes();
+    void historyBesideTheOpenOrders();
 
 private:
     QTemporaryDir m_dir;
@@ -309,6 +312,64 @@ void TestDemoDb::generatorFillsExactlyNRows()
     Db db(file);
     QCOMPARE(db.board("0001", "01").size(), already + 2 * count);
     QCOMPARE(db.board("0001", "02").size(), onDemo ? 2 : 0);
+}
+
+void TestDemoDb::existingDemoGetsMissingIndexes()
+{
+    const QString file = path("upgrade/demo.db");
+    QVERIFY(DemoDb::ensureDemoDatabase(file));
+    {
+        Db db(file);
+        QVERIFY(QSqlQuery(db.db()).exec("DROP INDEX IX_COMANDAVEN_NRCOMANDA"));
+    }
+    QVERIFY(!DemoDb::ensureDemoDatabase(file));
+    Db db(file);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = 'IX_COMANDAVEN_NRCOMANDA'"), 1);
+    QCOMPARE(db.board("0001", "01").size(), 30);
+}
+
+void TestDemoDb::historyBesideTheOpenOrders()
+{
+    const QString file = path("history/demo.db");
+    QVERIFY(DemoDb::ensureDemoDatabase(file));
+    DemoDb::generateHistory(file, 3000);
+    DemoDb::generateHistory(file, 600);
+
+    Db db(file);
+    // Closed tickets never reach the board.
+    QCOMPARE(db.board("0001", "01").size(), 30);
+    const QString history = "NRVENDAREST BETWEEN '2000000000' AND '2999999999'";
+    QCOMPARE(db.count("SELECT COUNT(*) FROM VENDAREST WHERE " + history), 3600);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA = 'X' AND " + history), 3600);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM VENDA WHERE IDSITUVENDA IN ('F', 'C') AND " + history), 3600);
+    // Every sale has items, a payment at the register and one at the delivery desk;
+    // a finished one came back, a cancelled one did not.
+    for (const char* orphan : {
+             "SELECT COUNT(*) FROM VENDA V WHERE V.NRVENDAREST >= '2' AND V.NRVENDAREST < '3' AND NOT EXISTS "
+             "(SELECT 1 FROM ITEMVENDA I WHERE I.CDFILIAL = V.CDFILIAL AND I.CDCAIXA = V.CDCAIXA AND I.NRSEQVENDA = V.NRSEQVENDA)",
+             "SELECT COUNT(*) FROM VENDA V WHERE V.NRVENDAREST >= '2' AND V.NRVENDAREST < '3' AND NOT EXISTS "
+             "(SELECT 1 FROM MOVCAIXA M WHERE M.CDFILIAL = V.CDFILIAL AND M.CDCAIXA = V.CDCAIXA "
+             "AND M.NRSEQVENDA = V.NRSEQVENDA AND M.IDTIPOMOVIVE = 'E' AND M.DTABERCAIX = V.DTABERTUR)",
+             "SELECT COUNT(*) FROM VENDA V WHERE V.NRVENDAREST >= '2' AND V.NRVENDAREST < '3' AND NOT EXISTS "
+             "(SELECT 1 FROM MOVCAIXADLV M WHERE M.CDFILIAL = V.CDFILIAL AND M.NRVENDAREST = V.NRVENDAREST "
+             "AND M.IDTIPOMOVIVEDLV = 'E')",
+             "SELECT COUNT(*) FROM VENDA WHERE NRVENDAREST >= '2' AND NRVENDAREST < '3' "
+             "AND (IDSITUVENDA = 'F') = (DTCHEGAVENDA IS NULL)",
+         })
+        QCOMPARE(db.count(orphan), 0);
+    QVERIFY(db.count("SELECT COUNT(*) FROM VENDA WHERE IDSITUVENDA = 'C'") > 36);
+    QVERIFY(db.count("SELECT COUNT(*) FROM OBSITEMVENDA") > 1000);
+    // 300 a day: the first run's ten days end the day before the open orders, as the second's two do.
+    QCOMPARE(db.column("SELECT MIN(DTVENDA) FROM VENDA WHERE " + history).value(0).left(10), QStringLiteral("2025-03-04"));
+    QCOMPARE(db.column("SELECT MAX(DTVENDA) FROM VENDA WHERE " + history).value(0).left(10), QStringLiteral("2025-03-13"));
+    // One to three sales per delivery, and the branch's counter past every number used.
+    QCOMPARE(db.column("SELECT MIN(N) || '-' || MAX(N) FROM (SELECT COUNT(*) N FROM VENDA WHERE " + history
+                       + " GROUP BY NRENTREGAPEDVND)").value(0),
+             QStringLiteral("1-3"));
+    QCOMPARE(db.count("SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE CDFILIAL = '0001' AND IDCODIGO = 'ENTREGA'"),
+             db.count("SELECT MAX(CAST(SUBSTR(NRENTREGAPEDVND, 5) AS INTEGER)) FROM VENDA WHERE " + history));
+    // Customers come back.
+    QVERIFY(db.count("SELECT MAX(N) FROM (SELECT COUNT(*) N FROM VENDA WHERE " + history + " GROUP BY CDCONSUMIDOR)") >= 5);
 }
 
 QTEST_GUILESS_MAIN(TestDemoDb)

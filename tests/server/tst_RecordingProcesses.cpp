@@ -1,7 +1,11 @@
 // Departures from several terminal processes on one SQLite file (or one
-// PostgreSQL database): at the same moment, and one killed in the middle of
-// its transaction.
+// PostgreSQL database): at the same moment, eight at once on a store with
+// history, one killed in the middle of its transaction; and what the operator
+// is told when the file stays busy.
 #include "DeliveryFixture.h"
+
+#include "db/HistoryGenerator.h"
+#include "platform/SqliteSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,11 +35,12 @@ void addOrders(ServerDatabase& db, int first, int count)
     db.exec("COMMIT");
 }
 
-std::unique_ptr<QProcess> startTerminal(const QString& startFile, int first, int count)
+std::unique_ptr<QProcess> startTerminal(const QString& startFile, int first, int count, int departures = 1)
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(terminalProgram(), {startFile, "0001", "0007", QString::number(first), QString::number(count)});
+    p->start(terminalProgram(), {startFile, "0001", "0007", QString::number(first), QString::number(count),
+                                 QString::number(departures)});
     return p;
 }
 
@@ -122,11 +127,90 @@ private slots:
         QCOMPARE(count(db, "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE CDFILIAL = '0001'"), kTerminals);
     }
 
+    void eightTerminalsOnAStoreWithHistory()
+    {
+        ServerDatabase db;
+        addCustomer(db);
+        DemoDb::generateHistory(db.path, 20000);
+        const int counterBefore = count(db, "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE CDFILIAL = '0001'");
+        constexpr int kTerminals = 8, kDepartures = 10, kOrders = 40;
+        addOrders(db, 1, kTerminals * kOrders);
+
+        const QString go = db.dir.filePath("go");
+        std::vector<std::unique_ptr<QProcess>> terminals;
+        for (int t = 0; t < kTerminals; ++t)
+            terminals.push_back(startTerminal(go, 1 + t * kOrders, kOrders, kDepartures));
+        for (auto& p : terminals)
+            QVERIFY(p->waitForStarted());
+        QTest::qWait(300);
+        QFile(go).open(QIODevice::WriteOnly);
+
+        for (auto& p : terminals) {
+            QVERIFY(p->waitForFinished(60000));
+            const QString out = QString::fromUtf8(p->readAll());
+            QVERIFY2(p->exitCode() == 0, qPrintable(out));
+            QCOMPARE(out.count(QStringLiteral("true")), kDepartures);
+        }
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL AND CDVENDEDOR = '0007'"),
+                 kTerminals * kOrders);
+        QCOMPARE(count(db, "SELECT COUNT(DISTINCT NRENTREGAPEDVND) FROM VENDA WHERE CDVENDEDOR = '0007'"),
+                 kTerminals * kDepartures);
+        QCOMPARE(count(db, "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE CDFILIAL = '0001'"),
+                 counterBefore + kTerminals * kDepartures);
+    }
+
+    // Another terminal keeps the file's write lock past the wait: the
+    // operator reads that another terminal is recording, nothing was
+    // written, and the same call goes through once the file is free.
+    void aBusyFileRefusesPlainlyAndWritesNothing()
+    {
+        ServerDatabase db;
+        addCustomer(db);
+        addOrders(db, 1, 2);
+        db.rdm().adcControlEntradaSaida.setWriteWait(std::chrono::milliseconds(300));
+        const QVariant marked = markedOrders({{"1", "1", "001", "R1"}, {"2", "2", "001", "R2"}});
+        const auto depart = [&](QVariant& outcome) {
+            return Srv_trk04510::SetGravaOper("0001", "001", "", "1", "1", "R1", "0007", marked, true, "N", outcome);
+        };
+        const auto close = [&](QVariant& outcome) { return Srv_trk04510::setFechaVenda("0001", "1", "R1", "", outcome); };
+
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            holder.setDatabaseName(db.path);
+            QVERIFY(holder.open());
+            QSqlQuery lock(holder);
+            QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+            QElapsedTimer waited;
+            waited.start();
+            QVariant outcome;
+            QCOMPARE(depart(outcome), 0);
+            QCOMPARE(outcome.toString(), platform::fileBusyText());
+            QVERIFY(waited.elapsed() >= 300);
+            QCOMPARE(close(outcome), 0);
+            QCOMPARE(outcome.toString(), platform::fileBusyText());
+
+            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL OR CDVENDEDOR IS NOT NULL"), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA <> 'P'"), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM PROXIMOCODIGO"), 0);
+
+        QVariant outcome;
+        QCOMPARE(depart(outcome), 0);
+        QCOMPARE(outcome, QVariant(true));
+        QCOMPARE(close(outcome), 0);
+        QCOMPARE(outcome.toString(), QString());
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND = '0001000001'"), 2);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA = 'X'"), 1);
+    }
+
     void aTerminalKilledMidDepartureLeavesAllOrNothing()
     {
         ServerDatabase db;
         addCustomer(db);
-        constexpr int kOrders = 3000;
+        constexpr int kOrders = 20000;
         addOrders(db, 1, kOrders);
         addOrders(db, kOrders + 1, 2);
 
@@ -139,7 +223,7 @@ private slots:
                && clock.elapsed() < 10000)
             ;
         // Well into its orders, and still holding the lock: not yet committed.
-        QTest::qSleep(150);
+        QTest::qSleep(50);
         inTransaction = inTransaction && anotherTerminalWriting(db);
         ::kill(pid_t(victim->processId()), SIGKILL);
         QVERIFY(victim->waitForFinished(10000));

@@ -111,7 +111,6 @@ void TstSupportConnection::sessionSetUpOnSqlite()
         return q.value(0).toString();
     };
     QCOMPARE(pragma("journal_mode"), QStringLiteral("wal"));
-    QCOMPARE(pragma("busy_timeout"), QStringLiteral("5000"));
     QCOMPARE(pragma("foreign_keys"), QStringLiteral("1"));
 }
 

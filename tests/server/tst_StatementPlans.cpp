@@ -1,0 +1,242 @@
+// Every statement of the data service, as SQLite runs it, reaches the rows of
+// the tables that grow with the store's past (tickets, restaurant sales,
+// sales, items and their observations, payments, delivery-desk movements,
+// consumers) through an index that narrows them to the order at hand: on a
+// store with years of history, none of them walks the branch. The plans are
+// read with EXPLAIN QUERY PLAN on a file with 20,000 closed tickets beside
+// 2,000 open orders, opened as the service opens it (so with the statistics
+// it gathers).
+#include "db/BoardGenerator.h"
+#include "db/DemoDatabase.h"
+#include "db/HistoryGenerator.h"
+#include "platform/Database.h"
+#include "server/BoardStatements.h"
+#include "server/ClosingStatements.h"
+#include "server/IntegrationStatements.h"
+#include "server/RecordingStatements.h"
+#include "server/SlipStatements.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList kGrowingTables{"COMANDAVEN", "VENDAREST", "VENDA", "ITEMVENDA", "ITCOMANDAVEN", "OBSITEMVENDA",
+                                 "OBSITEMVENDAEST", "MOVCAIXA", "MOVCAIXADLV", "CONSUMIDOR"};
+
+// The delivery counter's statements, as the support package runs them.
+const char* const kUpdProximoCodigo = "UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1\n"
+                                      "WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)";
+const char* const kSelProximoCodigo = "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO\n"
+                                      "WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)";
+
+// "SEARCH VE USING INDEX IX_... (...)" -> alias/table and index.
+const QRegularExpression kAccess(QStringLiteral("^(SEARCH|SCAN) (\\w+)(?: USING (?:COVERING )?INDEX (\\w+))?"));
+
+bool indexOfGrowingTable(const QString& index)
+{
+    for (const QString& table : kGrowingTables)
+        if (index.startsWith(QStringLiteral("sqlite_autoindex_%1_").arg(table))
+            || index.startsWith(QStringLiteral("IX_%1_").arg(table)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class tst_StatementPlans : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<platform::Connection> m_connection;
+
+    QStringList plan(const QString& sql)
+    {
+        QSqlQuery q(m_connection->database());
+        if (!q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+            qFatal("prepare: %s", qPrintable(q.lastError().text()));
+        const QRegularExpression parameter(QStringLiteral(":P_\\w+"));
+        for (auto it = parameter.globalMatch(sql); it.hasNext();)
+            q.bindValue(it.next().captured(), QStringLiteral("1"));
+        if (!q.exec())
+            qFatal("explain: %s", qPrintable(q.lastError().text()));
+        QStringList lines;
+        while (q.next())
+            lines << q.value(3).toString();
+        return lines;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString file = m_dir.filePath(QStringLiteral("store.db"));
+        DemoDb::createSchemaDatabase(file);
+        DemoDb::generateHistory(file, 20000);
+        DemoDb::generateOpenOrders(file, 2000);
+        {
+            QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+            probe.setDatabaseName(file);
+            QVERIFY(probe.open());
+            QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'sqlite_stat1'"), probe);
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 0);   // the generators leave no statistics
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+
+        m_connection = std::make_unique<platform::Connection>(QStringLiteral("adcPlanos"));
+        m_connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
+        m_connection->open();
+    }
+
+    void cleanupTestCase() { m_connection.reset(); }
+
+    void openingGathersStatistics()
+    {
+        // The ticket index of the order number: a few rows per key, against the branch's thousands.
+        QSqlQuery q(m_connection->database());
+        QVERIFY(q.exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'sqlite_autoindex_COMANDAVEN_1'")));
+        QVERIFY(q.next());
+        const QStringList stat = q.value(0).toString().split(u' ');
+        QCOMPARE(stat.size(), 4);
+        QVERIFY2(stat[1].toInt() >= 1000 && stat[3].toInt() == 1, qPrintable(q.value(0).toString()));
+    }
+
+    void everyStatementOnAnIndex_data()
+    {
+        QTest::addColumn<QString>("sql");
+        // The plan's lines for the growing tables, in any order; no other
+        // line reaches them.
+        QTest::addColumn<QStringList>("expected");
+
+        const auto row = [](const char* name, const char* sql, QStringList expected) {
+            QTest::newRow(name) << QString::fromUtf8(sql) << expected;
+        };
+        // Board and configuration
+        row("adqCarregaGrid", BoardStatements::kCarregaGridSqlite,
+            {"SEARCH VE USING INDEX IX_VENDA_QUADRO (CDFILIAL=? AND CDLOJA=? AND IDSITUVENDA=? AND DTCHEGAVENDA=?)",
+             "SEARCH CO USING INDEX IX_COMANDAVEN_COMANDA (CDFILIAL=? AND NRCOMANDA=? AND DSCOMANDA=?)",
+             "SEARCH CD USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)"});
+        row("adqControlEntradaSaida", BoardStatements::kControlEntradaSaida, {});
+        row("adqVendedor", BoardStatements::kVendedor, {});
+        row("adqParamCaixa", BoardStatements::kParamCaixa, {});
+        row("adqIDUTILLOGGI", BoardStatements::kIdUtilLoggi, {});
+        row("adqEntregador", BoardStatements::kEntregadorSqlite, {});
+        row("adqAgrupPed", BoardStatements::kAgrupPed,
+            {"SEARCH VE USING INDEX IX_VENDA_DSCOMANDA (CDFILIAL=? AND DSCOMANDAVND=?)",
+             "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
+             "SEARCH CM USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=?)",
+             "SEARCH CO USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)"});
+        row("adqRoteirizador", BoardStatements::kRoteirizador, {});
+        // Recording
+        row("adqRetVendaRest", RecordingStatements::kRetVendaRest,
+            {"SEARCH COMANDAVEN USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+        row("acmUpdSaidaOper", RecordingStatements::kUpdSaidaOper,
+            {"SEARCH VENDA USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
+        row("acmUpdSaidaCmd", RecordingStatements::kUpdSaidaCmd,
+            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+        row("acmUpdVendedor", RecordingStatements::kUpdVendedor,
+            {"SEARCH VENDAREST USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)"});
+        row("acmUpdIdImpVenda", RecordingStatements::kUpdIdImpVenda,
+            {"SEARCH VENDA USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
+        row("acmUpdComanda", RecordingStatements::kUpdComanda,
+            {"SEARCH COMANDAVEN USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"});
+        row("adqEntregaVend", RecordingStatements::kEntregaVend,
+            {"SEARCH V USING INDEX IX_VENDA_ENTREGA (NRENTREGAPEDVND=?)",
+             "SEARCH C USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)"});
+        row("acmUpdchegaOper", RecordingStatements::kUpdchegaOper,
+            {"SEARCH VENDA USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
+        row("acmUpdChegaCmd", RecordingStatements::kUpdChegaCmd,
+            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+        // Closing
+        row("adqValVenda", ClosingStatements::kValVenda,
+            {"SEARCH CO USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
+             "SEARCH VN USING INDEX IX_VENDA_COMANDA (CDFILIAL=? AND NRCOMANDAVND=?)",
+             "SEARCH MO USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
+        row("acmUpdMovCaixaNSU", ClosingStatements::kUpdMovCaixaNSU,
+            {"SEARCH MOVCAIXA USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUMOVI=?)"});
+        row("acmUpdStatusComanda", ClosingStatements::kUpdStatusComanda,
+            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+        // Slip
+        row("adqEndePedido", SlipStatements::kEndePedidoSqlite,
+            {"SEARCH CS USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
+             "SEARCH VE USING INDEX IX_VENDA_CONSUMIDOR (CDCLIENTE=? AND CDCONSUMIDOR=? AND NRSEQVENDA=?)",
+             "SEARCH CV USING INDEX IX_COMANDAVEN_VENDAREST (NRVENDAREST=?)"});
+        row("adqItens", SlipStatements::kItensSqlite,
+            {"SEARCH OB USING INDEX IX_OBSITEMVENDA_ITEM (NRSEQVENDA=?)",
+             "SEARCH VS USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
+             "SEARCH OB USING INDEX IX_OBSITEMVENDA_ITEM (NRSEQVENDA=? AND NRSEQUITVEND=?)",
+             "SEARCH OB USING INDEX IX_OBSITEMVENDAEST_ITEM (NRSEQVENDA=?)",
+             "SEARCH VS USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
+             "SEARCH OB USING INDEX IX_OBSITEMVENDAEST_ITEM (NRSEQVENDA=? AND NRSEQUITVEND=?)",
+             "SEARCH V USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
+             "SEARCH I USING INDEX sqlite_autoindex_ITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
+        row("adqRecebimento", SlipStatements::kRecebimento,
+            {"SEARCH MO USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
+        // Integrations
+        row("adqDadosLoggi", IntegrationStatements::kDadosLoggiSqlite,
+            {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
+             "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
+             "SEARCH CO USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
+             "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"});
+        row("adqTipoReceInte", IntegrationStatements::kTipoReceInte,
+            {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
+             "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
+             "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"});
+        row("adqDadosRot", IntegrationStatements::kDadosRotSqlite,
+            {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
+             "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
+             "SEARCH CO USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
+             "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"});
+        row("adqDadosRotItVen", IntegrationStatements::kDadosRotItVenSqlite,
+            {"SEARCH CO USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=?)",
+             "SEARCH VE USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
+             "SEARCH IT USING INDEX sqlite_autoindex_ITCOMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"});
+        row("adqDadosRotMovCx", IntegrationStatements::kDadosRotMovCx,
+            {"SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"});
+        row("acmUpdStatusCmdRot", IntegrationStatements::kUpdStatusCmdRot,
+            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+        // Next codes (one row per branch and kind: its key)
+        row("acmUpdProximoCodigo", kUpdProximoCodigo,
+            {"SEARCH PROXIMOCODIGO USING INDEX sqlite_autoindex_PROXIMOCODIGO_1 (CDFILIAL=? AND IDCODIGO=?)"});
+        row("adqProximoCodigo", kSelProximoCodigo,
+            {"SEARCH PROXIMOCODIGO USING INDEX sqlite_autoindex_PROXIMOCODIGO_1 (CDFILIAL=? AND IDCODIGO=?)"});
+    }
+
+    void everyStatementOnAnIndex()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, expected);
+
+        const QStringList lines = plan(sql);
+        QStringList aliases;
+        for (const QString& line : expected)
+            aliases << kAccess.match(line).captured(2);
+
+        // The lines that reach a growing table: by its name, by an alias the
+        // expected lines give it, or through one of its indexes.
+        QStringList reaching;
+        for (const QString& line : lines) {
+            const QRegularExpressionMatch m = kAccess.match(line);
+            if (!m.hasMatch())
+                continue;
+            const QString subject = m.captured(2);
+            if (kGrowingTables.contains(subject) || aliases.contains(subject) || indexOfGrowingTable(m.captured(3)))
+                reaching << line;
+        }
+        QStringList want = expected;
+        reaching.sort();
+        want.sort();
+        QVERIFY2(reaching == want, qPrintable(QStringLiteral("plan:\n  ") + lines.join(QStringLiteral("\n  "))));
+        for (const QString& line : reaching)
+            QVERIFY2(!line.startsWith(QStringLiteral("SCAN")), qPrintable(line));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_StatementPlans)
+#include "tst_StatementPlans.moc"
