@@ -301,8 +301,8 @@ private slots:
             QVERIFY2(texto.contains(QStringLiteral("database or disk is full")), qPrintable(texto));
             break;
         case Fault::HeldByAnotherTerminal:
-            QVERIFY2(texto.contains(kOutroTerminal) || texto.contains(QStringLiteral("database is locked")),
-                     qPrintable(texto));
+            // Said alike by every writing call, the database's name left out.
+            QCOMPARE(texto, kOutroTerminal);
             break;
         case Fault::CommitDiskError:
             QVERIFY2(texto.contains(QStringLiteral("disk I/O error")), qPrintable(texto));
@@ -312,7 +312,7 @@ private slots:
         QVERIFY2(!texto.contains(QStringLiteral("desfazer")) && !texto.startsWith(QStringLiteral("ERRO")),
                  qPrintable(texto));
         // The closing functions say which database failed.
-        if (write != Write::Departure)
+        if (write != Write::Departure && fault != Fault::HeldByAnotherTerminal)
             QVERIFY2(texto.contains(QStringLiteral("\nBanco: SQLite - ") + db.path), qPrintable(texto));
         QVERIFY(!adc.inTransaction());
         QCOMPARE(other.dump(), before);

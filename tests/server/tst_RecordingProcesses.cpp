@@ -164,6 +164,8 @@ private slots:
     // written, and the same call goes through once the file is free.
     void aBusyFileRefusesPlainlyAndWritesNothing()
     {
+        if (testpg::wanted())
+            QSKIP("A server waits on row locks, not on the file: no terminal is refused for a busy file there");
         ServerDatabase db;
         addCustomer(db);
         addOrders(db, 1, 2);

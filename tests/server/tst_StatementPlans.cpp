@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "server/BoardStatements.h"
 #include "server/ClosingStatements.h"
+#include "server/CourierReportStatements.h"
 #include "server/IntegrationStatements.h"
 #include "server/RecordingStatements.h"
 #include "server/SlipStatements.h"
@@ -148,7 +149,10 @@ private slots:
             {"SEARCH COMANDAVEN USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"});
         row("adqEntregaVend", RecordingStatements::kEntregaVend,
             {"SEARCH V USING INDEX IX_VENDA_ENTREGA (NRENTREGAPEDVND=?)",
-             "SEARCH C USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)"});
+             "SEARCH C USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
+             "SEARCH CO USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+        row("adqNrEntregaVenda", RecordingStatements::kNrEntregaVenda,
+            {"SEARCH VENDA USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
         row("acmUpdchegaOper", RecordingStatements::kUpdchegaOper,
             {"SEARCH VENDA USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
         row("acmUpdChegaCmd", RecordingStatements::kUpdChegaCmd,
@@ -201,6 +205,13 @@ private slots:
             {"SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"});
         row("acmUpdStatusCmdRot", IntegrationStatements::kUpdStatusCmdRot,
             {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+        // Couriers' day-end report (one day of one branch)
+        row("adqRelEntregadores", CourierReportStatements::kViagensSqlite,
+            {"SEARCH VE USING INDEX IX_VENDA_SAIDA (CDFILIAL=? AND DTSAIDAVENDA>? AND DTSAIDAVENDA<?)",
+             "SEARCH MO USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
+             "SEARCH MO USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
+        row("adqUltimoDiaEntrega", CourierReportStatements::kUltimaSaida,
+            {"SEARCH VE USING COVERING INDEX IX_VENDA_SAIDA (CDFILIAL=? AND DTSAIDAVENDA<?)"});
         // Next codes (one row per branch and kind: its key)
         row("acmUpdProximoCodigo", kUpdProximoCodigo,
             {"SEARCH PROXIMOCODIGO USING INDEX sqlite_autoindex_PROXIMOCODIGO_1 (CDFILIAL=? AND IDCODIGO=?)"});
