@@ -15,6 +15,7 @@
 #include "db/BoardGenerator.h"
 #include "db/DemoDatabase.h"
 #include "server/BoardStatements.h"
+#include "server/Srv_trk04510.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <QApplication>
@@ -240,6 +241,30 @@ int main(int argc, char** argv)
     try {
         if (args.size() == 3 && args.at(1) == u"--memory")
             return memoryChild(args.at(2));
+        if (args.size() == 3 && args.at(1) == u"--tick-only") {
+            QTemporaryDir f;
+            const QString b = generatedBoard(f.path(), args.at(2).toInt());
+            ShownScreen s(b);
+            BareStatement bare(s.file());
+            for (int i = 0; i < 10; ++i) {
+                double tb = timed([&] { bare.run(); });
+                QVariant r;
+                double ts = timed([&] { Srv_trk04510::GetCarregaGrid(QString::fromLatin1(kFilial), QString::fromLatin1(kLoja), r); });
+                double tl = timed([&] { s.screen().cdsConfigComanda->setData(r); });
+                double tp = timed([&] { QCoreApplication::processEvents(); });
+                double tr = timed([&] { r = QVariant(); });
+                double tt = timed([&] { s.tick(); });
+                std::printf("bare %.2f service %.2f load %.2f paint %.2f release %.2f tick %.2f\n", tb, ts, tl, tp, tr, tt);
+            }
+            return 0;
+        }
+        if (args.size() == 3 && args.at(1) == u"--mark-only") {
+            QTemporaryDir f;
+            const QString b = generatedBoard(f.path(), args.at(2).toInt());
+            ShownScreen s(b);
+            for (int i = 0; i < 4; ++i) s.clickMarkingTitle();
+            return 0;
+        }
 
         QTemporaryDir folder;
         if (!folder.isValid())

@@ -2,6 +2,8 @@
 // tells, and what views read of it.
 #include "MemTablePrivate.h"
 
+#include <algorithm>
+
 namespace platform {
 
 int MemTable::Impl::indexOf(const QString& field) const
@@ -60,18 +62,109 @@ void MemTable::notifyAfterOpen()
 
 void MemTable::notifyAfterScroll()
 {
+    if (d->held.depth > 0) {
+        d->held.scroll = true;
+        return;
+    }
     if (onAfterScroll)
         onAfterScroll(*this);
     emit afterScroll();
 }
 
-void MemTable::notifyAboutToReset() { emit aboutToReset(); }
-void MemTable::notifyReset() { emit layoutReset(); }
-void MemTable::notifyAboutToInsertRow(int visibleRow) { emit aboutToInsertRow(visibleRow); }
-void MemTable::notifyRowInserted(int visibleRow) { emit rowInserted(visibleRow); }
-void MemTable::notifyAboutToRemoveRow(int visibleRow) { emit aboutToRemoveRow(visibleRow); }
-void MemTable::notifyRowRemoved(int visibleRow) { emit rowRemoved(visibleRow); }
-void MemTable::notifyRowChanged(int visibleRow) { emit rowChanged(visibleRow); }
+// During a bulk edit every change of the rows shown is told as one reset:
+// announced before the first such change, reported at the end.
+void MemTable::notifyAboutToReset()
+{
+    if (d->held.depth > 0) {
+        if (d->held.reset)
+            return;
+        d->held.reset = true;
+    }
+    emit aboutToReset();
+}
+
+void MemTable::notifyReset()
+{
+    if (d->held.depth == 0)
+        emit layoutReset();
+}
+
+void MemTable::notifyAboutToInsertRow(int visibleRow)
+{
+    if (d->held.depth > 0)
+        notifyAboutToReset();
+    else
+        emit aboutToInsertRow(visibleRow);
+}
+
+void MemTable::notifyRowInserted(int visibleRow)
+{
+    if (d->held.depth == 0)
+        emit rowInserted(visibleRow);
+}
+
+void MemTable::notifyAboutToRemoveRow(int visibleRow)
+{
+    if (d->held.depth > 0)
+        notifyAboutToReset();
+    else
+        emit aboutToRemoveRow(visibleRow);
+}
+
+void MemTable::notifyRowRemoved(int visibleRow)
+{
+    if (d->held.depth == 0)
+        emit rowRemoved(visibleRow);
+}
+
+void MemTable::notifyRowChanged(int visibleRow)
+{
+    Impl::Held& h = d->held;
+    if (h.depth == 0) {
+        emit rowsChanged(visibleRow, visibleRow);
+        return;
+    }
+    if (h.reset)
+        return;
+    h.first = h.first < 0 ? visibleRow : std::min(h.first, visibleRow);
+    h.last = std::max(h.last, visibleRow);
+}
+
+// --- bulk edits -------------------------------------------------------------------
+
+void MemTable::bulkEdit(const std::function<void()>& edits)
+{
+    ++d->held.depth;
+    try {
+        edits();
+    } catch (...) {
+        if (--d->held.depth == 0) {
+            // The views must hear the end of what they were told began; the
+            // caller hears the edit's own failure, not a listener's.
+            try {
+                releaseHeld();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (--d->held.depth == 0)
+        releaseHeld();
+}
+
+bool MemTable::inBulkEdit() const { return d->held.depth > 0; }
+
+void MemTable::releaseHeld()
+{
+    const Impl::Held h = d->held;
+    d->held = {};
+    if (h.reset)
+        emit layoutReset();
+    else if (h.first >= 0)
+        emit rowsChanged(h.first, h.last);
+    if (h.scroll)
+        notifyAfterScroll();
+}
 
 // --- structure ----------------------------------------------------------------
 

@@ -68,6 +68,14 @@ struct MemTable::Impl {
     QVariantList buffer;              // row being edited or inserted
     int editRow = -1;                 // all-row index in Edit state
 
+    // Listeners held back during a bulk edit: what they will hear at its end.
+    struct Held {
+        int depth = 0;
+        bool scroll = false;          // the after-scroll event is due
+        bool reset = false;           // a reset was announced; its report is due
+        int first = -1, last = -1;    // visible rows changed in place
+    } held;
+
     QHash<QString, DisplayTextHook> hooks;   // by upper-case field name
     QList<DisplayTextHook> hookByIndex;
 

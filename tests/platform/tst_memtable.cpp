@@ -72,6 +72,9 @@ private slots:
     void displayTextHook();
     void modelFollowsTable();
     void modelAnnouncesRowChanges();
+    void bulkEditReportsOnceAtTheEnd();
+    void bulkEditThatMovesRowsIsOneReset();
+    void bulkEditFailureStillClosesTheReports();
 };
 
 void TestMemTable::filterMatchesExactText_data()
@@ -573,6 +576,118 @@ void TestMemTable::modelAnnouncesRowChanges()
     t.emptyDataSet();
     QCOMPARE(reset.size(), 1);
     QCOMPARE(m.rowCount(), 0);
+}
+
+// Marking every row of a board: the view hears one change of the rows
+// edited and the current row's event runs once, after the last edit.
+void TestMemTable::bulkEditReportsOnceAtTheEnd()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    MemTableModel m(&t);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    t.loadPacket(customers());
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+    t.last();
+
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+    QSignalSpy current(&m, &MemTableModel::currentRowChanged);
+    QStringList seenByHook;
+    t.onAfterScroll = [&](MemTable& table) { seenByHook << table.asString(QStringLiteral("NMCLIENTE")); };
+
+    t.bulkEdit([&] {
+        t.bulkEdit([&] {   // nested: reported at the outer end
+            for (t.first(); !t.eof(); t.next()) {
+                t.edit();
+                t.setValue(QStringLiteral("NRCLIENTE"), 100 + t.recNo());
+                t.post();
+            }
+        });
+        QVERIFY(t.inBulkEdit());
+        t.setRecNo(2);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(seenByHook.size(), 0);
+    });
+    QVERIFY(!t.inBulkEdit());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex(), m.index(0, 0));
+    QCOMPARE(changed.first().at(1).toModelIndex(), m.index(2, 2));
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(seenByHook, QStringList{QStringLiteral("X' OR 'A' = 'A")});
+    QCOMPARE(current.size(), 1);
+    QCOMPARE(current.last().at(0).toInt(), 1);
+    QCOMPARE(m.data(m.index(2, 1)).toString(), QStringLiteral("103"));
+
+    // Nothing edited, nothing moved: nothing to tell.
+    t.bulkEdit([] {});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(seenByHook.size(), 1);
+}
+
+// A row that leaves the filter (or comes, or is deleted) in a bulk edit:
+// the view is told of one reset, announced before the first such change.
+void TestMemTable::bulkEditThatMovesRowsIsOneReset()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    MemTableModel m(&t);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    t.loadPacket(customers());
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+
+    QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&m, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    QList<int> rowsWhenAnnounced;
+    connect(&m, &QAbstractItemModel::modelAboutToBeReset, this, [&] { rowsWhenAnnounced << t.recordCount(); });
+
+    t.bulkEdit([&] {
+        t.first();
+        t.edit();
+        t.setValue(QStringLiteral("NRCLIENTE"), 7);   // stays shown
+        t.post();
+        while (!t.eof()) {                            // every shown row leaves
+            t.edit();
+            t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("N"));
+            t.post();
+        }
+        t.append();
+        t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("Nova"));
+        t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("S"));
+        t.post();
+    });
+    QCOMPARE(rowsWhenAnnounced, QList<int>{3});
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(removed.size(), 0);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("Nova"));
+}
+
+void TestMemTable::bulkEditFailureStillClosesTheReports()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    MemTableModel m(&t);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    t.loadPacket(customers());
+    QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+    int hookRuns = 0;
+    t.onAfterScroll = [&](MemTable&) { ++hookRuns; };
+
+    const QString error = errorOf([&] {
+        t.bulkEdit([&] {
+            t.last();
+            t.remove();
+            t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("x"));   // not in edit state
+        });
+    });
+    QCOMPARE(error, QStringLiteral("A tabela cdsClientes não está em edição ou inserção."));
+    QVERIFY(!t.inBulkEdit());
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(m.rowCount(), 5);
+    QCOMPARE(hookRuns, 1);
 }
 
 QTEST_MAIN(TestMemTable)
