@@ -171,6 +171,14 @@ Tick measureTick(const QString& board, int orders, int repetitions)
     BareStatement bare(s.file());
     if (s.screen().cdsConfigComanda->recordCount() != orders || bare.run() != orders)
         die("row count", QStringLiteral("%1 expected").arg(orders));
+    // The board table takes the service's rows without a copy.
+    QVariant packet;
+    if (Srv_trk04510::GetCarregaGrid(QString::fromLatin1(kFilial), QString::fromLatin1(kLoja), packet) != 0)
+        die("GetCarregaGrid", packet.toString());
+    s.screen().cdsConfigComanda->setData(packet);
+    if (!s.screen().cdsConfigComanda->sharesRowsOf(platform::DataPacket::fromVariant(packet)))
+        die("board load", QStringLiteral("the rows were copied"));
+    packet = {};
     s.tick();   // warm-up of both
     std::vector<double> a, b;
     for (int i = 0; i < repetitions; ++i) {

@@ -176,6 +176,7 @@ void MemTable::setDeclaredFields(const QList<FieldDef>& fields)
     notifyAboutToReset();
     d->declared = fields;
     d->hasDeclared = !fields.isEmpty();
+    d->columnOf.clear();
     d->rebuildHooks();
     notifyReset();
 }
@@ -198,6 +199,7 @@ void MemTable::createDataSet()
     d->buffer.clear();
     d->editRow = -1;
     d->rows.clear();
+    d->columnOf.clear();
     d->active = true;
     d->state = State::Browse;
     d->visible.invalidate();
@@ -208,44 +210,74 @@ void MemTable::createDataSet()
     notifyAfterScroll();
 }
 
+namespace {
+
+// A declared text field holds at most its size: the packet's values fit when
+// the packet's field is no wider, or (width unknown or wider) none is longer.
+bool valuesFit(const FieldDef& declared, const FieldDef& source, const QList<QVariantList>& rows, int column)
+{
+    if (declared.type != FieldType::Text || declared.size <= 0)
+        return true;
+    if (source.size > 0 && source.size <= declared.size)
+        return true;
+    for (const QVariantList& row : rows)
+        if (column < row.size() && row.at(column).typeId() == QMetaType::QString
+            && static_cast<const QString*>(row.at(column).constData())->size() > declared.size)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void MemTable::loadPacket(const DataPacket& packet)
 {
     QList<FieldDef> newFields;
     QList<QVariantList> newRows;
+    QList<int> newColumns;
     if (d->hasDeclared) {
         const QList<FieldDef>& decl = d->declared;
         QList<int> source(decl.size());
-        bool identity = decl.size() == packet.fieldCount();
+        bool sameOrder = decl.size() == packet.fieldCount();
+        QList<bool> convert(decl.size()), cut(decl.size());
+        bool sameForm = true;
         for (int i = 0; i < decl.size(); ++i) {
             const int s = packet.fieldIndex(decl.at(i).name);
             if (s < 0)
                 raise(QStringLiteral("Campo '%1' não encontrado em %2").arg(decl.at(i).name, d->tableName()));
             source[i] = s;
-            identity = identity && s == i && packet.fields().at(s).type == decl.at(i).type;
+            sameOrder = sameOrder && s == i;
+            convert[i] = packet.fields().at(s).type != decl.at(i).type;
+            cut[i] = !convert.at(i) && !valuesFit(decl.at(i), packet.fields().at(s), packet.rows(), s);
+            sameForm = sameForm && !convert.at(i) && !cut.at(i);
         }
-        if (identity) {
-            newRows = packet.rows();   // shared, nothing copied
+        if (sameForm) {
+            // Every value already in its field's form: the rows are shared as
+            // they are, in the packet's order of fields, and nothing is copied.
+            newRows = packet.rows();
+            if (!sameOrder)
+                newColumns = source;
         } else {
             const QList<QVariantList>& in = packet.rows();
             newRows.reserve(in.size());
-            QList<bool> convert(decl.size());
-            for (int i = 0; i < decl.size(); ++i)
-                convert[i] = packet.fields().at(source.at(i)).type != decl.at(i).type;
             for (const QVariantList& src : in) {
                 QVariantList row(decl.size());
                 for (int i = 0; i < decl.size(); ++i) {
                     const int s = source.at(i);
                     if (s >= src.size())
                         continue;
-                    if (!convert.at(i)) {
+                    if (!convert.at(i) && !cut.at(i)) {
                         row[i] = src.at(s);
                         continue;
                     }
                     try {
-                        row[i] = DataPacket::coerce(src.at(s), decl.at(i).type);
+                        row[i] = convert.at(i) ? DataPacket::coerce(src.at(s), decl.at(i).type) : src.at(s);
                     } catch (const EDataSetError& e) {
                         raise(QStringLiteral("Campo '%1' de %2: %3").arg(decl.at(i).name, d->tableName(), e.message()));
                     }
+                    const int size = decl.at(i).size;
+                    if (decl.at(i).type == FieldType::Text && size > 0 && row.at(i).typeId() == QMetaType::QString
+                        && static_cast<const QString*>(row.at(i).constData())->size() > size)
+                        row[i] = row.at(i).toString().left(size);
                 }
                 newRows.append(std::move(row));
             }
@@ -285,6 +317,8 @@ void MemTable::loadPacket(const DataPacket& packet)
     if (!d->hasDeclared)
         d->packetFields = std::move(newFields);
     d->rows = std::move(newRows);
+    d->columnOf = std::move(newColumns);
+    d->storedWidth = packet.fieldCount();
     d->filterFieldIndex = newFilterIndex;
     d->visible.invalidate();
     d->active = true;
@@ -299,9 +333,29 @@ void MemTable::loadPacket(const DataPacket& packet)
     notifyAfterScroll();
 }
 
+bool MemTable::sharesRowsOf(const DataPacket& packet) const
+{
+    return !d->rows.isEmpty() && d->rows.constData() == packet.rows().constData();
+}
+
 void MemTable::setData(const QVariant& packetVariant) { loadPacket(DataPacket::fromVariant(packetVariant)); }
 
-DataPacket MemTable::packet() const { return DataPacket(d->fields(), d->rows); }
+DataPacket MemTable::packet() const
+{
+    if (d->columnOf.isEmpty())
+        return DataPacket(d->fields(), d->rows);
+    // Rows kept in a loaded packet's layout go out in the table's own.
+    QList<QVariantList> rows;
+    rows.reserve(d->rows.size());
+    for (const QVariantList& stored : d->rows) {
+        QVariantList row;
+        row.reserve(d->fields().size());
+        for (int f = 0; f < d->fields().size(); ++f)
+            row.append(d->cell(stored, f));
+        rows.append(std::move(row));
+    }
+    return DataPacket(d->fields(), std::move(rows));
+}
 
 void MemTable::loadFromFile(const QString& path) { loadPacket(DataPacket::loadFromFile(path)); }
 
@@ -341,6 +395,7 @@ void MemTable::close()
     d->buffer.clear();
     d->editRow = -1;
     d->rows.clear();
+    d->columnOf.clear();
     if (!d->hasDeclared)
         d->packetFields.clear();
     d->rebuildHooks();
@@ -373,9 +428,8 @@ QVariant MemTable::rowValue(int allRowIndex, int fieldIndex) const
     if (allRowIndex < 0 || allRowIndex >= d->rows.size() || fieldIndex < 0 || fieldIndex >= fieldCount())
         return {};
     if (d->state == State::Edit && allRowIndex == d->editRow)
-        return fieldIndex < d->buffer.size() ? d->buffer.at(fieldIndex) : QVariant();
-    const QVariantList& row = d->rows.at(allRowIndex);
-    return fieldIndex < row.size() ? row.at(fieldIndex) : QVariant();
+        return d->cell(d->buffer, fieldIndex);
+    return d->cell(d->rows.at(allRowIndex), fieldIndex);
 }
 
 QString MemTable::rowDisplayText(int allRowIndex, int fieldIndex) const

@@ -105,6 +105,8 @@ public:
     // How many times the rows the filter lets through were looked for anew;
     // edits keep that list up to date instead (diagnostics).
     int filterIndexBuilds() const;
+    // Whether the rows are still the packet's own, taken without a copy (diagnostics).
+    bool sharesRowsOf(const DataPacket& packet) const;
 
     // --- bulk edits -------------------------------------------------------------
     // Runs edits (moves, edits, posts, filter changes) with the listeners held

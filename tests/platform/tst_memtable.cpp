@@ -62,6 +62,8 @@ private slots:
     void declaredFieldsAreKeptAndConverted();
     void declaredFieldMissingFromPacketIsAnError();
     void sameLayoutSharesRows();
+    void fieldsInAnotherOrderShareRows_data();
+    void fieldsInAnotherOrderShareRows();
     void unknownFieldNamesFieldAndTable();
     void restorePosition_data();
     void restorePosition();
@@ -297,6 +299,81 @@ void TestMemTable::sameLayoutSharesRows()
     t.loadPacket(p);
     QCOMPARE(t.recordCount(), 10000);
     QCOMPARE(t.packet().rows().constData(), p.rows().constData());
+}
+
+void TestMemTable::fieldsInAnotherOrderShareRows_data()
+{
+    QTest::addColumn<int>("packetWidth");        // of NMCLIENTE; 0: unknown
+    QTest::addColumn<QString>("name");           // the second row's NMCLIENTE in the packet
+    QTest::addColumn<FieldType>("packetType");   // of NRCLIENTE
+    QTest::addColumn<bool>("shared");
+
+    const QString fits = QStringLiteral("Ana Bea"), tooLong = QStringLiteral("Ana Beatriz");
+    QTest::newRow("same widths") << 7 << fits << FieldType::Integer << true;
+    QTest::newRow("declared wider") << 5 << fits << FieldType::Integer << true;
+    QTest::newRow("unknown width, values fit") << 0 << fits << FieldType::Integer << true;
+    QTest::newRow("unknown width, a value too long") << 0 << tooLong << FieldType::Integer << false;
+    QTest::newRow("packet wider, a value too long") << 40 << tooLong << FieldType::Integer << false;
+    QTest::newRow("other type") << 7 << fits << FieldType::Text << false;
+}
+
+// The board declares its fields in another order than the statement's: the
+// rows are shared and read through the field names; a copy is made only for
+// values that change form (another type, a text too long for its field,
+// which is cut to it).
+void TestMemTable::fieldsInAnotherOrderShareRows()
+{
+    QFETCH(int, packetWidth);
+    QFETCH(QString, name);
+    QFETCH(FieldType, packetType);
+    QFETCH(bool, shared);
+    const auto number = [&](int n) { return packetType == FieldType::Text ? QVariant(QString::number(n)) : QVariant(qlonglong(n)); };
+    const DataPacket p({makeField(QStringLiteral("IDATIVO"), FieldType::Text, 1),
+                        makeField(QStringLiteral("EXTRA"), FieldType::Text, 3),
+                        makeField(QStringLiteral("NRCLIENTE"), packetType, packetType == FieldType::Text ? 5 : 0),
+                        makeField(QStringLiteral("NMCLIENTE"), FieldType::Text, packetWidth)},
+                       {{QStringLiteral("S"), QStringLiteral("x"), number(1), QStringLiteral("Bruno")},
+                        {QStringLiteral("N"), QStringLiteral("y"), number(2), name},
+                        {QStringLiteral("S"), QVariant(), number(3), QVariant()}});
+    MemTable t(QStringLiteral("cdsClientes"));
+    MemTableModel m(&t);
+    t.setDeclaredFields({makeField(QStringLiteral("NMCLIENTE"), FieldType::Text, 7),
+                         makeField(QStringLiteral("NRCLIENTE"), FieldType::Integer),
+                         makeField(QStringLiteral("IDATIVO"), FieldType::Text, 1)});
+    t.loadPacket(p);
+    QCOMPARE(t.sharesRowsOf(p), shared);
+
+    QCOMPARE(t.fieldCount(), 3);
+    QCOMPARE(m.data(m.index(1, 0)).toString(), QStringLiteral("Ana Bea"));
+    QCOMPARE(m.data(m.index(1, 1)).toString(), QStringLiteral("2"));
+    QCOMPARE(t.value(QStringLiteral("NRCLIENTE")), QVariant(qlonglong(1)));
+    QVERIFY(t.isNull(QStringLiteral("NMCLIENTE")) == false);
+    QVERIFY(t.locate(QStringLiteral("NRCLIENTE"), 3));
+    QVERIFY(t.isNull(QStringLiteral("NMCLIENTE")));
+
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+    QCOMPARE(t.recordCount(), 2);
+    t.last();
+    t.edit();
+    t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("Nova"));
+    t.post();
+    t.append();
+    t.setValue(QStringLiteral("NRCLIENTE"), 4);
+    t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("S"));
+    t.post();
+    QCOMPARE(t.recordCount(), 3);
+    QCOMPARE(m.data(m.index(1, 0)).toString(), QStringLiteral("Nova"));
+    QCOMPARE(t.asInteger(QStringLiteral("NRCLIENTE")), 4);
+
+    // The packet the table gives is in its own order; the loaded one is untouched.
+    const DataPacket out = t.packet();
+    QCOMPARE(out.fieldCount(), 3);
+    QCOMPARE(out.rows().size(), 4);
+    QCOMPARE(out.rows().at(2), (QVariantList{QStringLiteral("Nova"), qlonglong(3), QStringLiteral("S")}));
+    QCOMPARE(out.rows().at(3), (QVariantList{QVariant(), qlonglong(4), QStringLiteral("S")}));
+    QCOMPARE(p.rows().size(), 3);
+    QVERIFY(p.rows().at(2).at(3).isNull());
 }
 
 void TestMemTable::unknownFieldNamesFieldAndTable()
