@@ -119,35 +119,63 @@ QVariant sqliteDateTime(const char* text, int bytes, StampCache& cache)
 }
 
 // Texts met again in a column (a store's code, a state, a courier, the
-// neighbourhoods of one town) share one string instead of one each: a few
-// recent values per column, compared by their bytes.
-class RecentTexts {
+// neighbourhoods of a town, the customers' names) share one string instead
+// of one each, found by their bytes. A column whose texts hardly repeat
+// (order numbers, times of sale) stops looking after a while and builds
+// each text directly.
+class SharedTexts {
 public:
     QString take(const char* text, int bytes, FieldType type, int size)
     {
-        for (Slot& slot : m_slots)
-            if (slot.used && slot.bytes.size() == size_t(bytes) && std::memcmp(slot.bytes.data(), text, size_t(bytes)) == 0)
-                return slot.value;
-        QString s = QString::fromUtf8(text, bytes);
-        if (type == FieldType::Text && size > 0 && s.size() > size)
-            s.truncate(size);
-        Slot& slot = m_slots[m_next];
-        m_next = (m_next + 1) % kSlots;
-        slot.used = true;
-        slot.bytes.assign(text, size_t(bytes));
-        slot.value = s;
+        if (m_off)
+            return build(text, bytes, type, size);
+        if (m_index.empty())
+            m_index.assign(kSlots, -1);
+        const size_t hash = qHashBits(text, size_t(bytes));
+        size_t i = hash & (kSlots - 1);
+        for (; m_index[i] >= 0; i = (i + 1) & (kSlots - 1)) {
+            const Entry& e = m_entries[size_t(m_index[i])];
+            if (e.hash == hash && e.bytes.size() == size_t(bytes) && std::memcmp(e.bytes.data(), text, size_t(bytes)) == 0) {
+                ++m_hits;
+                return e.value;
+            }
+        }
+        QString s = build(text, bytes, type, size);
+        if (m_entries.size() < kMaxEntries) {
+            m_index[i] = int(m_entries.size());
+            m_entries.push_back({hash, std::string(text, size_t(bytes)), s});
+        }
+        if (++m_misses >= kTrial && m_hits < m_misses) {
+            m_off = true;
+            m_entries.clear();
+            m_index.clear();
+        }
         return s;
     }
 
 private:
-    static constexpr int kSlots = 4;
-    struct Slot {
-        bool used = false;
+    static QString build(const char* text, int bytes, FieldType type, int size)
+    {
+        QString s = QString::fromUtf8(text, bytes);
+        if (type == FieldType::Text && size > 0 && s.size() > size)
+            s.truncate(size);
+        return s;
+    }
+    // Open addressing over at most kMaxEntries texts: the table stays half empty.
+    static constexpr size_t kSlots = 1024;
+    static constexpr size_t kMaxEntries = kSlots / 2;
+    // Distinct texts seen before a column is judged: a column holding fewer
+    // never stops sharing.
+    static constexpr int kTrial = 256;
+    struct Entry {
+        size_t hash;
         std::string bytes;
         QString value;
     };
-    Slot m_slots[kSlots];
-    int m_next = 0;
+    std::vector<int> m_index;
+    std::vector<Entry> m_entries;
+    int m_hits = 0, m_misses = 0;
+    bool m_off = false;
 };
 
 // How one output field is read: its source column and stored form.
@@ -155,8 +183,38 @@ struct CellReader {
     int column = 0;
     FieldType type = FieldType::Text;
     int size = 0;
-    RecentTexts texts;
+    SharedTexts texts;
 };
+
+// A cell of a column of no declared type, as it comes (its type is found
+// from all the column's values afterwards); texts shared as above.
+QVariant sqliteUntypedCell(sqlite3_stmt* stmt, CellReader& reader)
+{
+    const int column = reader.column;
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT:
+        return reader.texts.take(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                 sqlite3_column_bytes(stmt, column), FieldType::Memo, 0);
+    default:
+        return sqliteRawValue(stmt, column);
+    }
+}
+
+// Already in the stored form of its field (nothing to convert).
+bool inStoredForm(const QVariant& v, FieldType type)
+{
+    if (!v.isValid())
+        return true;
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo: return v.typeId() == QMetaType::QString;
+    case FieldType::Integer: return v.typeId() == QMetaType::LongLong;
+    case FieldType::Float: return v.typeId() == QMetaType::Double;
+    default: return false;
+    }
+}
 
 // One cell in the stored form of its field; the same result as
 // convertValue(sqliteRawValue(…)) with the common cases taken directly.
@@ -265,7 +323,7 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
         row.reserve(width);
         for (qsizetype k = 0; k < width; ++k) {
             if (fromRows[k])
-                row.emplace_back(sqliteRawValue(stmt, source[k]));
+                row.emplace_back(sqliteUntypedCell(stmt, readers[k]));
             else
                 row.emplace_back(sqliteCell(stmt, readers[k], stamps));
         }
@@ -283,7 +341,8 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
             out[k].type = t.type;
             out[k].size = t.size;
             for (QVariantList& row : rows)
-                row[k] = convertValue(row.at(k), t.type, t.size);
+                if (!inStoredForm(row.at(k), t.type))
+                    row[k] = convertValue(row.at(k), t.type, t.size);
         }
     }
     fieldsOut = std::move(out);
