@@ -2,7 +2,10 @@
 // tells, and what views read of it.
 #include "MemTablePrivate.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -212,6 +215,21 @@ void MemTable::createDataSet()
 
 namespace {
 
+// The rows a reload replaces are freed away from the screen's thread when
+// there are many (each cell's text is a block of its own): the operator
+// waits for the new board, not for the old one to go. The cells hold only
+// values whose sharing is thread-safe; what is still shared with the
+// screen (a label's text) stays alive through its count.
+void releaseRows(QList<QVariantList>&& rows)
+{
+    constexpr int kManyRows = 2000;
+    if (rows.size() < kManyRows || !rows.isDetached()) {
+        rows.clear();
+        return;
+    }
+    QThreadPool::globalInstance()->start([old = std::move(rows)]() mutable { old.clear(); });
+}
+
 // A declared text field holds at most its size: the packet's values fit when
 // the packet's field is no wider, or (width unknown or wider) none is longer.
 bool valuesFit(const FieldDef& declared, const FieldDef& source, const QList<QVariantList>& rows, int column)
@@ -316,7 +334,7 @@ void MemTable::loadPacket(const DataPacket& packet)
     d->editRow = -1;
     if (!d->hasDeclared)
         d->packetFields = std::move(newFields);
-    d->rows = std::move(newRows);
+    releaseRows(std::exchange(d->rows, std::move(newRows)));
     d->columnOf = std::move(newColumns);
     d->storedWidth = packet.fieldCount();
     d->filterFieldIndex = newFilterIndex;

@@ -319,14 +319,11 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
     QList<QVariantList> rows;
     StampCache stamps;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
-        QVariantList row;
-        row.reserve(width);
-        for (qsizetype k = 0; k < width; ++k) {
-            if (fromRows[k])
-                row.emplace_back(sqliteUntypedCell(stmt, readers[k]));
-            else
-                row.emplace_back(sqliteCell(stmt, readers[k], stamps));
-        }
+        // The row made at its width, each cell moved into its place.
+        QVariantList row(width);
+        QVariant* cells = row.data();
+        for (qsizetype k = 0; k < width; ++k)
+            cells[k] = fromRows[k] ? sqliteUntypedCell(stmt, readers[k]) : sqliteCell(stmt, readers[k], stamps);
         rows.emplace_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
