@@ -162,8 +162,16 @@ double timed(F&& work)
 }
 
 struct Tick {
-    double bare = 0, screen = 0;
+    double bare = 0, service = 0, screen = 0;
 };
+
+QVariant boardPacket()
+{
+    QVariant packet;
+    if (Srv_trk04510::GetCarregaGrid(QString::fromLatin1(kFilial), QString::fromLatin1(kLoja), packet) != 0)
+        die("GetCarregaGrid", packet.toString());
+    return packet;
+}
 
 Tick measureTick(const QString& board, int orders, int repetitions)
 {
@@ -172,22 +180,28 @@ Tick measureTick(const QString& board, int orders, int repetitions)
     if (s.screen().cdsConfigComanda->recordCount() != orders || bare.run() != orders)
         die("row count", QStringLiteral("%1 expected").arg(orders));
     // The board table takes the service's rows without a copy.
-    QVariant packet;
-    if (Srv_trk04510::GetCarregaGrid(QString::fromLatin1(kFilial), QString::fromLatin1(kLoja), packet) != 0)
-        die("GetCarregaGrid", packet.toString());
+    QVariant packet = boardPacket();
     s.screen().cdsConfigComanda->setData(packet);
     if (!s.screen().cdsConfigComanda->sharesRowsOf(platform::DataPacket::fromVariant(packet)))
         die("board load", QStringLiteral("the rows were copied"));
     packet = {};
     s.tick();   // warm-up of both
-    std::vector<double> a, b;
+    // The service's part of a tick ends when the board table starts taking
+    // its packet (the table announces the reset of its rows).
+    Clock::time_point taking;
+    QObject::connect(s.screen().cdsConfigComanda, &platform::MemTable::aboutToReset,
+                     [&taking] { taking = Clock::now(); });
+    std::vector<double> a, service, b;
     for (int i = 0; i < repetitions; ++i) {
         a.push_back(timed([&] { bare.run(); }));
-        b.push_back(timed([&] { s.tick(); }));
+        const auto start = Clock::now();
+        s.tick();
+        b.push_back(msSince(start));
+        service.push_back(std::chrono::duration<double, std::milli>(taking - start).count());
     }
     if (bare.checksum() == 0)
         std::puts("");   // never: keeps the reads observable
-    return {median(a), median(b)};
+    return {median(a), median(service), median(b)};
 }
 
 struct Marking {
@@ -249,31 +263,6 @@ int main(int argc, char** argv)
     try {
         if (args.size() == 3 && args.at(1) == u"--memory")
             return memoryChild(args.at(2));
-        if (args.size() == 3 && args.at(1) == u"--tick-only") {
-            QTemporaryDir f;
-            const QString b = generatedBoard(f.path(), args.at(2).toInt());
-            ShownScreen s(b);
-            BareStatement bare(s.file());
-            for (int i = 0; i < 10; ++i) {
-                double tb = timed([&] { bare.run(); });
-                QVariant r;
-                double ts = timed([&] { Srv_trk04510::GetCarregaGrid(QString::fromLatin1(kFilial), QString::fromLatin1(kLoja), r); });
-                double tl = timed([&] { s.screen().cdsConfigComanda->setData(r); });
-                double tp = timed([&] { QCoreApplication::processEvents(); });
-                double tr = timed([&] { r = QVariant(); });
-                double tt = timed([&] { s.tick(); });
-                std::printf("bare %.2f service %.2f load %.2f paint %.2f release %.2f tick %.2f\n", tb, ts, tl, tp, tr, tt);
-            }
-            return 0;
-        }
-        if (args.size() == 3 && args.at(1) == u"--mark-only") {
-            QTemporaryDir f;
-            const QString b = generatedBoard(f.path(), args.at(2).toInt());
-            ShownScreen s(b);
-            for (int i = 0; i < 4; ++i) s.clickMarkingTitle();
-            return 0;
-        }
-
         QTemporaryDir folder;
         if (!folder.isValid())
             die("temporary folder", folder.errorString());
@@ -283,13 +272,16 @@ int main(int argc, char** argv)
         for (const Size& s : sizes)
             boards << generatedBoard(folder.path(), s.orders);
 
-        std::printf("refresh tick: screen (service + table + model + grid) against the bare statement\n");
-        std::printf("%8s %12s %12s %8s\n", "orders", "bare ms", "tick ms", "tick/bare");
+        std::printf("refresh tick: screen (service + table + model + grid) against the bare statement;\n"
+                    "service: the tick's part until the board table takes the packet\n");
+        std::printf("%8s %10s %12s %10s %12s %10s\n", "orders", "bare ms", "service ms", "tick ms", "service/bare",
+                    "tick/bare");
         QList<Tick> ticks;
         for (int i = 0; i < 3; ++i) {
             const Tick t = measureTick(boards.at(i), sizes[i].orders, sizes[i].repetitions);
             ticks << t;
-            std::printf("%8d %12.2f %12.2f %8.2f\n", sizes[i].orders, t.bare, t.screen, t.screen / t.bare);
+            std::printf("%8d %10.2f %12.2f %10.2f %12.2f %10.2f\n", sizes[i].orders, t.bare, t.service, t.screen,
+                        t.service / t.bare, t.screen / t.bare);
             std::fflush(stdout);
         }
         // Per order, 50,000 against 10,000: 1.00 is linear.
