@@ -6,6 +6,7 @@
 #include "SqlParameters.h"
 #include "SqliteStatementCache.h"
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -252,6 +253,113 @@ QVariant sqliteCell(sqlite3_stmt* stmt, CellReader& reader, StampCache& stamps)
     return convertValue(sqliteRawValue(stmt, column), type, reader.size);
 }
 
+// Whether the cell the statement holds is, in its field's stored form, the
+// value old already holds (only the cases sqliteCell takes directly; any
+// other is made anew).
+bool sameCell(sqlite3_stmt* stmt, const CellReader& reader, const QVariant& old)
+{
+    const int column = reader.column;
+    const FieldType type = reader.type;
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return !old.isValid();
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int bytes = sqlite3_column_bytes(stmt, column);
+        if (type == FieldType::Text || type == FieldType::Memo) {
+            // A text cut to its field's size never equals the whole text: made anew.
+            return old.typeId() == QMetaType::QString
+                && QAnyStringView::equal(*static_cast<const QString*>(old.constData()), QUtf8StringView(text, bytes));
+        }
+        if (type == FieldType::DateTime && old.typeId() == QMetaType::QDateTime) {
+            StampFields f;
+            if (!parseStamp(text, bytes, f))
+                return false;
+            const QDateTime& dt = *static_cast<const QDateTime*>(old.constData());
+            return dt.timeSpec() == Qt::LocalTime && dt.date() == QDate(f.year, f.month, f.day)
+                && dt.time() == QTime(f.hour, f.minute, f.second, f.msec);
+        }
+        return false;
+    }
+    case SQLITE_INTEGER: {
+        const qlonglong n = sqlite3_column_int64(stmt, column);
+        if (type == FieldType::Integer)
+            return old.typeId() == QMetaType::LongLong && *static_cast<const qlonglong*>(old.constData()) == n;
+        if (type == FieldType::Float)
+            return old.typeId() == QMetaType::Double && *static_cast<const double*>(old.constData()) == double(n);
+        if (type == FieldType::Boolean)
+            return old.typeId() == QMetaType::Bool && *static_cast<const bool*>(old.constData()) == (n != 0);
+        return false;
+    }
+    case SQLITE_FLOAT:
+        return type == FieldType::Float && old.typeId() == QMetaType::Double
+            && *static_cast<const double*>(old.constData()) == sqlite3_column_double(stmt, column);
+    default:
+        return false;
+    }
+}
+
+// The rows of the previous open, walked along with the new ones: a row the
+// statement returns again unchanged is shared with the previous result
+// (nothing is made, and the board on screen, which holds those rows, costs
+// no second copy). New, changed and removed rows are found within a window
+// ahead; when most rows have changed the walk stops looking.
+class PreviousRows {
+public:
+    PreviousRows(const QList<QVariantList>* rows, const std::vector<CellReader>& readers)
+        : m_rows(rows), m_readers(readers)
+    {
+    }
+
+    // The previous row equal to the statement's current one; null when none.
+    const QVariantList* match(sqlite3_stmt* stmt)
+    {
+        if (!m_rows || m_off)
+            return nullptr;
+        const qsizetype n = m_rows->size();
+        for (qsizetype w = 0; w < kWindow && m_next + w < n; ++w) {
+            const QVariantList& old = m_rows->at(m_next + w);
+            if (sameRow(stmt, old)) {
+                m_next += w + 1;
+                ++m_found;
+                return &old;
+            }
+        }
+        // Judged over the rows seen so far: mostly changed, stop looking.
+        if (++m_missed >= kWindow && m_missed > m_found)
+            m_off = true;
+        return nullptr;
+    }
+
+private:
+    bool sameRow(sqlite3_stmt* stmt, const QVariantList& old) const
+    {
+        if (old.size() != qsizetype(m_readers.size()))
+            return false;
+        for (size_t k = 0; k < m_readers.size(); ++k)
+            if (!sameCell(stmt, m_readers[k], old.at(qsizetype(k))))
+                return false;
+        return true;
+    }
+
+    static constexpr qsizetype kWindow = 64;
+    const QList<QVariantList>* m_rows;
+    const std::vector<CellReader>& m_readers;
+    qsizetype m_next = 0;
+    int m_found = 0, m_missed = 0;
+    bool m_off = false;
+};
+
+bool sameFields(const QList<FieldDef>& a, const QList<FieldDef>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].size != b[i].size)
+            return false;
+    return true;
+}
+
 } // namespace
 
 sqlite3* sqliteHandleOf(const QSqlDatabase& db)
@@ -316,9 +424,17 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
         readers[k].type = out[k].type;
         readers[k].size = out[k].size;
     }
+    // Rows of the previous open are taken again only where every cell is read
+    // in its field's form (no column whose type comes from its values).
+    const bool reuse = !anyFromRows && q.previousRows && q.previousFields && sameFields(*q.previousFields, out);
+    PreviousRows previous(reuse ? q.previousRows : nullptr, readers);
     QList<QVariantList> rows;
     StampCache stamps;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+        if (const QVariantList* same = previous.match(stmt)) {
+            rows.append(*same);
+            continue;
+        }
         // The row made at its width, each cell moved into its place.
         QVariantList row(width);
         QVariant* cells = row.data();
