@@ -2,13 +2,15 @@
 //  - the refresh tick (Timer1Timer: data service, board table, grid model and
 //    the grid's repaint) against the same statement through the bare sqlite3
 //    API, prepared once, every column of every row read (the honest limit),
-//    at 1,000, 10,000 and 50,000 open orders;
+//    at 1,000, 10,000 and 50,000 open orders, with the board unchanged
+//    between ticks, with 5 % of its orders changed and with all of them
+//    changed (the data service takes unchanged rows from its last result);
 //  - mark all and unmark all (the marking column's title click, repaint
 //    included) at 10,000 orders, with and without a region filter, against
 //    a refresh of the same board;
 //  - memory per open order: the peak resident memory of a process that
-//    shows the screen and refreshes it, less that of one showing an empty
-//    board (each size measured in a process of its own).
+//    shows the screen and refreshes it, the same three ways, less that of
+//    one showing an empty board (each figure from a process of its own).
 // Every time is the median of several runs; the runs of each pair alternate.
 #include "BenchSupport.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
@@ -109,6 +111,42 @@ private:
     unsigned long long m_checksum = 0;
 };
 
+// What changes between two ticks, outside the timing: a share of the orders
+// (another one each round) gets a new departure time.
+class BoardChanges {
+public:
+    BoardChanges(const QString& file, int percent) : m_percent(percent)
+    {
+        if (percent > 0 && sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            die("open for changes", QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    ~BoardChanges() { sqlite3_close(m_db); }
+    BoardChanges(const BoardChanges&) = delete;
+    BoardChanges& operator=(const BoardChanges&) = delete;
+
+    void apply()
+    {
+        if (m_percent <= 0)
+            return;
+        ++m_round;
+        const QByteArray sql = QStringLiteral("UPDATE VENDA SET DTSAIDAVENDA = '2025-03-14 19:%1:%2' "
+                                              "WHERE (rowid + %3) % 100 < %4")
+                                   .arg(m_round / 60 % 60, 2, 10, QChar(u'0'))
+                                   .arg(m_round % 60, 2, 10, QChar(u'0'))
+                                   .arg(m_round * 37)
+                                   .arg(m_percent)
+                                   .toUtf8();
+        char* error = nullptr;
+        if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
+            die("changes", QString::fromUtf8(error ? error : "?"));
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    int m_percent = 0;
+    int m_round = 0;
+};
+
 // The screen on a copy of a generated board, shown (its show event loads the board).
 class ShownScreen {
 public:
@@ -173,10 +211,11 @@ QVariant boardPacket()
     return packet;
 }
 
-Tick measureTick(const QString& board, int orders, int repetitions)
+Tick measureTick(const QString& board, int orders, int changedPercent, int repetitions)
 {
     ShownScreen s(board);
     BareStatement bare(s.file());
+    BoardChanges changes(s.file(), changedPercent);
     if (s.screen().cdsConfigComanda->recordCount() != orders || bare.run() != orders)
         die("row count", QStringLiteral("%1 expected").arg(orders));
     // The board table takes the service's rows without a copy.
@@ -193,6 +232,7 @@ Tick measureTick(const QString& board, int orders, int repetitions)
                      [&taking] { taking = Clock::now(); });
     std::vector<double> a, service, b;
     for (int i = 0; i < repetitions; ++i) {
+        changes.apply();
         a.push_back(timed([&] { bare.run(); }));
         const auto start = Clock::now();
         s.tick();
@@ -229,20 +269,23 @@ Marking measureMarking(const QString& board, bool filtered, int repetitions)
 
 // Child process: show the screen on the board, refresh it a few times,
 // print the peak resident memory in KiB.
-int memoryChild(const QString& board)
+int memoryChild(const QString& board, int changedPercent)
 {
     ShownScreen s(board);
-    for (int i = 0; i < 3; ++i)
+    BoardChanges changes(s.file(), changedPercent);
+    for (int i = 0; i < 3; ++i) {
+        changes.apply();
         s.tick();
+    }
     std::printf("%ld\n", peakRssKiB());
     return 0;
 }
 
-long childPeakKiB(const QString& self, const QString& board)
+long childPeakKiB(const QString& self, const QString& board, int changedPercent)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, {QStringLiteral("--memory"), board});
+    child.start(self, {QStringLiteral("--memory"), board, QString::number(changedPercent)});
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         die("memory child", board);
     bool ok = false;
@@ -261,8 +304,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     try {
-        if (args.size() == 3 && args.at(1) == u"--memory")
-            return memoryChild(args.at(2));
+        if (args.size() == 4 && args.at(1) == u"--memory")
+            return memoryChild(args.at(2), args.at(3).toInt());
         QTemporaryDir folder;
         if (!folder.isValid())
             die("temporary folder", folder.errorString());
@@ -272,21 +315,29 @@ int main(int argc, char** argv)
         for (const Size& s : sizes)
             boards << generatedBoard(folder.path(), s.orders);
 
+        const int changes[] = {0, 5, 100};
         std::printf("refresh tick: screen (service + table + model + grid) against the bare statement;\n"
-                    "service: the tick's part until the board table takes the packet\n");
-        std::printf("%8s %10s %12s %10s %12s %10s\n", "orders", "bare ms", "service ms", "tick ms", "service/bare",
-                    "tick/bare");
-        QList<Tick> ticks;
+                    "service: the tick's part until the board table takes the packet;\n"
+                    "changed: orders changed in the database before each tick\n");
+        std::printf("%8s %8s %10s %12s %10s %13s %10s\n", "orders", "changed", "bare ms", "service ms", "tick ms",
+                    "service/bare", "tick/bare");
+        Tick ticks[3][3];
         for (int i = 0; i < 3; ++i) {
-            const Tick t = measureTick(boards.at(i), sizes[i].orders, sizes[i].repetitions);
-            ticks << t;
-            std::printf("%8d %10.2f %12.2f %10.2f %12.2f %10.2f\n", sizes[i].orders, t.bare, t.service, t.screen,
-                        t.service / t.bare, t.screen / t.bare);
-            std::fflush(stdout);
+            for (int c = 0; c < 3; ++c) {
+                const Tick t = measureTick(boards.at(i), sizes[i].orders, changes[c], sizes[i].repetitions);
+                ticks[i][c] = t;
+                std::printf("%8d %7d%% %10.2f %12.2f %10.2f %13.2f %10.2f\n", sizes[i].orders, changes[c], t.bare,
+                            t.service, t.screen, t.service / t.bare, t.screen / t.bare);
+                std::fflush(stdout);
+            }
         }
         // Per order, 50,000 against 10,000: 1.00 is linear.
-        std::printf("growth per order 10,000 -> 50,000: tick %.2f, bare %.2f (1.00 = linear)\n\n",
-                    (ticks[2].screen / 50000) / (ticks[1].screen / 10000), (ticks[2].bare / 50000) / (ticks[1].bare / 10000));
+        std::printf("growth per order 10,000 -> 50,000 (1.00 = linear):");
+        for (int c = 0; c < 3; ++c)
+            std::printf(" %d%% changed: tick %.2f, bare %.2f;", changes[c],
+                        (ticks[2][c].screen / 50000) / (ticks[1][c].screen / 10000),
+                        (ticks[2][c].bare / 50000) / (ticks[1][c].bare / 10000));
+        std::printf("\n\n");
 
         std::printf("mark all / unmark all at 10,000 orders, against a refresh of the same board\n");
         std::printf("%10s %6s %11s %9s %11s %10s %12s\n", "filter", "shown", "refresh ms", "mark ms", "unmark ms",
@@ -298,14 +349,19 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
 
-        std::printf("\nmemory: peak RSS of the shown screen after three refreshes, less the empty board's\n");
-        const long empty = childPeakKiB(args.at(0), generatedBoard(folder.path(), 0));
-        std::printf("%8s %14s %16s\n", "orders", "peak MiB", "bytes per order");
-        std::printf("%8d %14.1f %16s\n", 0, empty / 1024.0, "-");
+        std::printf("\nmemory: peak RSS of the shown screen after three refreshes, less the empty board's,\n"
+                    "in bytes per order, by the orders changed before each refresh\n");
+        const long empty = childPeakKiB(args.at(0), generatedBoard(folder.path(), 0), 0);
+        std::printf("empty board: %.1f MiB\n", empty / 1024.0);
+        std::printf("%8s %12s %12s %12s\n", "orders", "0% changed", "5% changed", "100% changed");
         for (int i = 0; i < 3; ++i) {
-            const long peak = childPeakKiB(args.at(0), boards.at(i));
-            std::printf("%8d %14.1f %16.0f\n", sizes[i].orders, peak / 1024.0, (peak - empty) * 1024.0 / sizes[i].orders);
-            std::fflush(stdout);
+            std::printf("%8d", sizes[i].orders);
+            for (const int c : changes) {
+                const long peak = childPeakKiB(args.at(0), boards.at(i), c);
+                std::printf(" %12.0f", (peak - empty) * 1024.0 / sizes[i].orders);
+                std::fflush(stdout);
+            }
+            std::printf("\n");
         }
     } catch (const std::exception& e) {
         die("failure", QString::fromUtf8(e.what()));

@@ -302,8 +302,9 @@ bool sameCell(sqlite3_stmt* stmt, const CellReader& reader, const QVariant& old)
 // The rows of the previous open, walked along with the new ones: a row the
 // statement returns again unchanged is shared with the previous result
 // (nothing is made, and the board on screen, which holds those rows, costs
-// no second copy). New, changed and removed rows are found within a window
-// ahead; when most rows have changed the walk stops looking.
+// no second copy). A row changed in place, one added and one removed are
+// each found at once by the rows next to the walk; after two new rows in a
+// row it looks a window ahead, and when most rows have changed it stops.
 class PreviousRows {
 public:
     PreviousRows(const QList<QVariantList>* rows, const std::vector<CellReader>& readers)
@@ -316,15 +317,17 @@ public:
     {
         if (!m_rows || m_off)
             return nullptr;
-        const qsizetype n = m_rows->size();
-        for (qsizetype w = 0; w < kWindow && m_next + w < n; ++w) {
-            const QVariantList& old = m_rows->at(m_next + w);
-            if (sameRow(stmt, old)) {
-                m_next += w + 1;
-                ++m_found;
-                return &old;
-            }
-        }
+        // After a new row: the row it replaced is behind (changed in place),
+        // or still ahead (it was added).
+        const qsizetype first[] = {m_afterMiss ? m_next + 1 : m_next, m_afterMiss ? m_next : m_next + 1};
+        for (const qsizetype at : first)
+            if (const QVariantList* old = sameAt(stmt, at))
+                return old;
+        if (m_afterMiss)
+            for (qsizetype at = m_next + 2; at < m_next + kWindow; ++at)
+                if (const QVariantList* old = sameAt(stmt, at))
+                    return old;
+        m_afterMiss = true;
         // Judged over the rows seen so far: mostly changed, stop looking.
         if (++m_missed >= kWindow && m_missed > m_found)
             m_off = true;
@@ -332,6 +335,16 @@ public:
     }
 
 private:
+    const QVariantList* sameAt(sqlite3_stmt* stmt, qsizetype at)
+    {
+        if (at >= m_rows->size() || !sameRow(stmt, m_rows->at(at)))
+            return nullptr;
+        m_next = at + 1;
+        m_afterMiss = false;
+        ++m_found;
+        return &m_rows->at(at);
+    }
+
     bool sameRow(sqlite3_stmt* stmt, const QVariantList& old) const
     {
         if (old.size() != qsizetype(m_readers.size()))
@@ -346,6 +359,7 @@ private:
     const QList<QVariantList>* m_rows;
     const std::vector<CellReader>& m_readers;
     qsizetype m_next = 0;
+    bool m_afterMiss = false;
     int m_found = 0, m_missed = 0;
     bool m_off = false;
 };
