@@ -253,6 +253,21 @@ QVariant sqliteCell(sqlite3_stmt* stmt, CellReader& reader, StampCache& stamps)
     return convertValue(sqliteRawValue(stmt, column), type, reader.size);
 }
 
+// Whether UTF-8 bytes read as old. A text of only ASCII bytes has as many
+// characters as bytes and compares as Latin-1; any other has fewer
+// characters than bytes.
+bool sameText(const QString& old, const char* text, int bytes)
+{
+    if (old.size() > bytes)
+        return false;
+    if (old.size() < bytes)
+        return QAnyStringView::equal(old, QUtf8StringView(text, bytes));
+    for (int i = 0; i < bytes; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return old == QLatin1StringView(text, bytes);
+}
+
 // Whether the cell the statement holds is, in its field's stored form, the
 // value old already holds (only the cases sqliteCell takes directly; any
 // other is made anew).
@@ -268,8 +283,7 @@ bool sameCell(sqlite3_stmt* stmt, const CellReader& reader, const QVariant& old)
         const int bytes = sqlite3_column_bytes(stmt, column);
         if (type == FieldType::Text || type == FieldType::Memo) {
             // A text cut to its field's size never equals the whole text: made anew.
-            return old.typeId() == QMetaType::QString
-                && QAnyStringView::equal(*static_cast<const QString*>(old.constData()), QUtf8StringView(text, bytes));
+            return old.typeId() == QMetaType::QString && sameText(*static_cast<const QString*>(old.constData()), text, bytes);
         }
         if (type == FieldType::DateTime && old.typeId() == QMetaType::QDateTime) {
             StampFields f;

@@ -233,6 +233,8 @@ private slots:
         m_conn->executeDirect(QStringLiteral("COMMIT"));
         m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = NULL, DT = NULL WHERE ID = 40"));
         m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'Ana Beatriz' WHERE ID = 70"));   // cut to 5
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'Ã£' WHERE ID = 50"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'São' WHERE ID = 60"));
 
         const QString sql = QStringLiteral("SELECT ID, NOME, QT, VR, DT FROM R ORDER BY ID");
         const QList<FieldDef> campos{makeField(QStringLiteral("ID"), FieldType::Integer),
@@ -271,6 +273,8 @@ private slots:
         // A few changes: each changed row is read anew, the others are shared.
         m_conn->executeDirect(QStringLiteral("UPDATE R SET QT = 0 WHERE ID = 100"));
         m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'ANA' WHERE ID = 110"));      // letter case
+        // Its bytes read as Latin-1 are the old text: still another text.
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'ã' WHERE ID = 50"));
         m_conn->executeDirect(QStringLiteral("UPDATE R SET VR = 1.5000001 WHERE ID = 120"));
         m_conn->executeDirect(QStringLiteral("UPDATE R SET DT = '2024-03-05 14:30:01' WHERE ID = 130"));
         m_conn->executeDirect(QStringLiteral("UPDATE R SET DT = '2024-03-05 14:30:00.000' WHERE ID = 140"));   // same instant
@@ -282,12 +286,13 @@ private slots:
         QCOMPARE(depois, fresca());
         QCOMPARE(depois.size(), 291);
         const QList<qlonglong> iguais = compartilhadas(depois, antes);
-        for (const qlonglong lida : {15, 70, 100, 110, 120, 130})
+        for (const qlonglong lida : {15, 50, 70, 100, 110, 120, 130})
             QVERIFY2(!iguais.contains(lida), qPrintable(QString::number(lida)));
         // Every other row is shared (140 is the same instant written otherwise),
         // but for the one after the removed block, found a row late.
-        QVERIFY2(iguais.size() >= 291 - 7, qPrintable(QString::number(iguais.size())));
-        QVERIFY(iguais.contains(140) && iguais.contains(310) && iguais.contains(3000));
+        QVERIFY2(iguais.size() >= 291 - 8, qPrintable(QString::number(iguais.size())));
+        QVERIFY(iguais.contains(60) && iguais.contains(140) && iguais.contains(310) && iguais.contains(3000));
+        QCOMPARE(depois.at(5).at(1), QVariant(QStringLiteral("ã")));
 
         // More gone at once than the walk looks ahead: still the same result.
         m_conn->executeDirect(QStringLiteral("DELETE FROM R WHERE ID BETWEEN 300 AND 1500"));
