@@ -316,9 +316,11 @@ bool sameCell(sqlite3_stmt* stmt, const CellReader& reader, const QVariant& old)
 // The rows of the previous open, walked along with the new ones: a row the
 // statement returns again unchanged is shared with the previous result
 // (nothing is made, and the board on screen, which holds those rows, costs
-// no second copy). A row changed in place, one added and one removed are
-// each found at once by the rows next to the walk; after two new rows in a
-// row it looks a window ahead, and when most rows have changed it stops.
+// no second copy). After r new rows in a row, the next row is looked for
+// where they would end had they changed in place, then where they would
+// end had they been added, then a window ahead; when most rows have
+// changed the walk stops looking. A new row still takes, cell by cell, the
+// values it shares with the previous row at its place.
 class PreviousRows {
 public:
     PreviousRows(const QList<QVariantList>* rows, const std::vector<CellReader>& readers)
@@ -326,27 +328,35 @@ public:
     {
     }
 
-    // The previous row equal to the statement's current one; null when none.
+    // The previous row equal to the statement's current one; null when none
+    // (then like() is the previous row at its place, if any).
     const QVariantList* match(sqlite3_stmt* stmt)
     {
-        if (!m_rows || m_off)
+        m_like = nullptr;
+        if (!m_rows)
             return nullptr;
-        // After a new row: the row it replaced is behind (changed in place),
-        // or still ahead (it was added).
-        const qsizetype first[] = {m_afterMiss ? m_next + 1 : m_next, m_afterMiss ? m_next : m_next + 1};
-        for (const qsizetype at : first)
-            if (const QVariantList* old = sameAt(stmt, at))
+        if (!m_off) {
+            const qsizetype inPlace = m_next + m_run;
+            if (const QVariantList* old = sameAt(stmt, inPlace))
                 return old;
-        if (m_afterMiss)
-            for (qsizetype at = m_next + 2; at < m_next + kWindow; ++at)
-                if (const QVariantList* old = sameAt(stmt, at))
-                    return old;
-        m_afterMiss = true;
-        // Judged over the rows seen so far: mostly changed, stop looking.
-        if (++m_missed >= kWindow && m_missed > m_found)
-            m_off = true;
+            if (const QVariantList* old = sameAt(stmt, m_run > 0 ? m_next : m_next + 1))
+                return old;
+            if (m_run > 0)
+                for (qsizetype at = m_next + 1; at < m_next + kWindow; ++at)
+                    if (at != inPlace)
+                        if (const QVariantList* old = sameAt(stmt, at))
+                            return old;
+            // Judged over the rows seen so far: mostly changed, stop looking.
+            if (++m_missed >= kWindow && m_missed > m_found)
+                m_off = true;
+        }
+        const qsizetype at = m_next + m_run++;
+        if (at < m_rows->size() && m_rows->at(at).size() == qsizetype(m_readers.size()))
+            m_like = &m_rows->at(at);
         return nullptr;
     }
+
+    const QVariantList* like() const { return m_like; }
 
 private:
     const QVariantList* sameAt(sqlite3_stmt* stmt, qsizetype at)
@@ -354,7 +364,7 @@ private:
         if (at >= m_rows->size() || !sameRow(stmt, m_rows->at(at)))
             return nullptr;
         m_next = at + 1;
-        m_afterMiss = false;
+        m_run = 0;
         ++m_found;
         return &m_rows->at(at);
     }
@@ -372,8 +382,9 @@ private:
     static constexpr qsizetype kWindow = 64;
     const QList<QVariantList>* m_rows;
     const std::vector<CellReader>& m_readers;
-    qsizetype m_next = 0;
-    bool m_afterMiss = false;
+    const QVariantList* m_like = nullptr;
+    qsizetype m_next = 0;   // previous row the walk expects next
+    qsizetype m_run = 0;    // new rows since the last one found
     int m_found = 0, m_missed = 0;
     bool m_off = false;
 };
@@ -463,11 +474,17 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
             rows.append(*same);
             continue;
         }
-        // The row made at its width, each cell moved into its place.
+        // The row made at its width, each cell moved into its place; a value
+        // the previous row at this place already holds is shared.
         QVariantList row(width);
         QVariant* cells = row.data();
-        for (qsizetype k = 0; k < width; ++k)
-            cells[k] = fromRows[k] ? sqliteUntypedCell(stmt, readers[k]) : sqliteCell(stmt, readers[k], stamps);
+        const QVariantList* like = previous.like();
+        for (qsizetype k = 0; k < width; ++k) {
+            if (like && sameCell(stmt, readers[k], like->at(k)))
+                cells[k] = like->at(k);
+            else
+                cells[k] = fromRows[k] ? sqliteUntypedCell(stmt, readers[k]) : sqliteCell(stmt, readers[k], stamps);
+        }
         rows.emplace_back(std::move(row));
     }
     if (rc != SQLITE_DONE)

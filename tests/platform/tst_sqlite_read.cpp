@@ -294,6 +294,20 @@ private slots:
         QVERIFY(iguais.contains(60) && iguais.contains(140) && iguais.contains(310) && iguais.contains(3000));
         QCOMPARE(depois.at(5).at(1), QVariant(QStringLiteral("ã")));
 
+        // A row read anew still shares the texts it did not change.
+        const auto texto = [](const QVariant& v) { return static_cast<const QString*>(v.constData())->constData(); };
+        QCOMPARE(depois.at(10).at(0), QVariant(qlonglong(100)));
+        QCOMPARE(texto(depois.at(10).at(1)), texto(antes.at(9).at(1)));
+
+        // Every row changed: the same result, and the texts shared cell by cell.
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET QT = QT + 1"));
+        q.close();
+        q.open();
+        const QList<QVariantList> tudoMudou = q.packet().rows();
+        QCOMPARE(tudoMudou, fresca());
+        QVERIFY(compartilhadas(tudoMudou, depois).isEmpty());
+        QCOMPARE(texto(tudoMudou.last().at(1)), texto(depois.last().at(1)));
+
         // More gone at once than the walk looks ahead: still the same result.
         m_conn->executeDirect(QStringLiteral("DELETE FROM R WHERE ID BETWEEN 300 AND 1500"));
         q.close();
