@@ -1,26 +1,32 @@
-// Board load cost: the data service's GetCarregaGrid plus loading its packet
-// into an in-memory table (b), against the same statement run on the same
-// file through the bare sqlite3 C API reading every column of every row (a).
-// Both run side by side in one process at 100, 1,000 and 10,000 open orders;
-// each figure is the median of several runs. (b) is checked once per size to
-// deliver what the screen needs. Prints b/a per size, the growth
-// of b from 1,000 to 10,000 rows (time ratio / 10; 1.0 is linear) and the
-// peak resident memory.
+// The board on the screen, side by side in one run:
+//  - the refresh tick (Timer1Timer: data service, board table, grid model and
+//    the grid's repaint) against the same statement through the bare sqlite3
+//    API, prepared once, every column of every row read (the honest limit),
+//    at 1,000, 10,000 and 50,000 open orders, with the board unchanged
+//    between ticks, with 5 % of its orders changed and with all of them
+//    changed (the data service takes unchanged rows from its last result);
+//  - mark all and unmark all (the marking column's title click, repaint
+//    included) at 10,000 orders, with and without a region filter, against
+//    a refresh of the same board;
+//  - memory per open order: the peak resident memory of a process that
+//    shows the screen and refreshes it, the same three ways, less that of
+//    one showing an empty board (each figure from a process of its own).
+// Every time is the median of several runs; the runs of each pair alternate.
 #include "BenchSupport.h"
+#include "client/frame/TfrmControleSaidaEnt.h"
 #include "db/BoardGenerator.h"
 #include "db/DemoDatabase.h"
-#include "platform/DataPacket.h"
-#include "platform/MemTable.h"
 #include "server/BoardStatements.h"
 #include "server/Srv_trk04510.h"
+#include "tests/support/ScreenFixture.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -29,178 +35,336 @@ namespace {
 
 const char* const kFilial = "0001";
 const char* const kLoja = "01";
+// Three of the generator's ten neighbourhoods.
+const QString kFiltroRegiao = QStringLiteral("CDREGIAOMUNI = '0001'");
 
-long peakRssKiB()
+[[noreturn]] void die(const char* what, const QString& detail)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;   // KiB on Linux
-}
-
-[[noreturn]] void die(const char* what, const char* detail)
-{
-    std::fprintf(stderr, "bench_board: %s: %s\n", what, detail);
+    std::fprintf(stderr, "bench_board: %s: %s\n", what, qPrintable(detail));
     std::exit(1);
 }
 
-// (a) Prepare, bind, step every row and read every column as the driver
-// would hand it over; returns the row count. The checksum keeps the reads.
-int runRaw(sqlite3* db, unsigned long long& checksum)
+// The high-water mark of this process's own memory (VmHWM): unlike
+// getrusage's, it does not inherit the parent's across fork and exec.
+long peakRssKiB()
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, BoardStatements::kCarregaGridSqlite, -1, &stmt, nullptr) != SQLITE_OK)
-        die("prepare", sqlite3_errmsg(db));
-    sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, ":P_CDLOJA"), kLoja, -1, SQLITE_STATIC);
-    sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, ":P_CDFILIAL"), kFilial, -1, SQLITE_STATIC);
-    int rows = 0;
-    const int columns = sqlite3_column_count(stmt);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: checksum += static_cast<unsigned long long>(sqlite3_column_int64(stmt, c)); break;
-            case SQLITE_FLOAT: checksum += static_cast<unsigned long long>(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_NULL: ++checksum; break;
-            default: {
-                const unsigned char* text = sqlite3_column_text(stmt, c);
-                const int bytes = sqlite3_column_bytes(stmt, c);
-                checksum += static_cast<unsigned long long>(bytes) + (bytes ? text[0] : 0);
-            }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        die("memory", status.errorString());
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    die("memory", QStringLiteral("no VmHWM"));
+}
+
+// The board statement through the bare sqlite3 API: prepared once, then per
+// run bound, stepped to the end and every column read as the driver would.
+class BareStatement {
+public:
+    explicit BareStatement(const QString& file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            die("open", QString::fromUtf8(sqlite3_errmsg(m_db)));
+        if (sqlite3_prepare_v2(m_db, BoardStatements::kCarregaGridSqlite, -1, &m_stmt, nullptr) != SQLITE_OK)
+            die("prepare", QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    ~BareStatement()
+    {
+        sqlite3_finalize(m_stmt);
+        sqlite3_close(m_db);
+    }
+    BareStatement(const BareStatement&) = delete;
+    BareStatement& operator=(const BareStatement&) = delete;
+
+    int run()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_bind_text(m_stmt, sqlite3_bind_parameter_index(m_stmt, ":P_CDLOJA"), kLoja, -1, SQLITE_STATIC);
+        sqlite3_bind_text(m_stmt, sqlite3_bind_parameter_index(m_stmt, ":P_CDFILIAL"), kFilial, -1, SQLITE_STATIC);
+        int rows = 0;
+        const int columns = sqlite3_column_count(m_stmt);
+        int rc;
+        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(m_stmt, c)) {
+                case SQLITE_INTEGER: m_checksum += static_cast<unsigned long long>(sqlite3_column_int64(m_stmt, c)); break;
+                case SQLITE_FLOAT: m_checksum += static_cast<unsigned long long>(sqlite3_column_double(m_stmt, c)); break;
+                case SQLITE_NULL: ++m_checksum; break;
+                default: {
+                    const unsigned char* text = sqlite3_column_text(m_stmt, c);
+                    const int bytes = sqlite3_column_bytes(m_stmt, c);
+                    m_checksum += static_cast<unsigned long long>(bytes) + (bytes ? text[0] : 0);
+                }
+                }
             }
         }
+        if (rc != SQLITE_DONE)
+            die("step", QString::fromUtf8(sqlite3_errmsg(m_db)));
+        return rows;
     }
-    if (rc != SQLITE_DONE)
-        die("step", sqlite3_errmsg(db));
-    sqlite3_finalize(stmt);
-    return rows;
-}
+    unsigned long long checksum() const { return m_checksum; }
 
-// (b) The exported function and the screen's load of its packet.
-int runService(void (*check)(const platform::MemTable&) = nullptr)
-{
-    QVariant result;
-    const int status = Srv_trk04510::GetCarregaGrid(QString::fromLatin1(kFilial), QString::fromLatin1(kLoja), result);
-    if (status != 0 || result.typeId() == QMetaType::QString)
-        die("GetCarregaGrid", qPrintable(result.toString()));
-    platform::MemTable table;
-    table.setData(result);
-    if (check)
-        check(table);
-    return table.recordCount();
-}
-
-// What the screen needs of (b), checked once per size outside the timing:
-// the 26 board columns, every row filled, departure times as date-times.
-void checkBoard(const platform::MemTable& table)
-{
-    if (table.fieldCount() != 26)
-        die("board columns", qPrintable(QString::number(table.fieldCount())));
-    const int order = table.fieldIndex(QStringLiteral("DSCOMANDA"));
-    const int departure = table.fieldIndex(QStringLiteral("DTSAIDAVENDA"));
-    int dated = 0;
-    for (int r = 0; r < table.recordCount(); ++r) {
-        const int row = table.visibleRowIndex(r);
-        if (table.rowValue(row, order).typeId() != QMetaType::QString)
-            die("board row", "order label missing");
-        const QVariant v = table.rowValue(row, departure);
-        if (v.isValid() && v.typeId() != QMetaType::QDateTime)
-            die("departure time", v.typeName());
-        dated += v.isValid();
-    }
-    if (table.recordCount() > 1 && dated == 0)
-        die("departure time", "no order on its way");
-}
-
-struct Figures {
-    int rows = 0;
-    double raw = 0, service = 0;
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    unsigned long long m_checksum = 0;
 };
 
-Figures measure(const QString& folder, int orders, int repetitions)
+// What changes between two ticks, outside the timing: a share of the orders
+// (another one each round) gets a new departure time.
+class BoardChanges {
+public:
+    BoardChanges(const QString& file, int percent) : m_percent(percent)
+    {
+        if (percent > 0 && sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            die("open for changes", QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    ~BoardChanges() { sqlite3_close(m_db); }
+    BoardChanges(const BoardChanges&) = delete;
+    BoardChanges& operator=(const BoardChanges&) = delete;
+
+    void apply()
+    {
+        if (m_percent <= 0)
+            return;
+        ++m_round;
+        const QByteArray sql = QStringLiteral("UPDATE VENDA SET DTSAIDAVENDA = '2025-03-14 19:%1:%2' "
+                                              "WHERE (rowid + %3) % 100 < %4")
+                                   .arg(m_round / 60 % 60, 2, 10, QChar(u'0'))
+                                   .arg(m_round % 60, 2, 10, QChar(u'0'))
+                                   .arg(m_round * 37)
+                                   .arg(m_percent)
+                                   .toUtf8();
+        char* error = nullptr;
+        if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
+            die("changes", QString::fromUtf8(error ? error : "?"));
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    int m_percent = 0;
+    int m_round = 0;
+};
+
+// The screen on a copy of a generated board, shown (its show event loads the board).
+class ShownScreen {
+public:
+    explicit ShownScreen(const QString& boardFile)
+    {
+        if (!QFile::remove(m_fixture.caminhoBanco()) || !QFile::copy(boardFile, m_fixture.caminhoBanco()))
+            die("copy", boardFile);
+        m_screen = m_fixture.criaEMostraTela();
+    }
+    TfrmControleSaidaEnt& screen() { return *m_screen; }
+    QString file() const { return m_fixture.caminhoBanco(); }
+
+    // What the operator waits for: the tick and the grid painted after it.
+    void tick()
+    {
+        m_screen->Timer1Timer();
+        QCoreApplication::processEvents();
+    }
+    void clickMarkingTitle()
+    {
+        m_screen->dbgControlEntregaTitleClick(0);
+        QCoreApplication::processEvents();
+    }
+    void filterRegion(bool on)
+    {
+        m_screen->cdsConfigComanda->setFilter(on ? kFiltroRegiao : QString());
+        m_screen->cdsConfigComanda->setFiltered(on);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    ScreenFixture m_fixture;
+    TfrmControleSaidaEnt* m_screen = nullptr;
+};
+
+QString generatedBoard(const QString& folder, int orders)
 {
     const QString file = QStringLiteral("%1/board-%2.db").arg(folder).arg(orders);
     DemoDb::createSchemaDatabase(file);
-    DemoDb::generateOpenOrders(file, orders, QString::fromLatin1(kFilial), QString::fromLatin1(kLoja));
+    if (orders > 0)
+        DemoDb::generateOpenOrders(file, orders, QString::fromLatin1(kFilial), QString::fromLatin1(kLoja));
+    return file;
+}
 
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        die("open", sqlite3_errmsg(raw));
+template <typename F>
+double timed(F&& work)
+{
+    const auto start = Clock::now();
+    work();
+    return msSince(start);
+}
 
-    qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1").arg(file).toUtf8());
-    rdmControlEntradaSaida = new TrdmControlEntradaSaida;
-    rdmControlEntradaSaida->adcControlEntradaSaida.open();
+struct Tick {
+    double bare = 0, service = 0, screen = 0;
+};
 
-    unsigned long long checksum = 0;
-    Figures f;
-    // One warm-up of each: page cache, statement preparation, first-open hooks.
-    const int rawRows = runRaw(raw, checksum);
-    f.rows = runService(checkBoard);
-    if (rawRows != orders || f.rows != orders)
-        die("row count", qPrintable(QStringLiteral("%1 pedidos, sqlite3 %2, serviço %3").arg(orders).arg(rawRows).arg(f.rows)));
+QVariant boardPacket()
+{
+    QVariant packet;
+    if (Srv_trk04510::GetCarregaGrid(QString::fromLatin1(kFilial), QString::fromLatin1(kLoja), packet) != 0)
+        die("GetCarregaGrid", packet.toString());
+    return packet;
+}
 
-    std::vector<double> a, b;
+Tick measureTick(const QString& board, int orders, int changedPercent, int repetitions)
+{
+    ShownScreen s(board);
+    BareStatement bare(s.file());
+    BoardChanges changes(s.file(), changedPercent);
+    if (s.screen().cdsConfigComanda->recordCount() != orders || bare.run() != orders)
+        die("row count", QStringLiteral("%1 expected").arg(orders));
+    // The board table takes the service's rows without a copy.
+    QVariant packet = boardPacket();
+    s.screen().cdsConfigComanda->setData(packet);
+    if (!s.screen().cdsConfigComanda->sharesRowsOf(platform::DataPacket::fromVariant(packet)))
+        die("board load", QStringLiteral("the rows were copied"));
+    packet = {};
+    s.tick();   // warm-up of both
+    // The service's part of a tick ends when the board table starts taking
+    // its packet (the table announces the reset of its rows).
+    Clock::time_point taking;
+    QObject::connect(s.screen().cdsConfigComanda, &platform::MemTable::aboutToReset,
+                     [&taking] { taking = Clock::now(); });
+    std::vector<double> a, service, b;
     for (int i = 0; i < repetitions; ++i) {
-        auto start = Clock::now();
-        runRaw(raw, checksum);
-        a.push_back(msSince(start));
-        start = Clock::now();
-        runService();
+        changes.apply();
+        a.push_back(timed([&] { bare.run(); }));
+        const auto start = Clock::now();
+        s.tick();
         b.push_back(msSince(start));
+        service.push_back(std::chrono::duration<double, std::milli>(taking - start).count());
     }
-    f.raw = median(a);
-    f.service = median(b);
-
-    delete rdmControlEntradaSaida;
-    rdmControlEntradaSaida = nullptr;
-    sqlite3_close(raw);
-    if (checksum == 0)
+    if (bare.checksum() == 0)
         std::puts("");   // never: keeps the reads observable
-    return f;
+    return {median(a), median(service), median(b)};
+}
+
+struct Marking {
+    int shown = 0;
+    double refresh = 0, mark = 0, unmark = 0;
+};
+
+Marking measureMarking(const QString& board, bool filtered, int repetitions)
+{
+    ShownScreen s(board);
+    s.filterRegion(filtered);
+    TfrmControleSaidaEnt& t = s.screen();
+    std::vector<double> refresh, mark, unmark;
+    for (int i = 0; i < repetitions; ++i) {
+        refresh.push_back(timed([&] { s.tick(); }));
+        mark.push_back(timed([&] { s.clickMarkingTitle(); }));
+        if (t.QtdMarcados != t.cdsConfigComanda->recordCount())
+            die("mark all", QString::number(t.QtdMarcados));
+        unmark.push_back(timed([&] { s.clickMarkingTitle(); }));
+        if (t.QtdMarcados != 0)
+            die("unmark all", QString::number(t.QtdMarcados));
+    }
+    return {t.cdsConfigComanda->recordCount(), median(refresh), median(mark), median(unmark)};
+}
+
+// Child process: show the screen on the board, refresh it a few times,
+// print the peak resident memory in KiB.
+int memoryChild(const QString& board, int changedPercent)
+{
+    ShownScreen s(board);
+    BoardChanges changes(s.file(), changedPercent);
+    for (int i = 0; i < 3; ++i) {
+        changes.apply();
+        s.tick();
+    }
+    std::printf("%ld\n", peakRssKiB());
+    return 0;
+}
+
+long childPeakKiB(const QString& self, const QString& board, int changedPercent)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, {QStringLiteral("--memory"), board, QString::number(changedPercent)});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        die("memory child", board);
+    bool ok = false;
+    const long kib = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLong(&ok);
+    if (!ok)
+        die("memory child output", board);
+    return kib;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        die("temporary folder", qPrintable(folder.errorString()));
-
-    struct Size { int orders, repetitions; };
-    const Size sizes[] = {{100, 15}, {1000, 11}, {10000, 7}};
-
-    std::printf("%8s %12s %12s %8s %14s\n", "rows", "a sqlite3 ms", "b service ms", "b/a", "peak RSS MiB");
-    double a1000 = 0, a10000 = 0, b1000 = 0, b10000 = 0, ratio10000 = 0;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
     try {
-        for (const Size& s : sizes) {
-            const Figures f = measure(folder.path(), s.orders, s.repetitions);
-            const double ratio = f.service / f.raw;
-            std::printf("%8d %12.3f %12.3f %8.2f %14.1f\n", f.rows, f.raw, f.service, ratio, peakRssKiB() / 1024.0);
-            std::fflush(stdout);
-            if (s.orders == 1000) {
-                a1000 = f.raw;
-                b1000 = f.service;
-            }
-            if (s.orders == 10000) {
-                a10000 = f.raw;
-                b10000 = f.service;
-                ratio10000 = ratio;
+        if (args.size() == 4 && args.at(1) == u"--memory")
+            return memoryChild(args.at(2), args.at(3).toInt());
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            die("temporary folder", folder.errorString());
+        struct Size { int orders, repetitions; };
+        const Size sizes[] = {{1000, 11}, {10000, 7}, {50000, 5}};
+        QList<QString> boards;
+        for (const Size& s : sizes)
+            boards << generatedBoard(folder.path(), s.orders);
+
+        const int changes[] = {0, 5, 100};
+        std::printf("refresh tick: screen (service + table + model + grid) against the bare statement;\n"
+                    "service: the tick's part until the board table takes the packet;\n"
+                    "changed: orders changed in the database before each tick\n");
+        std::printf("%8s %8s %10s %12s %10s %13s %10s\n", "orders", "changed", "bare ms", "service ms", "tick ms",
+                    "service/bare", "tick/bare");
+        Tick ticks[3][3];
+        for (int i = 0; i < 3; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                const Tick t = measureTick(boards.at(i), sizes[i].orders, changes[c], sizes[i].repetitions);
+                ticks[i][c] = t;
+                std::printf("%8d %7d%% %10.2f %12.2f %10.2f %13.2f %10.2f\n", sizes[i].orders, changes[c], t.bare,
+                            t.service, t.screen, t.service / t.bare, t.screen / t.bare);
+                std::fflush(stdout);
             }
         }
+        // Per order, 50,000 against 10,000: 1.00 is linear.
+        std::printf("growth per order 10,000 -> 50,000 (1.00 = linear):");
+        for (int c = 0; c < 3; ++c)
+            std::printf(" %d%% changed: tick %.2f, bare %.2f;", changes[c],
+                        (ticks[2][c].screen / 50000) / (ticks[1][c].screen / 10000),
+                        (ticks[2][c].bare / 50000) / (ticks[1][c].bare / 10000));
+        std::printf("\n\n");
+
+        std::printf("mark all / unmark all at 10,000 orders, against a refresh of the same board\n");
+        std::printf("%10s %6s %11s %9s %11s %10s %12s\n", "filter", "shown", "refresh ms", "mark ms", "unmark ms",
+                    "mark/ref", "unmark/ref");
+        for (const bool filtered : {false, true}) {
+            const Marking m = measureMarking(boards.at(1), filtered, 5);
+            std::printf("%10s %6d %11.2f %9.2f %11.2f %10.2f %12.2f\n", filtered ? "region" : "none", m.shown, m.refresh,
+                        m.mark, m.unmark, m.mark / m.refresh, m.unmark / m.refresh);
+            std::fflush(stdout);
+        }
+
+        std::printf("\nmemory: peak RSS of the shown screen after three refreshes, less the empty board's,\n"
+                    "in bytes per order, by the orders changed before each refresh\n");
+        const long empty = childPeakKiB(args.at(0), generatedBoard(folder.path(), 0), 0);
+        std::printf("empty board: %.1f MiB\n", empty / 1024.0);
+        std::printf("%8s %12s %12s %12s\n", "orders", "0% changed", "5% changed", "100% changed");
+        for (int i = 0; i < 3; ++i) {
+            std::printf("%8d", sizes[i].orders);
+            for (const int c : changes) {
+                const long peak = childPeakKiB(args.at(0), boards.at(i), c);
+                std::printf(" %12.0f", (peak - empty) * 1024.0 / sizes[i].orders);
+                std::fflush(stdout);
+            }
+            std::printf("\n");
+        }
     } catch (const std::exception& e) {
-        die("failure", e.what());
+        die("failure", QString::fromUtf8(e.what()));
     }
-    const double growth = (b10000 / b1000) / 10.0;
-    const double growthRaw = (a10000 / a1000) / 10.0;
-    std::printf("growth of b from 1,000 to 10,000 rows: %.2f (1.00 = linear)\n", growth);
-    // The bare statement's own growth in the same run: its ORDER BY is n log n,
-    // and the machine moves both figures alike. What the service adds must not
-    // grow faster than the statement does.
-    std::printf("growth of a from 1,000 to 10,000 rows: %.2f (reference)\n", growthRaw);
-    std::printf("goal b/a <= 1.5 at 10,000 rows: %s; b grows no faster than a (5%% noise allowed): %s\n",
-                ratio10000 <= 1.5 ? "met" : "NOT met", growth <= std::max(1.0, growthRaw) * 1.05 ? "met" : "NOT met");
-    std::printf("peak RSS: %.1f MiB\n", peakRssKiB() / 1024.0);
     return 0;
 }

@@ -1,8 +1,9 @@
-// Marking every row the board shows under a region filter, against reloading
-// the same board: both on one in-memory table of 10,000 orders in one run.
-// Marking edits a field the filter does not read, so it should cost about
-// as much as a reload, not grow with the square of the rows. Prints the
-// median of several runs of each and mark/reload, unmark/reload.
+// Marking every row the board shows under a region filter, on the in-memory
+// table alone, at 10,000 and at 40,000 orders in one run. Marking edits a
+// field the filter does not read, so its cost per row must stay flat, not
+// grow with the rows. Since a reload shares the packet's rows it costs next
+// to nothing and is no yardstick; the screen's own comparison with a refresh
+// is bench_board's. Prints the medians and the growth per row.
 #include "BenchSupport.h"
 #include "platform/DataPacket.h"
 #include "platform/MemTable.h"
@@ -41,33 +42,39 @@ void markVisible(platform::MemTable& t, const QString& mark)
     }
 }
 
-} // namespace
+struct Figures {
+    int shown = 0;
+    double mark = 0, unmark = 0;
+};
 
-int main()
+Figures measure(int orders)
 {
-    const int orders = 10000;
     const platform::DataPacket packet = board(orders);
     platform::MemTable t(QStringLiteral("cdsConfigComanda"));
     t.setDeclaredFields(packet.fields());
     t.setFilter(QStringLiteral("NMREGIAO = 'NORTE'"));
     t.setFiltered(true);
-    t.loadPacket(packet);
-
-    std::vector<double> reload, mark, unmark;
+    std::vector<double> mark, unmark;
     for (int run = 0; run < 5; ++run) {
-        auto start = Clock::now();
         t.loadPacket(packet);
-        reload.push_back(msSince(start));
-        start = Clock::now();
+        auto start = Clock::now();
         markVisible(t, QStringLiteral("C"));
         mark.push_back(msSince(start));
         start = Clock::now();
         markVisible(t, QStringLiteral("U"));
         unmark.push_back(msSince(start));
     }
-    const double r = median(reload), m = median(mark), u = median(unmark);
-    std::printf("%d orders, %d shown under the region filter\n", orders, t.recordCount());
-    std::printf("reload %.2f ms, mark all %.2f ms, unmark all %.2f ms\n", r, m, u);
-    std::printf("mark/reload %.1f, unmark/reload %.1f\n", m / r, u / r);
+    return {t.recordCount(), median(mark), median(unmark)};
+}
+
+} // namespace
+
+int main()
+{
+    const Figures small = measure(10000), large = measure(40000);
+    for (const Figures& f : {small, large})
+        std::printf("%6d shown: mark all %.2f ms, unmark all %.2f ms\n", f.shown, f.mark, f.unmark);
+    std::printf("growth per row, 4x the rows (1.00 = linear): mark %.2f, unmark %.2f\n",
+                (large.mark / small.mark) / 4, (large.unmark / small.unmark) / 4);
     return 0;
 }

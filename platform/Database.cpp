@@ -384,6 +384,9 @@ struct Query::Impl {
     bool active = false;
     QList<FieldDef> fields;
     QList<QVariantList> rows;
+    bool reusesRows = false;
+    QList<FieldDef> lastFields;        // kept past close for the next open
+    QList<QVariantList> lastRows;
 };
 
 Query::Query(Connection& connection, const QString& name) : d(std::make_unique<Impl>())
@@ -411,9 +414,22 @@ bool Query::isEmpty() const { return d->rows.isEmpty(); }
 
 void Query::close()
 {
+    if (d->reusesRows && d->active) {
+        d->lastFields = std::move(d->fields);
+        d->lastRows = std::move(d->rows);
+    }
     d->active = false;
     d->fields.clear();
     d->rows.clear();
+}
+
+void Query::setReusesUnchangedRows(bool on)
+{
+    d->reusesRows = on;
+    if (!on) {
+        d->lastFields.clear();
+        d->lastRows.clear();
+    }
 }
 
 namespace {
@@ -507,7 +523,14 @@ void Query::open()
         if (beforeFirstOpen)
             beforeFirstOpen(*this);
     }
-    const QueryRequest request{conn, d->name, d->sql, d->params, d->persistent};
+    // The previous rows serve this open only, and go with it whatever happens.
+    const QList<FieldDef> lastFields = std::exchange(d->lastFields, {});
+    const QList<QVariantList> lastRows = std::exchange(d->lastRows, {});
+    QueryRequest request{conn, d->name, d->sql, d->params, d->persistent};
+    if (d->reusesRows) {
+        request.previousFields = &lastFields;
+        request.previousRows = &lastRows;
+    }
     if (sqlite3* handle = sqliteHandleOf(conn.database())) {
         readSqliteRows(handle, conn.d->statements, request, d->fields, d->rows);
     } else {

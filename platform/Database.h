@@ -113,6 +113,11 @@ public:
     void open();                 // throws EDatabaseError
     void close();
     bool active() const;
+    // For a query opened again and again on tables that change little (the
+    // board, every minute): its last rows outlive close, and the next open
+    // shares each row read again unchanged with them instead of making it
+    // anew (SQLite). They go at the end of that open.
+    void setReusesUnchangedRows(bool on);
 
     // Result of the open query.
     const QList<FieldDef>& fields() const;

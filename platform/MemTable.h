@@ -105,6 +105,18 @@ public:
     // How many times the rows the filter lets through were looked for anew;
     // edits keep that list up to date instead (diagnostics).
     int filterIndexBuilds() const;
+    // Whether the rows are still the packet's own, taken without a copy (diagnostics).
+    bool sharesRowsOf(const DataPacket& packet) const;
+
+    // --- bulk edits -------------------------------------------------------------
+    // Runs edits (moves, edits, posts, filter changes) with the listeners held
+    // back: views hear once, at the end, what changed (one report of the rows
+    // changed, or one reset when rows came or went), and the after-scroll
+    // event runs once when the current row moved. Nested calls report at the
+    // outermost end. An exception from edits still closes the reports, then
+    // goes on to the caller.
+    void bulkEdit(const std::function<void()>& edits);
+    bool inBulkEdit() const;
 
     // --- events ---------------------------------------------------------------
     // Also available as signals for views.
@@ -129,7 +141,7 @@ signals:
     void rowInserted(int visibleRow);
     void aboutToRemoveRow(int visibleRow);
     void rowRemoved(int visibleRow);
-    void rowChanged(int visibleRow);
+    void rowsChanged(int firstVisibleRow, int lastVisibleRow);
 
 private:
     struct Impl;
@@ -147,6 +159,7 @@ private:
     void notifyAboutToRemoveRow(int visibleRow);
     void notifyRowRemoved(int visibleRow);
     void notifyRowChanged(int visibleRow);
+    void releaseHeld();
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(MemTable::LocateOptions)

@@ -16,7 +16,7 @@ void MemTable::edit()
     }
     d->editRow = d->allIndex(d->pos);
     d->buffer = d->rows.at(d->editRow);
-    d->buffer.resize(d->fields().size());
+    d->buffer.resize(d->rowWidth());
     d->state = State::Edit;
 }
 
@@ -24,7 +24,7 @@ void MemTable::append()
 {
     requireActive();
     postPending();
-    d->buffer = QVariantList(d->fields().size());
+    d->buffer = QVariantList(d->rowWidth());
     d->editRow = -1;
     d->state = State::Insert;
     d->bof = d->eof = false;

@@ -70,12 +70,12 @@ bool parseFilter(const QString& text, ParsedFilter& out)
 
 // --- FilterIndex -------------------------------------------------------------
 
-void FilterIndex::build(const QList<QVariantList>& rows, int field, FieldType type, const QString& value)
+void FilterIndex::build(const QList<QVariantList>& rows, int column, FieldType type, const QString& value)
 {
     m_rows.clear();
-    if (field >= 0)
+    if (column >= 0)
         for (int r = 0; r < rows.size(); ++r)
-            if (field < rows.at(r).size() && matches(rows.at(r).at(field), type, value))
+            if (column < rows.at(r).size() && matches(rows.at(r).at(column), type, value))
                 m_rows.append(r);
     m_built = true;
     ++m_builds;
@@ -105,13 +105,16 @@ void FilterIndex::shiftAfter(int all)
 bool MemTable::Impl::passesFilter(const QVariantList& row) const
 {
     const int f = filterFieldIndex;
-    return f >= 0 && f < row.size() && matches(row.at(f), fields().at(f).type, filterValue);
+    if (f < 0)
+        return false;
+    const int c = column(f);
+    return c < row.size() && matches(row.at(c), fields().at(f).type, filterValue);
 }
 
 const FilterIndex& MemTable::Impl::visibleRows() const
 {
     if (!visible.built())
-        visible.build(rows, filterFieldIndex, filterFieldIndex >= 0 ? fields().at(filterFieldIndex).type : FieldType::Text,
+        visible.build(rows, filterFieldIndex >= 0 ? column(filterFieldIndex) : -1, filterFieldIndex >= 0 ? fields().at(filterFieldIndex).type : FieldType::Text,
                       filterValue);
     return visible;
 }

@@ -1,5 +1,7 @@
 #include "MemTableModel.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -29,10 +31,12 @@ MemTableModel::MemTableModel(MemTable* table, QObject* parent) : QAbstractTableM
     connect(table, &MemTable::rowInserted, this, [this] { endInsertRows(); });
     connect(table, &MemTable::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
     connect(table, &MemTable::rowRemoved, this, [this] { endRemoveRows(); });
-    connect(table, &MemTable::rowChanged, this, [this](int visibleRow) {
-        if (visibleRow < 0 || visibleRow >= rowCount() || columnCount() == 0)
+    connect(table, &MemTable::rowsChanged, this, [this](int first, int last) {
+        first = std::max(first, 0);
+        last = std::min(last, rowCount() - 1);
+        if (first > last || columnCount() == 0)
             return;
-        emit dataChanged(index(visibleRow, 0), index(visibleRow, columnCount() - 1));
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
     });
     connect(table, &MemTable::afterScroll, this, [this] {
         if (m_table)

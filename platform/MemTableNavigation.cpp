@@ -132,7 +132,7 @@ bool MemTable::locate(const QStringList& fields, const QVariantList& values, Loc
         const QVariantList& row = d->rows.at(d->allIndex(p));
         bool match = true;
         for (const Key& k : keys) {
-            const QVariant v = k.field < row.size() ? row.at(k.field) : QVariant();
+            const QVariant v = d->cell(row, k.field);
             if (k.type == FieldType::Text || k.type == FieldType::Memo) {
                 if (k.null) {
                     match = isNullValue(v) || v.toString().isEmpty();

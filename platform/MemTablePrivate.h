@@ -19,7 +19,8 @@ public:
     void invalidate() { m_built = false; }
     bool built() const { return m_built; }
     int builds() const { return m_builds; }
-    void build(const QList<QVariantList>& rows, int field, FieldType type, const QString& value);
+    // column: where the filter's field sits in a stored row.
+    void build(const QList<QVariantList>& rows, int column, FieldType type, const QString& value);
     const QList<int>& rows() const { return m_rows; }
     // Visible position of an all-row index; -1 when it is hidden or absent.
     int positionOf(int all) const;
@@ -48,6 +49,11 @@ struct MemTable::Impl {
     bool hasDeclared = false;
     QList<FieldDef> packetFields;
     QList<QVariantList> rows;
+    // Where each field's value sits in a stored row. Rows taken from a packet
+    // whose fields come in another order (or with more fields) keep the
+    // packet's layout; empty: field i is column i.
+    QList<int> columnOf;
+    int storedWidth = 0;              // columns of a stored row while columnOf is set
     bool active = false;
     State state = State::Inactive;
     bool logChanges = true;
@@ -68,10 +74,25 @@ struct MemTable::Impl {
     QVariantList buffer;              // row being edited or inserted
     int editRow = -1;                 // all-row index in Edit state
 
+    // Listeners held back during a bulk edit: what they will hear at its end.
+    struct Held {
+        int depth = 0;
+        bool scroll = false;          // the after-scroll event is due
+        bool reset = false;           // a reset was announced; its report is due
+        int first = -1, last = -1;    // visible rows changed in place
+    } held;
+
     QHash<QString, DisplayTextHook> hooks;   // by upper-case field name
     QList<DisplayTextHook> hookByIndex;
 
     const QList<FieldDef>& fields() const { return hasDeclared ? declared : packetFields; }
+    int column(int field) const { return columnOf.isEmpty() ? field : columnOf.at(field); }
+    int rowWidth() const { return columnOf.isEmpty() ? int(fields().size()) : storedWidth; }
+    QVariant cell(const QVariantList& row, int field) const
+    {
+        const int c = column(field);
+        return c < row.size() ? row.at(c) : QVariant();
+    }
     QList<FieldDef>& fields() { return hasDeclared ? declared : packetFields; }
     int indexOf(const QString& field) const;
     bool filterOn() const { return filtered && hasFilterExpr; }

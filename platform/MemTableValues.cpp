@@ -35,12 +35,11 @@ QVariant MemTable::value(int fieldIndex) const
     if (fieldIndex < 0 || fieldIndex >= fieldCount())
         raise(QStringLiteral("Campo %1 não existe em %2").arg(fieldIndex).arg(d->tableName()));
     if (d->state == State::Edit || d->state == State::Insert)
-        return fieldIndex < d->buffer.size() ? d->buffer.at(fieldIndex) : QVariant();
+        return d->cell(d->buffer, fieldIndex);
     const int all = d->allIndex(d->pos);
     if (all < 0)
         return {};
-    const QVariantList& row = d->rows.at(all);
-    return fieldIndex < row.size() ? row.at(fieldIndex) : QVariant();
+    return d->cell(d->rows.at(all), fieldIndex);
 }
 
 bool MemTable::isNull(const QString& field) const { return isNullValue(value(field)); }
@@ -126,9 +125,9 @@ void MemTable::setValue(const QString& field, const QVariant& value)
     } catch (const EDataSetError& e) {
         raise(QStringLiteral("Campo '%1' de %2: %3").arg(def.name, d->tableName(), e.message()));
     }
-    if (d->buffer.size() < d->fields().size())
-        d->buffer.resize(d->fields().size());
-    d->buffer[f] = stored;
+    if (d->buffer.size() < d->rowWidth())
+        d->buffer.resize(d->rowWidth());
+    d->buffer[d->column(f)] = stored;
 }
 
 QString MemTable::displayText(const QString& field) const { return displayText(requireField(field)); }

@@ -17,6 +17,10 @@ struct QueryRequest {
     const QString& sql;
     const ParamSet& params;
     const QList<FieldDef>& persistent;
+    // The result of the previous open of the same statement, when the query
+    // keeps it: a row read again unchanged is taken from it, not made anew.
+    const QList<FieldDef>* previousFields = nullptr;
+    const QList<QVariantList>* previousRows = nullptr;
 };
 
 // Every column as it comes, or the persistent fields (renamed through

@@ -6,6 +6,7 @@
 #include "SqlParameters.h"
 #include "SqliteStatementCache.h"
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -119,35 +120,63 @@ QVariant sqliteDateTime(const char* text, int bytes, StampCache& cache)
 }
 
 // Texts met again in a column (a store's code, a state, a courier, the
-// neighbourhoods of one town) share one string instead of one each: a few
-// recent values per column, compared by their bytes.
-class RecentTexts {
+// neighbourhoods of a town, the customers' names) share one string instead
+// of one each, found by their bytes. A column whose texts hardly repeat
+// (order numbers, times of sale) stops looking after a while and builds
+// each text directly.
+class SharedTexts {
 public:
     QString take(const char* text, int bytes, FieldType type, int size)
     {
-        for (Slot& slot : m_slots)
-            if (slot.used && slot.bytes.size() == size_t(bytes) && std::memcmp(slot.bytes.data(), text, size_t(bytes)) == 0)
-                return slot.value;
-        QString s = QString::fromUtf8(text, bytes);
-        if (type == FieldType::Text && size > 0 && s.size() > size)
-            s.truncate(size);
-        Slot& slot = m_slots[m_next];
-        m_next = (m_next + 1) % kSlots;
-        slot.used = true;
-        slot.bytes.assign(text, size_t(bytes));
-        slot.value = s;
+        if (m_off)
+            return build(text, bytes, type, size);
+        if (m_index.empty())
+            m_index.assign(kSlots, -1);
+        const size_t hash = qHashBits(text, size_t(bytes));
+        size_t i = hash & (kSlots - 1);
+        for (; m_index[i] >= 0; i = (i + 1) & (kSlots - 1)) {
+            const Entry& e = m_entries[size_t(m_index[i])];
+            if (e.hash == hash && e.bytes.size() == size_t(bytes) && std::memcmp(e.bytes.data(), text, size_t(bytes)) == 0) {
+                ++m_hits;
+                return e.value;
+            }
+        }
+        QString s = build(text, bytes, type, size);
+        if (m_entries.size() < kMaxEntries) {
+            m_index[i] = int(m_entries.size());
+            m_entries.push_back({hash, std::string(text, size_t(bytes)), s});
+        }
+        if (++m_misses >= kTrial && m_hits < m_misses) {
+            m_off = true;
+            m_entries.clear();
+            m_index.clear();
+        }
         return s;
     }
 
 private:
-    static constexpr int kSlots = 4;
-    struct Slot {
-        bool used = false;
+    static QString build(const char* text, int bytes, FieldType type, int size)
+    {
+        QString s = QString::fromUtf8(text, bytes);
+        if (type == FieldType::Text && size > 0 && s.size() > size)
+            s.truncate(size);
+        return s;
+    }
+    // Open addressing over at most kMaxEntries texts: the table stays half empty.
+    static constexpr size_t kSlots = 1024;
+    static constexpr size_t kMaxEntries = kSlots / 2;
+    // Distinct texts seen before a column is judged: a column holding fewer
+    // never stops sharing.
+    static constexpr int kTrial = 256;
+    struct Entry {
+        size_t hash;
         std::string bytes;
         QString value;
     };
-    Slot m_slots[kSlots];
-    int m_next = 0;
+    std::vector<int> m_index;
+    std::vector<Entry> m_entries;
+    int m_hits = 0, m_misses = 0;
+    bool m_off = false;
 };
 
 // How one output field is read: its source column and stored form.
@@ -155,8 +184,38 @@ struct CellReader {
     int column = 0;
     FieldType type = FieldType::Text;
     int size = 0;
-    RecentTexts texts;
+    SharedTexts texts;
 };
+
+// A cell of a column of no declared type, as it comes (its type is found
+// from all the column's values afterwards); texts shared as above.
+QVariant sqliteUntypedCell(sqlite3_stmt* stmt, CellReader& reader)
+{
+    const int column = reader.column;
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT:
+        return reader.texts.take(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                 sqlite3_column_bytes(stmt, column), FieldType::Memo, 0);
+    default:
+        return sqliteRawValue(stmt, column);
+    }
+}
+
+// Already in the stored form of its field (nothing to convert).
+bool inStoredForm(const QVariant& v, FieldType type)
+{
+    if (!v.isValid())
+        return true;
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo: return v.typeId() == QMetaType::QString;
+    case FieldType::Integer: return v.typeId() == QMetaType::LongLong;
+    case FieldType::Float: return v.typeId() == QMetaType::Double;
+    default: return false;
+    }
+}
 
 // One cell in the stored form of its field; the same result as
 // convertValue(sqliteRawValue(…)) with the common cases taken directly.
@@ -192,6 +251,152 @@ QVariant sqliteCell(sqlite3_stmt* stmt, CellReader& reader, StampCache& stamps)
         break;
     }
     return convertValue(sqliteRawValue(stmt, column), type, reader.size);
+}
+
+// Whether UTF-8 bytes read as old. A text of only ASCII bytes has as many
+// characters as bytes and compares as Latin-1; any other has fewer
+// characters than bytes.
+bool sameText(const QString& old, const char* text, int bytes)
+{
+    if (old.size() > bytes)
+        return false;
+    if (old.size() < bytes)
+        return QAnyStringView::equal(old, QUtf8StringView(text, bytes));
+    for (int i = 0; i < bytes; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return old == QLatin1StringView(text, bytes);
+}
+
+// Whether the cell the statement holds is, in its field's stored form, the
+// value old already holds (only the cases sqliteCell takes directly; any
+// other is made anew).
+bool sameCell(sqlite3_stmt* stmt, const CellReader& reader, const QVariant& old)
+{
+    const int column = reader.column;
+    const FieldType type = reader.type;
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return !old.isValid();
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int bytes = sqlite3_column_bytes(stmt, column);
+        if (type == FieldType::Text || type == FieldType::Memo) {
+            // A text cut to its field's size never equals the whole text: made anew.
+            return old.typeId() == QMetaType::QString && sameText(*static_cast<const QString*>(old.constData()), text, bytes);
+        }
+        if (type == FieldType::DateTime && old.typeId() == QMetaType::QDateTime) {
+            StampFields f;
+            if (!parseStamp(text, bytes, f))
+                return false;
+            const QDateTime& dt = *static_cast<const QDateTime*>(old.constData());
+            return dt.timeSpec() == Qt::LocalTime && dt.date() == QDate(f.year, f.month, f.day)
+                && dt.time() == QTime(f.hour, f.minute, f.second, f.msec);
+        }
+        return false;
+    }
+    case SQLITE_INTEGER: {
+        const qlonglong n = sqlite3_column_int64(stmt, column);
+        if (type == FieldType::Integer)
+            return old.typeId() == QMetaType::LongLong && *static_cast<const qlonglong*>(old.constData()) == n;
+        if (type == FieldType::Float)
+            return old.typeId() == QMetaType::Double && *static_cast<const double*>(old.constData()) == double(n);
+        if (type == FieldType::Boolean)
+            return old.typeId() == QMetaType::Bool && *static_cast<const bool*>(old.constData()) == (n != 0);
+        return false;
+    }
+    case SQLITE_FLOAT:
+        return type == FieldType::Float && old.typeId() == QMetaType::Double
+            && *static_cast<const double*>(old.constData()) == sqlite3_column_double(stmt, column);
+    default:
+        return false;
+    }
+}
+
+// The rows of the previous open, walked along with the new ones: a row the
+// statement returns again unchanged is shared with the previous result
+// (nothing is made, and the board on screen, which holds those rows, costs
+// no second copy). After r new rows in a row, the next row is looked for
+// where they would end had they changed in place, then where they would
+// end had they been added, then a window ahead; when most rows have
+// changed the walk stops looking. A new row still takes, cell by cell, the
+// values it shares with the previous row at its place.
+class PreviousRows {
+public:
+    PreviousRows(const QList<QVariantList>* rows, const std::vector<CellReader>& readers)
+        : m_rows(rows), m_readers(readers)
+    {
+    }
+
+    // The previous row equal to the statement's current one; null when none
+    // (then like() is the previous row at its place, if any).
+    const QVariantList* match(sqlite3_stmt* stmt)
+    {
+        m_like = nullptr;
+        if (!m_rows)
+            return nullptr;
+        if (!m_off) {
+            const qsizetype inPlace = m_next + m_run;
+            if (const QVariantList* old = sameAt(stmt, inPlace))
+                return old;
+            if (const QVariantList* old = sameAt(stmt, m_run > 0 ? m_next : m_next + 1))
+                return old;
+            if (m_run > 0)
+                for (qsizetype at = m_next + 1; at < m_next + kWindow; ++at)
+                    if (at != inPlace)
+                        if (const QVariantList* old = sameAt(stmt, at))
+                            return old;
+            // Judged over the rows seen so far: mostly changed, stop looking.
+            if (++m_missed >= kWindow && m_missed > m_found)
+                m_off = true;
+        }
+        const qsizetype at = m_next + m_run++;
+        if (at < m_rows->size() && m_rows->at(at).size() == qsizetype(m_readers.size()))
+            m_like = &m_rows->at(at);
+        return nullptr;
+    }
+
+    const QVariantList* like() const { return m_like; }
+
+private:
+    const QVariantList* sameAt(sqlite3_stmt* stmt, qsizetype at)
+    {
+        if (at >= m_rows->size() || !sameRow(stmt, m_rows->at(at)))
+            return nullptr;
+        m_next = at + 1;
+        m_run = 0;
+        ++m_found;
+        return &m_rows->at(at);
+    }
+
+    bool sameRow(sqlite3_stmt* stmt, const QVariantList& old) const
+    {
+        if (old.size() != qsizetype(m_readers.size()))
+            return false;
+        for (size_t k = 0; k < m_readers.size(); ++k)
+            if (!sameCell(stmt, m_readers[k], old.at(qsizetype(k))))
+                return false;
+        return true;
+    }
+
+    static constexpr qsizetype kWindow = 64;
+    const QList<QVariantList>* m_rows;
+    const std::vector<CellReader>& m_readers;
+    const QVariantList* m_like = nullptr;
+    qsizetype m_next = 0;   // previous row the walk expects next
+    qsizetype m_run = 0;    // new rows since the last one found
+    int m_found = 0, m_missed = 0;
+    bool m_off = false;
+};
+
+bool sameFields(const QList<FieldDef>& a, const QList<FieldDef>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].size != b[i].size)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -258,16 +463,27 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
         readers[k].type = out[k].type;
         readers[k].size = out[k].size;
     }
+    // Rows of the previous open are taken again only where every cell is read
+    // in its field's form (no column whose type comes from its values).
+    const bool reuse = !anyFromRows && q.previousRows && q.previousFields && sameFields(*q.previousFields, out);
+    PreviousRows previous(reuse ? q.previousRows : nullptr, readers);
     QList<QVariantList> rows;
     StampCache stamps;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
-        QVariantList row;
-        row.reserve(width);
+        if (const QVariantList* same = previous.match(stmt)) {
+            rows.append(*same);
+            continue;
+        }
+        // The row made at its width, each cell moved into its place; a value
+        // the previous row at this place already holds is shared.
+        QVariantList row(width);
+        QVariant* cells = row.data();
+        const QVariantList* like = previous.like();
         for (qsizetype k = 0; k < width; ++k) {
-            if (fromRows[k])
-                row.emplace_back(sqliteRawValue(stmt, source[k]));
+            if (like && sameCell(stmt, readers[k], like->at(k)))
+                cells[k] = like->at(k);
             else
-                row.emplace_back(sqliteCell(stmt, readers[k], stamps));
+                cells[k] = fromRows[k] ? sqliteUntypedCell(stmt, readers[k]) : sqliteCell(stmt, readers[k], stamps);
         }
         rows.emplace_back(std::move(row));
     }
@@ -283,7 +499,8 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
             out[k].type = t.type;
             out[k].size = t.size;
             for (QVariantList& row : rows)
-                row[k] = convertValue(row.at(k), t.type, t.size);
+                if (!inStoredForm(row.at(k), t.type))
+                    row[k] = convertValue(row.at(k), t.type, t.size);
         }
     }
     fieldsOut = std::move(out);

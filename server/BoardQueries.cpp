@@ -93,6 +93,8 @@ void TrdmControlEntradaSaida::Components::setupBoardQueries()
 {
     adqCarregaGrid.setSql(QString::fromLatin1(BoardStatements::kCarregaGridMssql));
     adqCarregaGrid.setPersistentFields(boardFields());
+    // Reloaded every minute: the orders that did not change are not read anew.
+    adqCarregaGrid.setReusesUnchangedRows(true);
 
     adqControlEntradaSaida.setSql(QString::fromLatin1(BoardStatements::kControlEntradaSaida));
     adqControlEntradaSaida.setPersistentFields(operatorFields());

@@ -14,7 +14,9 @@ void BoardCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // pixel row for the line, as the grid's own cells exclude their lines.
     QStyleOptionViewItem celula(option);
     celula.rect.setBottom(option.rect.bottom() - 1);
-    QStyledItemDelegate::paint(painter, celula, index);
+    // The drawing handler fills the whole cell before it writes: the grid's
+    // default drawing under it would never show, so it is not drawn (it was
+    // most of the cost of a repaint).
     dbgControlEntregaDrawColumnCell(painter, celula, index);
     painter->save();
     painter->setPen(ScreenColors::kLinhaDaGrade);

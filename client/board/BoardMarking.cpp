@@ -43,22 +43,25 @@ void TfrmControleSaidaEnt::dbgControlEntregaTitleClick(int column)
     if (!cdsConfigComanda->active())
         return;
 
-    // Both walks go over the rows the filter lets through.
-    cdsConfigComanda->first();
-    if (QtdMarcados <= 0) {
-        while (!cdsConfigComanda->eof()) {
-            poeMarca(*cdsConfigComanda, kMarcado);
-            ++QtdMarcados;
-            cdsConfigComanda->next();
+    // Both walks go over the rows the filter lets through. The grid and the
+    // address labels hear once, at the end, not at every row.
+    cdsConfigComanda->bulkEdit([this] {
+        cdsConfigComanda->first();
+        if (QtdMarcados <= 0) {
+            while (!cdsConfigComanda->eof()) {
+                poeMarca(*cdsConfigComanda, kMarcado);
+                ++QtdMarcados;
+                cdsConfigComanda->next();
+            }
+        } else {
+            while (!cdsConfigComanda->eof()) {
+                if (cdsConfigComanda->asString(kIdCheck) == kMarcado)
+                    poeMarca(*cdsConfigComanda, kDesmarcado);
+                cdsConfigComanda->next();
+            }
+            QtdMarcados = 0;
         }
-    } else {
-        while (!cdsConfigComanda->eof()) {
-            if (cdsConfigComanda->asString(kIdCheck) == kMarcado)
-                poeMarca(*cdsConfigComanda, kDesmarcado);
-            cdsConfigComanda->next();
-        }
-        QtdMarcados = 0;
-    }
-    cdsConfigComanda->first();
+        cdsConfigComanda->first();
+    });
     dbgControlEntrega->viewport()->update();
 }

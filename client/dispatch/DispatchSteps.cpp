@@ -182,15 +182,18 @@ void TfrmControleSaidaEnt::DesmarcaQuadro()
 {
     if (cdsConfigComanda->active()) {
         const QString campo = QStringLiteral("IDCHECK");
-        cdsConfigComanda->first();
-        while (!cdsConfigComanda->eof()) {
-            if (cdsConfigComanda->asString(campo) == QLatin1String("C")) {
-                cdsConfigComanda->edit();
-                cdsConfigComanda->setValue(campo, QStringLiteral("U"));
-                cdsConfigComanda->post();
+        // The grid and the address labels follow once, at the end.
+        cdsConfigComanda->bulkEdit([&] {
+            cdsConfigComanda->first();
+            while (!cdsConfigComanda->eof()) {
+                if (cdsConfigComanda->asString(campo) == QLatin1String("C")) {
+                    cdsConfigComanda->edit();
+                    cdsConfigComanda->setValue(campo, QStringLiteral("U"));
+                    cdsConfigComanda->post();
+                }
+                cdsConfigComanda->next();
             }
-            cdsConfigComanda->next();
-        }
+        });
     }
     QtdMarcados = 0;
     LimpaFiltroEntregadores();

@@ -62,6 +62,8 @@ private slots:
     void declaredFieldsAreKeptAndConverted();
     void declaredFieldMissingFromPacketIsAnError();
     void sameLayoutSharesRows();
+    void fieldsInAnotherOrderShareRows_data();
+    void fieldsInAnotherOrderShareRows();
     void unknownFieldNamesFieldAndTable();
     void restorePosition_data();
     void restorePosition();
@@ -72,6 +74,9 @@ private slots:
     void displayTextHook();
     void modelFollowsTable();
     void modelAnnouncesRowChanges();
+    void bulkEditReportsOnceAtTheEnd();
+    void bulkEditThatMovesRowsIsOneReset();
+    void bulkEditFailureStillClosesTheReports();
 };
 
 void TestMemTable::filterMatchesExactText_data()
@@ -294,6 +299,81 @@ void TestMemTable::sameLayoutSharesRows()
     t.loadPacket(p);
     QCOMPARE(t.recordCount(), 10000);
     QCOMPARE(t.packet().rows().constData(), p.rows().constData());
+}
+
+void TestMemTable::fieldsInAnotherOrderShareRows_data()
+{
+    QTest::addColumn<int>("packetWidth");        // of NMCLIENTE; 0: unknown
+    QTest::addColumn<QString>("name");           // the second row's NMCLIENTE in the packet
+    QTest::addColumn<FieldType>("packetType");   // of NRCLIENTE
+    QTest::addColumn<bool>("shared");
+
+    const QString fits = QStringLiteral("Ana Bea"), tooLong = QStringLiteral("Ana Beatriz");
+    QTest::newRow("same widths") << 7 << fits << FieldType::Integer << true;
+    QTest::newRow("declared wider") << 5 << fits << FieldType::Integer << true;
+    QTest::newRow("unknown width, values fit") << 0 << fits << FieldType::Integer << true;
+    QTest::newRow("unknown width, a value too long") << 0 << tooLong << FieldType::Integer << false;
+    QTest::newRow("packet wider, a value too long") << 40 << tooLong << FieldType::Integer << false;
+    QTest::newRow("other type") << 7 << fits << FieldType::Text << false;
+}
+
+// The board declares its fields in another order than the statement's: the
+// rows are shared and read through the field names; a copy is made only for
+// values that change form (another type, a text too long for its field,
+// which is cut to it).
+void TestMemTable::fieldsInAnotherOrderShareRows()
+{
+    QFETCH(int, packetWidth);
+    QFETCH(QString, name);
+    QFETCH(FieldType, packetType);
+    QFETCH(bool, shared);
+    const auto number = [&](int n) { return packetType == FieldType::Text ? QVariant(QString::number(n)) : QVariant(qlonglong(n)); };
+    const DataPacket p({makeField(QStringLiteral("IDATIVO"), FieldType::Text, 1),
+                        makeField(QStringLiteral("EXTRA"), FieldType::Text, 3),
+                        makeField(QStringLiteral("NRCLIENTE"), packetType, packetType == FieldType::Text ? 5 : 0),
+                        makeField(QStringLiteral("NMCLIENTE"), FieldType::Text, packetWidth)},
+                       {{QStringLiteral("S"), QStringLiteral("x"), number(1), QStringLiteral("Bruno")},
+                        {QStringLiteral("N"), QStringLiteral("y"), number(2), name},
+                        {QStringLiteral("S"), QVariant(), number(3), QVariant()}});
+    MemTable t(QStringLiteral("cdsClientes"));
+    MemTableModel m(&t);
+    t.setDeclaredFields({makeField(QStringLiteral("NMCLIENTE"), FieldType::Text, 7),
+                         makeField(QStringLiteral("NRCLIENTE"), FieldType::Integer),
+                         makeField(QStringLiteral("IDATIVO"), FieldType::Text, 1)});
+    t.loadPacket(p);
+    QCOMPARE(t.sharesRowsOf(p), shared);
+
+    QCOMPARE(t.fieldCount(), 3);
+    QCOMPARE(m.data(m.index(1, 0)).toString(), QStringLiteral("Ana Bea"));
+    QCOMPARE(m.data(m.index(1, 1)).toString(), QStringLiteral("2"));
+    QCOMPARE(t.value(QStringLiteral("NRCLIENTE")), QVariant(qlonglong(1)));
+    QVERIFY(t.isNull(QStringLiteral("NMCLIENTE")) == false);
+    QVERIFY(t.locate(QStringLiteral("NRCLIENTE"), 3));
+    QVERIFY(t.isNull(QStringLiteral("NMCLIENTE")));
+
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+    QCOMPARE(t.recordCount(), 2);
+    t.last();
+    t.edit();
+    t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("Nova"));
+    t.post();
+    t.append();
+    t.setValue(QStringLiteral("NRCLIENTE"), 4);
+    t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("S"));
+    t.post();
+    QCOMPARE(t.recordCount(), 3);
+    QCOMPARE(m.data(m.index(1, 0)).toString(), QStringLiteral("Nova"));
+    QCOMPARE(t.asInteger(QStringLiteral("NRCLIENTE")), 4);
+
+    // The packet the table gives is in its own order; the loaded one is untouched.
+    const DataPacket out = t.packet();
+    QCOMPARE(out.fieldCount(), 3);
+    QCOMPARE(out.rows().size(), 4);
+    QCOMPARE(out.rows().at(2), (QVariantList{QStringLiteral("Nova"), qlonglong(3), QStringLiteral("S")}));
+    QCOMPARE(out.rows().at(3), (QVariantList{QVariant(), qlonglong(4), QStringLiteral("S")}));
+    QCOMPARE(p.rows().size(), 3);
+    QVERIFY(p.rows().at(2).at(3).isNull());
 }
 
 void TestMemTable::unknownFieldNamesFieldAndTable()
@@ -573,6 +653,118 @@ void TestMemTable::modelAnnouncesRowChanges()
     t.emptyDataSet();
     QCOMPARE(reset.size(), 1);
     QCOMPARE(m.rowCount(), 0);
+}
+
+// Marking every row of a board: the view hears one change of the rows
+// edited and the current row's event runs once, after the last edit.
+void TestMemTable::bulkEditReportsOnceAtTheEnd()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    MemTableModel m(&t);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    t.loadPacket(customers());
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+    t.last();
+
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+    QSignalSpy current(&m, &MemTableModel::currentRowChanged);
+    QStringList seenByHook;
+    t.onAfterScroll = [&](MemTable& table) { seenByHook << table.asString(QStringLiteral("NMCLIENTE")); };
+
+    t.bulkEdit([&] {
+        t.bulkEdit([&] {   // nested: reported at the outer end
+            for (t.first(); !t.eof(); t.next()) {
+                t.edit();
+                t.setValue(QStringLiteral("NRCLIENTE"), 100 + t.recNo());
+                t.post();
+            }
+        });
+        QVERIFY(t.inBulkEdit());
+        t.setRecNo(2);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(seenByHook.size(), 0);
+    });
+    QVERIFY(!t.inBulkEdit());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex(), m.index(0, 0));
+    QCOMPARE(changed.first().at(1).toModelIndex(), m.index(2, 2));
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(seenByHook, QStringList{QStringLiteral("X' OR 'A' = 'A")});
+    QCOMPARE(current.size(), 1);
+    QCOMPARE(current.last().at(0).toInt(), 1);
+    QCOMPARE(m.data(m.index(2, 1)).toString(), QStringLiteral("103"));
+
+    // Nothing edited, nothing moved: nothing to tell.
+    t.bulkEdit([] {});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(seenByHook.size(), 1);
+}
+
+// A row that leaves the filter (or comes, or is deleted) in a bulk edit:
+// the view is told of one reset, announced before the first such change.
+void TestMemTable::bulkEditThatMovesRowsIsOneReset()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    MemTableModel m(&t);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    t.loadPacket(customers());
+    t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+    t.setFiltered(true);
+
+    QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&m, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    QList<int> rowsWhenAnnounced;
+    connect(&m, &QAbstractItemModel::modelAboutToBeReset, this, [&] { rowsWhenAnnounced << t.recordCount(); });
+
+    t.bulkEdit([&] {
+        t.first();
+        t.edit();
+        t.setValue(QStringLiteral("NRCLIENTE"), 7);   // stays shown
+        t.post();
+        while (!t.eof()) {                            // every shown row leaves
+            t.edit();
+            t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("N"));
+            t.post();
+        }
+        t.append();
+        t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("Nova"));
+        t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("S"));
+        t.post();
+    });
+    QCOMPARE(rowsWhenAnnounced, QList<int>{3});
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(removed.size(), 0);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("Nova"));
+}
+
+void TestMemTable::bulkEditFailureStillClosesTheReports()
+{
+    MemTable t(QStringLiteral("cdsClientes"));
+    MemTableModel m(&t);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    t.loadPacket(customers());
+    QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+    int hookRuns = 0;
+    t.onAfterScroll = [&](MemTable&) { ++hookRuns; };
+
+    const QString error = errorOf([&] {
+        t.bulkEdit([&] {
+            t.last();
+            t.remove();
+            t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("x"));   // not in edit state
+        });
+    });
+    QCOMPARE(error, QStringLiteral("A tabela cdsClientes não está em edição ou inserção."));
+    QVERIFY(!t.inBulkEdit());
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(m.rowCount(), 5);
+    QCOMPARE(hookRuns, 1);
 }
 
 QTEST_MAIN(TestMemTable)

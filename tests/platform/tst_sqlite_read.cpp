@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -216,6 +217,114 @@ private slots:
         QCOMPARE(q.fields().at(2).type, FieldType::Text);
         QCOMPARE(q.packet().rows().at(0).at(0), QVariant(qlonglong(1)));
         QVERIFY(q.packet().rows().at(0).at(2).isNull());
+    }
+
+    // The board's query reopened every minute: rows read again unchanged are
+    // the previous open's own, every other row is read anew, and the result
+    // is the same as a fresh query's whatever changed in between.
+    void reopenSharesUnchangedRows()
+    {
+        m_conn->executeDirect(QStringLiteral("DROP TABLE IF EXISTS R"));
+        m_conn->executeDirect(QStringLiteral(
+            "CREATE TABLE R (ID INTEGER PRIMARY KEY, NOME VARCHAR(5), QT INTEGER, VR REAL, DT DATETIME)"));
+        m_conn->executeDirect(QStringLiteral("BEGIN"));
+        for (int id = 10; id <= 3000; id += 10)
+            m_conn->executeDirect(QStringLiteral("INSERT INTO R VALUES (%1, 'Ana', %1, 1.5, '2024-03-05 14:30:00')").arg(id));
+        m_conn->executeDirect(QStringLiteral("COMMIT"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = NULL, DT = NULL WHERE ID = 40"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'Ana Beatriz' WHERE ID = 70"));   // cut to 5
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'Ã£' WHERE ID = 50"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'São' WHERE ID = 60"));
+
+        const QString sql = QStringLiteral("SELECT ID, NOME, QT, VR, DT FROM R ORDER BY ID");
+        const QList<FieldDef> campos{makeField(QStringLiteral("ID"), FieldType::Integer),
+                                     makeField(QStringLiteral("NOME"), FieldType::Text, 5),
+                                     makeField(QStringLiteral("QT"), FieldType::Integer),
+                                     makeField(QStringLiteral("VR"), FieldType::Float),
+                                     makeField(QStringLiteral("DT"), FieldType::DateTime)};
+        Query q(*m_conn, QStringLiteral("adqQuadro"));
+        q.setSql(sql);
+        q.setPersistentFields(campos);
+        q.setReusesUnchangedRows(true);
+        q.open();
+        const QList<QVariantList> antes = q.packet().rows();
+        QCOMPARE(antes.size(), 300);
+        QCOMPARE(antes.at(6).at(1), QVariant(QStringLiteral("Ana B")));
+
+        const auto fresca = [&] {
+            Query f(*m_conn, QStringLiteral("adqFresca"));
+            f.setSql(sql);
+            f.setPersistentFields(campos);
+            f.open();
+            return f.packet().rows();
+        };
+        // Rows of the result that are the previous open's own.
+        const auto compartilhadas = [](const QList<QVariantList>& agora, const QList<QVariantList>& anterior) {
+            QSet<const QVariant*> antigas;
+            for (const QVariantList& r : anterior)
+                antigas.insert(r.constData());
+            QList<qlonglong> ids;
+            for (const QVariantList& r : agora)
+                if (antigas.contains(r.constData()))
+                    ids << r.at(0).toLongLong();
+            return ids;
+        };
+
+        // A few changes: each changed row is read anew, the others are shared.
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET QT = 0 WHERE ID = 100"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'ANA' WHERE ID = 110"));      // letter case
+        // Its bytes read as Latin-1 are the old text: still another text.
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'ã' WHERE ID = 50"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET VR = 1.5000001 WHERE ID = 120"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET DT = '2024-03-05 14:30:01' WHERE ID = 130"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET DT = '2024-03-05 14:30:00.000' WHERE ID = 140"));   // same instant
+        m_conn->executeDirect(QStringLiteral("DELETE FROM R WHERE ID BETWEEN 200 AND 290"));   // ten rows go
+        m_conn->executeDirect(QStringLiteral("INSERT INTO R VALUES (15, 'Bia', 15, 2.5, NULL)"));
+        q.close();
+        q.open();
+        const QList<QVariantList> depois = q.packet().rows();
+        QCOMPARE(depois, fresca());
+        QCOMPARE(depois.size(), 291);
+        const QList<qlonglong> iguais = compartilhadas(depois, antes);
+        for (const qlonglong lida : {15, 50, 70, 100, 110, 120, 130})
+            QVERIFY2(!iguais.contains(lida), qPrintable(QString::number(lida)));
+        // Every other row is shared (140 is the same instant written otherwise),
+        // but for the one after the removed block, found a row late.
+        QVERIFY2(iguais.size() >= 291 - 8, qPrintable(QString::number(iguais.size())));
+        QVERIFY(iguais.contains(60) && iguais.contains(140) && iguais.contains(310) && iguais.contains(3000));
+        QCOMPARE(depois.at(5).at(1), QVariant(QStringLiteral("ã")));
+
+        // A row read anew still shares the texts it did not change.
+        const auto texto = [](const QVariant& v) { return static_cast<const QString*>(v.constData())->constData(); };
+        QCOMPARE(depois.at(10).at(0), QVariant(qlonglong(100)));
+        QCOMPARE(texto(depois.at(10).at(1)), texto(antes.at(9).at(1)));
+
+        // Every row changed: the same result, and the texts shared cell by cell.
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET QT = QT + 1"));
+        q.close();
+        q.open();
+        const QList<QVariantList> tudoMudou = q.packet().rows();
+        QCOMPARE(tudoMudou, fresca());
+        QVERIFY(compartilhadas(tudoMudou, depois).isEmpty());
+        QCOMPARE(texto(tudoMudou.last().at(1)), texto(depois.last().at(1)));
+
+        // More gone at once than the walk looks ahead: still the same result.
+        m_conn->executeDirect(QStringLiteral("DELETE FROM R WHERE ID BETWEEN 300 AND 1500"));
+        q.close();
+        q.open();
+        const QList<QVariantList> depoisDoBloco = q.packet().rows();
+        QCOMPARE(depoisDoBloco, fresca());
+        QCOMPARE(depoisDoBloco.size(), 170);
+
+        // A query that does not keep its rows shares nothing.
+        Query sem(*m_conn, QStringLiteral("adqSem"));
+        sem.setSql(sql);
+        sem.setPersistentFields(campos);
+        sem.open();
+        const QList<QVariantList> primeira = sem.packet().rows();
+        sem.close();
+        sem.open();
+        QVERIFY(compartilhadas(sem.packet().rows(), primeira).isEmpty());
     }
 
     // Statements the connection does not run: the text says why; an unset

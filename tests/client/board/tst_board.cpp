@@ -1,6 +1,7 @@
 // The board: loading on show, refresh, buttons, address labels, display rules.
 #include "client/frame/TfrmControleSaidaEnt.h"
 #include "platform/Formats.h"
+#include "server/Srv_trk04510.h"
 #include "tests/client/BoardOrders.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -78,6 +79,15 @@ void TstBoard::quadroComPedidos()
     // And the grid follows the table.
     t->cdsConfigComanda->setRecNo(2);
     QCOMPARE(t->dbgControlEntrega->currentIndex().row(), 1);
+
+    // The board's declared fields take the service's rows as they come: a
+    // refresh copies no row (a declared type or width that no longer matches
+    // the statement's would make every refresh copy the whole board).
+    QVariant pacote;
+    QCOMPARE(Srv_trk04510::GetCarregaGrid(t->CdFilial, t->CdLoja, pacote), 0);
+    t->cdsConfigComanda->setData(pacote);
+    QVERIFY(t->cdsConfigComanda->sharesRowsOf(platform::DataPacket::fromVariant(pacote)));
+    QCOMPARE(t->cdsConfigComanda->asString(QStringLiteral("NMCONSUMIDOR")), QStringLiteral("Cliente 11"));
 }
 
 void TstBoard::atualizacaoMantemLinhaEFiltroELimpaMarcas()

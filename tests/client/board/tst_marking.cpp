@@ -6,6 +6,7 @@
 #include "tests/support/ScreenFixture.h"
 
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 
 using BoardReading::marcas;
@@ -40,6 +41,7 @@ private slots:
     void cleanup();
     void cliqueAlternaLinha();
     void tituloMarcaEDesmarcaLinhasMostradas();
+    void tituloAvisaQuadroUmaVez();
     void tituloDeOutraColuna_data();
     void tituloDeOutraColuna();
 
@@ -106,6 +108,32 @@ void TstMarking::tituloMarcaEDesmarcaLinhasMostradas()
     QCOMPARE(marcas(quadro), (QStringList{"U", "U", "U", "U", "U"}));
     QCOMPARE(t->QtdMarcados, 0);
     QCOMPARE(quadro->recNo(), 1);
+}
+
+// Marking all rows tells the grid and the address labels once, at the end,
+// whatever the number of rows.
+void TstMarking::tituloAvisaQuadroUmaVez()
+{
+    auto* quadro = t->cdsConfigComanda;
+    quadro->setRecNo(4);
+    QSignalSpy rolagens(quadro, &platform::MemTable::afterScroll);
+    QSignalSpy mudancas(t->dtsControlEntrega, &QAbstractItemModel::dataChanged);
+    QSignalSpy recargas(t->dtsControlEntrega, &QAbstractItemModel::modelReset);
+    for (const int esperado : {5, 0}) {
+        rolagens.clear();
+        clicaTitulo(t, 0);
+        QCOMPARE(t->QtdMarcados, esperado);
+        QCOMPARE(rolagens.size(), 1);
+        QCOMPARE(quadro->recNo(), 1);
+        QCOMPARE(t->lblConsumidor->text(), quadro->asString(QStringLiteral("NMCONSUMIDOR")));
+    }
+    // The marks' change reaches the grid as one range of rows per click.
+    int linhasMarcadas = 0;
+    for (const QList<QVariant>& m : std::as_const(mudancas))
+        if (m.at(0).toModelIndex().row() == 0 && m.at(1).toModelIndex().row() == 4)
+            ++linhasMarcadas;
+    QCOMPARE(linhasMarcadas, 2);
+    QCOMPARE(recargas.size(), 0);
 }
 
 void TstMarking::tituloDeOutraColuna_data()
