@@ -3,7 +3,8 @@
 // of departure times [P_DTINICIO, P_DTFIM) on the branch, so the search runs
 // on VENDA's (CDFILIAL, DTSAIDAVENDA) index; the movements of each sale are
 // summed through MOVCAIXA's primary key. Cash is the receipt kind
-// IDTIPORECE '4'; change ('S') is always cash.
+// IDTIPORECE '4'; change ('S') is always cash. Where SQL Server's text does
+// not run, Oracle, SQLite and PostgreSQL have their own beside it.
 
 namespace CourierReportStatements {
 
@@ -57,6 +58,9 @@ SELECT VE.CDVENDEDOR, VD.NMFANVEN, VE.NRENTREGAPEDVND, VE.CDCAIXA, VE.NRSEQVENDA
    AND VE.DTSAIDAVENDA < :P_DTFIM
  ORDER BY VE.CDVENDEDOR, VE.DTSAIDAVENDA, VE.NRSEQVENDA
 )sql";
+
+// PostgreSQL has neither ISNULL nor CONVERT: the SQLite text is its own.
+inline constexpr const char* kViagensPostgres = kViagensSqlite;
 
 // --- adqRelVendedores: the branch's couriers, also those without a trip -----
 // The couriers the departure offers (active operator, the branch or none),

@@ -121,7 +121,8 @@ struct TrdmControlEntradaSaida::Components {
     Adosqlstorage::TADOSqlStorage assRelEntregadores{adqRelEntregadores,
                                                      QString::fromLatin1(CourierReportStatements::kViagensMssql),
                                                      QString::fromLatin1(CourierReportStatements::kViagensOracle),
-                                                     QString::fromLatin1(CourierReportStatements::kViagensSqlite)};
+                                                     QString::fromLatin1(CourierReportStatements::kViagensSqlite),
+                                                     QString::fromLatin1(CourierReportStatements::kViagensPostgres)};
     platform::Query adqRelVendedores{adc, QStringLiteral("adqRelVendedores")};
     platform::Provider dspRelVendedores{adqRelVendedores, QStringLiteral("dspRelVendedores")};
     platform::Query adqUltimoDiaEntrega{adc, QStringLiteral("adqUltimoDiaEntrega")};

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/Database.h"
 #include "platform/MemTable.h"
+#include "tests/support/PostgresTriggers.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,12 +93,18 @@ inline QString textoDe(const QVariant& v)
     return v.toString();
 }
 
+// The test database is the server's (its connection string), not a SQLite file.
+inline bool ehServidor(const QString& banco)
+{
+    return banco.startsWith(QLatin1String("DRIVER="), Qt::CaseInsensitive);
+}
+
 // One value per row of a query on the test database (the SQLite file, or
 // the server's connection string in the PostgreSQL run).
 inline QStringList consulta(const QString& banco, const QString& sql)
 {
     QStringList out;
-    if (banco.startsWith(QLatin1String("DRIVER="), Qt::CaseInsensitive)) {
+    if (ehServidor(banco)) {
         platform::Connection conexao(QStringLiteral("adcConsulta"));
         conexao.setConnectionString(banco);
         conexao.open();
@@ -122,9 +129,18 @@ inline QStringList consulta(const QString& banco, const QString& sql)
 }
 
 // One statement run whole on the test database (a trigger's body holds
-// semicolons of its own); raises when the database refuses it.
+// semicolons of its own); raises when the database refuses it. On the
+// server, a failing trigger in its PostgreSQL form.
 inline void executaUm(const QString& banco, const QString& sql)
 {
+    if (ehServidor(banco)) {
+        platform::Connection conexao(QStringLiteral("adcExecuta"));
+        conexao.setConnectionString(banco);
+        conexao.open();
+        for (const QString& texto : testpg::postgresTrigger(sql))
+            conexao.executeDirect(texto);
+        return;
+    }
     const QString nome = QStringLiteral("executa-entregas");
     QString erro;
     {

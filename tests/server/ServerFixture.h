@@ -5,11 +5,10 @@
 #include "db/DemoDatabase.h"
 #include "db/PostgresSchema.h"
 #include "tests/support/PostgresScratch.h"
+#include "tests/support/PostgresTriggers.h"
 #include "server/Srv_trk04510.h"
 #include "server/SrvComponents.h"
 
-#include <QHash>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -53,9 +52,10 @@ public:
     void exec(const QString& sql)
     {
         QSqlQuery q(rdm().adcControlEntradaSaida.database());
-        const QString text = pg ? postgresTrigger(sql) : sql;
-        if (!q.exec(text))
-            QFAIL(qPrintable(q.lastError().text() + QStringLiteral(" in ") + text));
+        for (const QString& text : pg ? testpg::postgresTrigger(sql) : QStringList{sql}) {
+            if (!q.exec(text))
+                QFAIL(qPrintable(q.lastError().text() + QStringLiteral(" in ") + text));
+        }
     }
 
     // "SQLite" or "PostgreSQL", as the connection's messages name it.
@@ -83,35 +83,6 @@ public:
         if (!q.exec())
             QFAIL(qPrintable(q.lastError().text() + QStringLiteral(" in ") + table));
     }
-
-private:
-    // The SQLite triggers the tests make a statement fail with ("CREATE
-    // TRIGGER n BEFORE UPDATE [OF c] ON t [WHEN …] BEGIN SELECT RAISE(ABORT,
-    // 'text'); END", "DROP TRIGGER IF EXISTS n") in PostgreSQL's form.
-    QString postgresTrigger(const QString& sql)
-    {
-        static const QRegularExpression create(QStringLiteral(
-            R"(^\s*CREATE TRIGGER (\w+) BEFORE UPDATE( OF \w+)? ON (\w+)(?: WHEN (.+?))?\s+BEGIN SELECT RAISE\(ABORT, '([^']*)'\); END\s*$)"),
-            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        static const QRegularExpression drop(QStringLiteral(R"(^\s*DROP TRIGGER IF EXISTS (\w+)\s*$)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        if (const auto m = create.match(sql); m.hasMatch()) {
-            const QString name = m.captured(1), table = m.captured(3);
-            triggerTables.insert(name.toUpper(), table);
-            exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1_F() RETURNS trigger LANGUAGE plpgsql AS "
-                                "$$BEGIN RAISE EXCEPTION '%2'; END$$").arg(name, m.captured(5)));
-            const QString when = m.captured(4).isEmpty() ? QString() : QStringLiteral(" WHEN (%1)").arg(m.captured(4));
-            return QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE%2 ON %3 FOR EACH ROW%4 EXECUTE FUNCTION %1_F()")
-                .arg(name, m.captured(2), table, when);
-        }
-        if (const auto m = drop.match(sql); m.hasMatch()) {
-            const QString table = triggerTables.take(m.captured(1).toUpper());
-            return table.isEmpty() ? QStringLiteral("SELECT 1")
-                                   : QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(m.captured(1), table);
-        }
-        return sql;
-    }
-    QHash<QString, QString> triggerTables;
 
 public:
     QTemporaryDir dir;

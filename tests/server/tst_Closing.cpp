@@ -95,6 +95,8 @@ private slots:
         QStringList got;
         for (int row = 0; row < packet.rowCount(); ++row)
             got << packet.value(row, "NRSEQVENDA").toString();
+        // The statement fixes no order: sale 1's row is looked up.
+        const int first = int(got.indexOf(QStringLiteral("1")));
         QStringList states;
         for (int row = 0; row < packet.rowCount(); ++row)
             states << packet.value(row, "NRSEQVENDA").toString() + ":" + packet.value(row, "IDSTCOMANDA").toString()
@@ -104,8 +106,8 @@ private slots:
         got.sort();
         QCOMPARE(got, sales);
         if (!sales.isEmpty()) {
-            QCOMPARE(packet.value(0, "NMCONSUMIDOR").toString(), QStringLiteral("Ana"));
-            QCOMPARE(packet.value(0, "DSCOMANDAVND").toString(), QStringLiteral("DLV_10"));
+            QCOMPARE(packet.value(first, "NMCONSUMIDOR").toString(), QStringLiteral("Ana"));
+            QCOMPARE(packet.value(first, "DSCOMANDAVND").toString(), QStringLiteral("DLV_10"));
         }
     }
 

@@ -209,9 +209,9 @@ private slots:
         addCustomer(db);
         addOrder(db, {"10", "1", "001", "R1", "A", "5", "0001", "0001000009"});
         addOrder(db, {"11", "2", "001", "R2", "A", "5", "0001", "0001000009"});
-        const QString back = QStringLiteral("2024-05-10 21:00:00");
-        db.exec("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00' WHERE NRSEQVENDA = '1'");
-        db.exec("UPDATE COMANDAVEN SET DTCHEGACMD = '2024-05-10 21:00:00' WHERE NRCOMANDA = '10'");
+        const QString back = QStringLiteral("2024-05-10 21:00:00.000");
+        db.exec("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00.000' WHERE NRSEQVENDA = '1'");
+        db.exec("UPDATE COMANDAVEN SET DTCHEGACMD = '2024-05-10 21:00:00.000' WHERE NRCOMANDA = '10'");
 
         QVariant result;
         QCOMPARE(arrive("0001000009", result), 0);
@@ -222,8 +222,8 @@ private slots:
         QVERIFY(!second.isEmpty() && second != back);
         QVERIFY(!ticketColumn(db, "DTCHEGACMD", "11").isEmpty());
 
-        db.exec("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00'");
-        db.exec("UPDATE COMANDAVEN SET DTCHEGACMD = '2024-05-10 21:00:00'");
+        db.exec("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00.000'");
+        db.exec("UPDATE COMANDAVEN SET DTCHEGACMD = '2024-05-10 21:00:00.000'");
         QCOMPARE(arrive("0001000009", result), 0);
         QCOMPARE(result, QVariant(true));
         for (const char* sale : {"1", "2"})

@@ -266,10 +266,22 @@ void TstClosing::panelHiddenOnEveryFailure()
         if (falha == QLatin1String("teclado"))
             throw platform::Exception(QStringLiteral("teclado fora do ar"));
     };
-    // The database ends the transaction itself: the rollback fails and the store raises.
-    if (falha == QLatin1String("gravacao"))
-        DeliveryOrders::executaUm(f.caminhoBanco(), QStringLiteral("CREATE TRIGGER FALHA_MOV BEFORE UPDATE ON MOVCAIXA"
-                                                                   " BEGIN SELECT RAISE(ROLLBACK, 'movimento travado'); END"));
+    // The store cannot tell what it wrote, and raises. SQLite: the database
+    // ends the transaction itself, so the rollback fails. PostgreSQL, where
+    // no trigger ends a transaction: the session is ended at the commit, so
+    // the commit is in doubt.
+    const QString banco = f.caminhoBanco();
+    if (falha == QLatin1String("gravacao") && DeliveryOrders::ehServidor(banco)) {
+        DeliveryOrders::executaUm(banco, QStringLiteral("CREATE FUNCTION FALHA_MOV_F() RETURNS trigger LANGUAGE plpgsql"
+                                                        " AS $$BEGIN PERFORM pg_terminate_backend(pg_backend_pid());"
+                                                        " RETURN NULL; END$$"));
+        DeliveryOrders::executaUm(banco, QStringLiteral("CREATE CONSTRAINT TRIGGER FALHA_MOV AFTER UPDATE ON MOVCAIXA"
+                                                        " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW"
+                                                        " EXECUTE FUNCTION FALHA_MOV_F()"));
+    } else if (falha == QLatin1String("gravacao")) {
+        DeliveryOrders::executaUm(banco, QStringLiteral("CREATE TRIGGER FALHA_MOV BEFORE UPDATE ON MOVCAIXA"
+                                                        " BEGIN SELECT RAISE(ROLLBACK, 'movimento travado'); END"));
+    }
 
     QVERIFY_THROWS_EXCEPTION(std::exception, t->FecharPedidosDLV(kEntrega));
 

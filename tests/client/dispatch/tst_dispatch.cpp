@@ -308,8 +308,9 @@ void TstDispatch::closingStoppedHalfwayIsFinishedFromTheArrivalList()
     // Picked there, the rest is closed; the arrival is not written again and
     // the first sale is not closed again.
     DeliveryOrders::executaUm(f->caminhoBanco(), QStringLiteral("DROP TRIGGER FALHA_FECHA"));
-    f->executaSql(QStringLiteral("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00' WHERE NRSEQVENDA IN ('21', '22');"
-                                 "UPDATE COMANDAVEN SET DTSAIDACMD = '2024-05-10 21:05:00' WHERE NRCOMANDA = '21';"));
+    f->executaSql(QStringLiteral("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00.000'"
+                                 " WHERE NRSEQVENDA IN ('21', '22');"
+                                 "UPDATE COMANDAVEN SET DTSAIDACMD = '2024-05-10 21:05:00.000' WHERE NRCOMANDA = '21';"));
     const int linhasAntes = int(DeliveryOrders::linhasDoLog(f->pastaHost()).size());
     f->presenter->clear();
     siblings->queueTelaTrk04310(
@@ -322,10 +323,10 @@ void TstDispatch::closingStoppedHalfwayIsFinishedFromTheArrivalList()
     QCOMPARE(DeliveryOrders::consulta(f->caminhoBanco(),
                                       QStringLiteral("SELECT DTCHEGAVENDA FROM VENDA WHERE NRSEQVENDA IN ('21', '22')"
                                                      " ORDER BY NRSEQVENDA")),
-             (QStringList{"2024-05-10 21:00:00", "2024-05-10 21:00:00"}));
+             (QStringList{"2024-05-10 21:00:00.000", "2024-05-10 21:00:00.000"}));
     QCOMPARE(DeliveryOrders::consulta(f->caminhoBanco(),
                                       QStringLiteral("SELECT DTSAIDACMD FROM COMANDAVEN WHERE NRCOMANDA = '21'")),
-             QStringList{"2024-05-10 21:05:00"});
+             QStringList{"2024-05-10 21:05:00.000"});
     QCOMPARE(DeliveryOrders::linhasDoLog(f->pastaHost()).mid(linhasAntes),
              (QStringList{"Informar chegada do entregador", "bosair - false Fechar pedido NRENTREGAPED: 0001000005",
                           "Processa pedido: 22", "Chama função setFechaVenda", "Nrcomanda: 22 Nrvendarest: 22",
