@@ -10,6 +10,7 @@
 #include "platform/HostPaths.h"
 #include "suite/host/ParametrosDemo.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtTest>
@@ -125,7 +126,13 @@ private slots:
         platform::setHostExecutableOverride(m_host.path());
         QFile::remove(m_host.filePath(QStringLiteral("PARAMETROSZEL.CDS")));
     }
-    void cleanup() { platform::setHostExecutableOverride(QString()); }
+    void cleanup()
+    {
+        platform::setHostExecutableOverride(QString());
+        // A message a failing load shows is recorded, never left waiting for a click.
+        QVERIFY2(m_presenter->count() == 0, qPrintable(m_presenter->texts().join(u'\n')));
+        m_presenter->clear();
+    }
 
     void couriersOfTheDay()
     {
@@ -265,6 +272,7 @@ private slots:
 
 private:
     QTemporaryDir m_host;
+    ScopedPresenter m_presenter;
 };
 
 QTEST_MAIN(TestCourierReport)
