@@ -150,6 +150,9 @@ QVariant DataPacket::coerce(const QVariant& v, FieldType type)
             const QString t = v.toString().trimmed();
             if (t.isEmpty())
                 return {};
+            // Qt's conversion stops at a NUL and calls the digits before it a number.
+            if (t.contains(QChar(0)))
+                badValue(v, type);
             bool ok = false;
             const qlonglong n = t.toLongLong(&ok);
             if (ok)

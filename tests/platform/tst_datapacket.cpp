@@ -354,6 +354,8 @@ void TestDataPacket::coerce_data()
     QTest::newRow("text to integer") << QVariant(QStringLiteral(" 12 ")) << int(FieldType::Integer) << QVariant(qlonglong(12)) << false;
     QTest::newRow("int to integer") << QVariant(7) << int(FieldType::Integer) << QVariant(qlonglong(7)) << false;
     QTest::newRow("bad integer") << QVariant(QStringLiteral("12a")) << int(FieldType::Integer) << QVariant() << true;
+    QTest::newRow("digits before a NUL") << QVariant(QString::fromUtf8("12\0" "34", 5)) << int(FieldType::Integer)
+                                         << QVariant() << true;
     QTest::newRow("exponent text to integer") << QVariant(QStringLiteral("1e3")) << int(FieldType::Integer)
                                               << QVariant(qlonglong(1000)) << false;
     QTest::newRow("1e20 text beyond 64 bits") << QVariant(QStringLiteral("1e20")) << int(FieldType::Integer) << QVariant()
