@@ -348,6 +348,8 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
                                              ? attrs.value(QLatin1String("fieldname")).toString() : attr;
                 const QString ft = attrs.value(QLatin1String("fieldtype")).toString();
                 int size = attrs.value(QLatin1String("WIDTH")).toInt();
+                if (size < 0)
+                    throw fail(QStringLiteral("campo '%1' com largura %2.").arg(realName).arg(size));
                 // A second field of one name would hide the first behind it.
                 for (const FieldDef& other : std::as_const(fields))
                     if (other.name.compare(realName, Qt::CaseInsensitive) == 0)

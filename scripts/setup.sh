@@ -9,6 +9,8 @@ PACKAGES=(
   unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev sqlite3
   openssl python3 fonts-dejavu-core fonts-liberation
 )
+# Packages named on the command line are installed with them (scripts/fuzz.sh: clang).
+PACKAGES+=("$@")
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -208,6 +208,10 @@ void TestDataPacket::rejectsBadXml_data()
         << QByteArray(head + "<FIELD attrname=\"A_2\" fieldname=\"VR\" fieldtype=\"i4\"/></FIELDS></METADATA>"
                              "<ROWDATA/></DATAPACKET>")
         << "'VR'";
+    QTest::newRow("negative width")
+        << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\""
+                      " WIDTH=\"-10\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
+        << "'A'";
     QTest::newRow("row outside ROWDATA")
         << QByteArray(head + "</FIELDS></METADATA><ROW A=\"x\"/><ROWDATA/></DATAPACKET>") << "ROWDATA";
     QTest::newRow("row inside a row")
