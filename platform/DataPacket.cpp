@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -26,6 +27,23 @@ namespace {
     throw EDataSetError(QStringLiteral("Valor '%1' inválido para um campo do tipo %2.")
                             .arg(v.toString(), fieldTypeName(type)));
 }
+
+[[noreturn]] void outOfRange(const QVariant& v, const QString& kind)
+{
+    throw EDataSetError(QStringLiteral("Valor '%1' fora da faixa de um campo do tipo %2.").arg(v.toString(), kind));
+}
+
+namespace {
+
+// A whole double as a 64-bit integer; a cast of anything beyond is undefined.
+qlonglong wholeToLongLong(const QVariant& v, double d)
+{
+    if (!(d >= -0x1p63 && d < 0x1p63))
+        outOfRange(v, fieldTypeName(FieldType::Integer));
+    return qlonglong(std::llround(d));
+}
+
+} // namespace
 
 std::optional<bool> parseBool(QString text)
 {
@@ -120,19 +138,27 @@ QVariant DataPacket::coerce(const QVariant& v, FieldType type)
         if (id == QMetaType::LongLong)
             return v;
         if (id == QMetaType::Double || id == QMetaType::Float)
-            return qlonglong(std::llround(v.toDouble()));
+            return wholeToLongLong(v, v.toDouble());
         if (id == QMetaType::Bool)
             return qlonglong(v.toBool() ? 1 : 0);
+        if (id == QMetaType::ULongLong || id == QMetaType::ULong) {
+            if (v.toULongLong() > quint64(std::numeric_limits<qlonglong>::max()))
+                outOfRange(v, fieldTypeName(type));
+            return qlonglong(v.toULongLong());
+        }
         if (id == QMetaType::QString || id == QMetaType::QByteArray) {
             const QString t = v.toString().trimmed();
             if (t.isEmpty())
                 return {};
+            // Qt's conversion stops at a NUL and calls the digits before it a number.
+            if (t.contains(QChar(0)))
+                badValue(v, type);
             bool ok = false;
             const qlonglong n = t.toLongLong(&ok);
             if (ok)
                 return n;
             if (const auto d = parseFloat(t); d && std::floor(*d) == *d)
-                return qlonglong(*d);
+                return wholeToLongLong(v, *d);
             badValue(v, type);
         }
         bool ok = false;

@@ -12,7 +12,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -80,16 +82,47 @@ QString xmlText(const QVariant& v, FieldType type)
     return v.toString();
 }
 
+// The range of the file form's integer types: a value beyond its declared
+// type would be read as another number by whatever reads the file next.
+bool fitsIntegerType(qlonglong n, const QString& fieldtype)
+{
+    const QString t = fieldtype.toLower();
+    if (t == u"i1")
+        return n >= -128 && n <= 127;
+    if (t == u"ui1")
+        return n >= 0 && n <= 255;
+    if (t == u"i2")
+        return n >= -32768 && n <= 32767;
+    if (t == u"ui2")
+        return n >= 0 && n <= 65535;
+    if (t == u"i4")
+        return n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
+    if (t == u"ui4")
+        return n >= 0 && n <= std::numeric_limits<quint32>::max();
+    if (t == u"ui8")
+        return n >= 0;
+    return true;   // i8
+}
+
 QVariant valueOfXml(const QString& text, FieldType type, const QString& fieldtype)
 {
     switch (type) {
     case FieldType::Text:
     case FieldType::Memo: return text;
     case FieldType::Integer: {
+        const QString t = text.trimmed();
         bool ok = false;
-        const qlonglong n = text.trimmed().toLongLong(&ok);
-        if (!ok)
+        const qlonglong n = t.toLongLong(&ok);
+        if (!ok) {
+            // Digits all right, only too many for any integer.
+            const bool signedDigits = t.size() > 1 && (t.at(0) == u'-' || t.at(0) == u'+');
+            const QStringView digits = QStringView(t).mid(signedDigits ? 1 : 0);
+            if (!digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                outOfRange(text, fieldtype);
             badValue(text, type);
+        }
+        if (!fitsIntegerType(n, fieldtype))
+            outOfRange(text, fieldtype);
         return n;
     }
     case FieldType::Float: {
@@ -200,6 +233,27 @@ QByteArray DataPacket::toXml() const
         renamed << isRenamed;
     }
 
+    // Each field is saved as wide as its data needs: a text wider than its
+    // declared width (or without one) would be cut on reading, a whole number
+    // beyond 32 bits would not fit an i4.
+    QList<int> widths(m_fields.size());
+    QList<bool> wide(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i)
+        widths[i] = qMax(1, m_fields.at(i).size);
+    for (const QVariantList& row : m_rows) {
+        for (int i = 0; i < m_fields.size() && i < row.size(); ++i) {
+            const QVariant& v = row.at(i);
+            const FieldType type = m_fields.at(i).type;
+            if ((type != FieldType::Text && type != FieldType::Integer) || !v.isValid() || v.isNull())
+                continue;
+            const QVariant stored = coerce(v, type);
+            if (type == FieldType::Text)
+                widths[i] = qMax(widths.at(i), int(stored.toString().size()));
+            else if (!fitsIntegerType(stored.toLongLong(), QStringLiteral("i4")))
+                wide[i] = true;
+        }
+    }
+
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.writeStartDocument(QStringLiteral("1.0"), true);
@@ -209,7 +263,7 @@ QByteArray DataPacket::toXml() const
     w.writeStartElement(QStringLiteral("FIELDS"));
     for (int i = 0; i < m_fields.size(); ++i) {
         const FieldDef& f = m_fields.at(i);
-        const XmlType xt = xmlTypeOf(f.type);
+        const XmlType xt = wide.at(i) ? XmlType{QStringLiteral("i8"), {}} : xmlTypeOf(f.type);
         w.writeEmptyElement(QStringLiteral("FIELD"));
         w.writeAttribute(QStringLiteral("attrname"), attrNames.at(i));
         if (renamed.at(i))
@@ -218,7 +272,7 @@ QByteArray DataPacket::toXml() const
         if (!xt.subtype.isEmpty())
             w.writeAttribute(QStringLiteral("SUBTYPE"), xt.subtype);
         if (f.type == FieldType::Text)
-            w.writeAttribute(QStringLiteral("WIDTH"), QString::number(qMax(1, f.size)));
+            w.writeAttribute(QStringLiteral("WIDTH"), QString::number(widths.at(i)));
     }
     w.writeEndElement();   // FIELDS
     w.writeEmptyElement(QStringLiteral("PARAMS"));
@@ -294,6 +348,8 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
                                              ? attrs.value(QLatin1String("fieldname")).toString() : attr;
                 const QString ft = attrs.value(QLatin1String("fieldtype")).toString();
                 int size = attrs.value(QLatin1String("WIDTH")).toInt();
+                if (size < 0)
+                    throw fail(QStringLiteral("campo '%1' com largura %2.").arg(realName).arg(size));
                 // A second field of one name would hide the first behind it.
                 for (const FieldDef& other : std::as_const(fields))
                     if (other.name.compare(realName, Qt::CaseInsensitive) == 0)

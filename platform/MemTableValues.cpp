@@ -3,6 +3,8 @@
 
 #include "Formats.h"
 
+#include <limits>
+
 namespace platform {
 
 // Text of a stored value as the table shows it (AsString).
@@ -58,13 +60,21 @@ int MemTable::asInteger(const QString& field) const
         return 0;
     if (v.typeId() == QMetaType::QDateTime)
         raise(QStringLiteral("O campo '%1' de %2 não pode ser lido como inteiro.").arg(field, d->tableName()));
+    QVariant n;
     try {
-        const QVariant n = DataPacket::coerce(v, FieldType::Integer);
-        return isNullValue(n) ? 0 : int(n.toLongLong());
+        n = DataPacket::coerce(v, FieldType::Integer);
     } catch (const EDataSetError&) {
         raise(QStringLiteral("'%1' não é um valor inteiro válido (campo '%2' de %3).")
                   .arg(v.toString(), field, d->tableName()));
     }
+    if (isNullValue(n))
+        return 0;
+    // An int is what the caller gets: a wider value must not come out as another number.
+    const qlonglong whole = n.toLongLong();
+    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+        raise(QStringLiteral("'%1' está fora da faixa de um valor inteiro (campo '%2' de %3).")
+                  .arg(v.toString(), field, d->tableName()));
+    return int(whole);
 }
 
 double MemTable::asFloat(const QString& field) const

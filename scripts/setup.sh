@@ -11,6 +11,8 @@ PACKAGES=(
   dpkg-dev file lintian util-linux
   postgresql odbc-postgresql
 )
+# Packages named on the command line are installed with them (scripts/fuzz.sh: clang).
+PACKAGES+=("$@")
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,9 +4,13 @@
 // ships a demo one and can write one with overrides; the screen tests use it
 // too. Header-only so that both sides share one definition.
 #include "platform/DataPacket.h"
+#include "platform/Exceptions.h"
+#include "platform/PacketValueText.h"
 
 #include <QStringList>
 #include <QVariantMap>
+
+#include <limits>
 
 namespace ParametrosDemo {
 
@@ -80,6 +84,22 @@ inline QStringList nomesDosCampos()
     return nomes;
 }
 
+// A value in its field's stored form; one the field cannot hold is refused
+// naming both. The suite's file keeps its whole numbers as i4.
+inline QVariant valorDoCampo(const QString& nome, const QVariant& valor, platform::FieldType tipo)
+{
+    try {
+        const QVariant guardado = platform::DataPacket::coerce(valor, tipo);
+        const qlonglong n = guardado.toLongLong();
+        if (tipo == platform::FieldType::Integer && guardado.isValid()
+            && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
+            platform::outOfRange(valor, QStringLiteral("i4"));
+        return guardado;
+    } catch (const platform::EDataSetError& e) {
+        throw platform::EDataSetError(QStringLiteral("Campo '%1': %2").arg(nome, e.message()));
+    }
+}
+
 // The full demo row with the given values in place of the demo ones (field
 // names ignore letter case). A name the file does not have is added as text,
 // so a test can also write an unexpected field; `omitir` drops fields.
@@ -106,7 +126,7 @@ inline platform::DataPacket pacote(const QVariantMap& trocas = {}, const QString
         def.type = c.tipo;
         def.size = c.tamanho;
         defs << def;
-        linha << platform::DataPacket::coerce(valor, c.tipo);
+        linha << valorDoCampo(nome, valor, c.tipo);
     }
     for (auto it = resto.begin(); it != resto.end(); ++it) {
         platform::FieldDef def;

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace platform;
 
 class TestDataPacket : public QObject {
@@ -21,6 +23,10 @@ private slots:
     void rejectsBadXml_data();
     void rejectsBadXml();
     void cutsTextToItsWidth();
+    void savesTheWidthTheDataNeeds_data();
+    void savesTheWidthTheDataNeeds();
+    void integerMustFitItsField_data();
+    void integerMustFitItsField();
     void variantSharesRowsAndRejectsOtherValues();
     void coerce_data();
     void coerce();
@@ -35,6 +41,10 @@ void TestDataPacket::xmlRoundTripOfEachType_data()
     QTest::newRow("text") << int(FieldType::Text) << 20 << QVariant(QStringLiteral("São João & \"filhos\""));
     QTest::newRow("empty text") << int(FieldType::Text) << 5 << QVariant(QString(""));
     QTest::newRow("integer") << int(FieldType::Integer) << 0 << QVariant(qlonglong(-42));
+    QTest::newRow("integer beyond 32 bits") << int(FieldType::Integer) << 0 << QVariant(qlonglong(3000000000));
+    QTest::newRow("largest integer") << int(FieldType::Integer) << 0 << QVariant(qlonglong(9223372036854775807));
+    QTest::newRow("smallest integer") << int(FieldType::Integer) << 0
+                                      << QVariant(std::numeric_limits<qlonglong>::min());
     QTest::newRow("float") << int(FieldType::Float) << 0 << QVariant(1234.5678);
     QTest::newRow("date-time") << int(FieldType::DateTime) << 0
                                << QVariant(QDateTime(QDate(2026, 12, 18), QTime(10, 30, 0, 123)));
@@ -198,6 +208,10 @@ void TestDataPacket::rejectsBadXml_data()
         << QByteArray(head + "<FIELD attrname=\"A_2\" fieldname=\"VR\" fieldtype=\"i4\"/></FIELDS></METADATA>"
                              "<ROWDATA/></DATAPACKET>")
         << "'VR'";
+    QTest::newRow("negative width")
+        << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\""
+                      " WIDTH=\"-10\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
+        << "'A'";
     QTest::newRow("row outside ROWDATA")
         << QByteArray(head + "</FIELDS></METADATA><ROW A=\"x\"/><ROWDATA/></DATAPACKET>") << "ROWDATA";
     QTest::newRow("row inside a row")
@@ -236,6 +250,86 @@ void TestDataPacket::cutsTextToItsWidth()
     QCOMPARE(p.value(0, QStringLiteral("M")), QVariant(QStringLiteral("memo longo")));
 }
 
+// A text field declared without a width (or narrower than its data) is saved
+// as wide as its longest value, so reading the file back cuts nothing.
+void TestDataPacket::savesTheWidthTheDataNeeds_data()
+{
+    QTest::addColumn<int>("declared");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("savedWidth");
+
+    QTest::newRow("no width, a code") << 0 << QStringList{QStringLiteral("001")} << 3;
+    QTest::newRow("no width, a name") << 0 << QStringList{QStringLiteral("Maria"), QStringLiteral("Ana")} << 5;
+    QTest::newRow("no width, only nulls") << 0 << QStringList{QString()} << 1;
+    QTest::newRow("declared wider than the data") << 20 << QStringList{QStringLiteral("abc")} << 20;
+    QTest::newRow("data longer than declared") << 3 << QStringList{QStringLiteral("abcdef")} << 6;
+    QTest::newRow("accented letters count once") << 0 << QStringList{QStringLiteral("Conceição")} << 9;
+}
+
+void TestDataPacket::savesTheWidthTheDataNeeds()
+{
+    QFETCH(int, declared);
+    QFETCH(QStringList, values);
+    QFETCH(int, savedWidth);
+
+    QList<QVariantList> rows;
+    for (const QString& v : values)
+        rows.append({v.isNull() ? QVariant() : QVariant(v)});
+    const DataPacket in({makeField(QStringLiteral("NOME"), FieldType::Text, declared)}, rows);
+    const QByteArray xml = in.toXml();
+    QVERIFY2(xml.contains(QStringLiteral("WIDTH=\"%1\"").arg(savedWidth).toUtf8()), xml.constData());
+
+    const DataPacket out = DataPacket::fromXml(xml);
+    QCOMPARE(out.fields().at(0).size, savedWidth);
+    QCOMPARE(out.rows(), rows);
+}
+
+// A whole number that does not fit its field is refused, naming the field and
+// the value, and never read as another number.
+void TestDataPacket::integerMustFitItsField_data()
+{
+    QTest::addColumn<QString>("fieldtype");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("expected");   // invalid: refused
+
+    QTest::newRow("i4 largest") << "i4" << "2147483647" << QVariant(qlonglong(2147483647));
+    QTest::newRow("i4 smallest") << "i4" << "-2147483648" << QVariant(qlonglong(-2147483648LL));
+    QTest::newRow("i4 holding 2^32") << "i4" << "4294967296" << QVariant();
+    QTest::newRow("i4 holding 3000000000") << "i4" << "3000000000" << QVariant();
+    QTest::newRow("i4 below its range") << "i4" << "-2147483649" << QVariant();
+    QTest::newRow("i2 beyond") << "i2" << "40000" << QVariant();
+    QTest::newRow("i1 beyond") << "i1" << "200" << QVariant();
+    QTest::newRow("ui1 negative") << "ui1" << "-1" << QVariant();
+    QTest::newRow("ui4 largest") << "ui4" << "4294967295" << QVariant(qlonglong(4294967295LL));
+    QTest::newRow("ui4 beyond") << "ui4" << "4294967296" << QVariant();
+    QTest::newRow("i8 largest") << "i8" << "9223372036854775807" << QVariant(qlonglong(9223372036854775807LL));
+    QTest::newRow("i8 beyond") << "i8" << "9223372036854775808" << QVariant();
+    QTest::newRow("ui8 beyond 63 bits") << "ui8" << "18446744073709551615" << QVariant();
+}
+
+void TestDataPacket::integerMustFitItsField()
+{
+    QFETCH(QString, fieldtype);
+    QFETCH(QString, text);
+    QFETCH(QVariant, expected);
+
+    const QByteArray xml = QStringLiteral("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                          "<FIELD attrname=\"INCOR1\" fieldtype=\"%1\"/></FIELDS></METADATA>"
+                                          "<ROWDATA><ROW INCOR1=\"%2\"/></ROWDATA></DATAPACKET>")
+                               .arg(fieldtype, text)
+                               .toUtf8();
+    if (expected.isValid()) {
+        QCOMPARE(DataPacket::fromXml(xml).value(0, QStringLiteral("INCOR1")), expected);
+        return;
+    }
+    try {
+        const DataPacket p = DataPacket::fromXml(xml);
+        QFAIL(qPrintable(QStringLiteral("read as %1").arg(p.value(0, QStringLiteral("INCOR1")).toString())));
+    } catch (const EDataSetError& e) {
+        QVERIFY2(e.message().contains(QLatin1String("'INCOR1'")) && e.message().contains(text), qPrintable(e.message()));
+    }
+}
+
 void TestDataPacket::variantSharesRowsAndRejectsOtherValues()
 {
     QList<QVariantList> rows;
@@ -264,6 +358,22 @@ void TestDataPacket::coerce_data()
     QTest::newRow("text to integer") << QVariant(QStringLiteral(" 12 ")) << int(FieldType::Integer) << QVariant(qlonglong(12)) << false;
     QTest::newRow("int to integer") << QVariant(7) << int(FieldType::Integer) << QVariant(qlonglong(7)) << false;
     QTest::newRow("bad integer") << QVariant(QStringLiteral("12a")) << int(FieldType::Integer) << QVariant() << true;
+    QTest::newRow("digits before a NUL") << QVariant(QString::fromUtf8("12\0" "34", 5)) << int(FieldType::Integer)
+                                         << QVariant() << true;
+    QTest::newRow("exponent text to integer") << QVariant(QStringLiteral("1e3")) << int(FieldType::Integer)
+                                              << QVariant(qlonglong(1000)) << false;
+    QTest::newRow("1e20 text beyond 64 bits") << QVariant(QStringLiteral("1e20")) << int(FieldType::Integer) << QVariant()
+                                              << true;
+    QTest::newRow("-1e19 text beyond 64 bits") << QVariant(QStringLiteral("-1e19")) << int(FieldType::Integer)
+                                               << QVariant() << true;
+    QTest::newRow("2^63 as text") << QVariant(QStringLiteral("9223372036854775808")) << int(FieldType::Integer)
+                                  << QVariant() << true;
+    QTest::newRow("1e20 double beyond 64 bits") << QVariant(1e20) << int(FieldType::Integer) << QVariant() << true;
+    QTest::newRow("2^63 double") << QVariant(9223372036854775808.0) << int(FieldType::Integer) << QVariant() << true;
+    QTest::newRow("whole double") << QVariant(4294967296.0) << int(FieldType::Integer) << QVariant(qlonglong(4294967296LL))
+                                  << false;
+    QTest::newRow("unsigned beyond 63 bits") << QVariant(quint64(18446744073709551615ULL)) << int(FieldType::Integer)
+                                             << QVariant() << true;
     QTest::newRow("integer to text") << QVariant(qlonglong(5)) << int(FieldType::Text) << QVariant(QStringLiteral("5")) << false;
     QTest::newRow("text to float") << QVariant(QStringLiteral("2.5")) << int(FieldType::Float) << QVariant(2.5) << false;
     QTest::newRow("int to float") << QVariant(3) << int(FieldType::Float) << QVariant(3.0) << false;
@@ -284,7 +394,12 @@ void TestDataPacket::coerce()
     QFETCH(QVariant, expected);
     QFETCH(bool, fails);
     if (fails) {
-        QVERIFY_THROWS_EXCEPTION(EDataSetError, DataPacket::coerce(in, FieldType(type)));
+        try {
+            const QVariant out = DataPacket::coerce(in, FieldType(type));
+            QFAIL(qPrintable(QStringLiteral("stored as %1").arg(out.toString())));
+        } catch (const EDataSetError& e) {
+            QVERIFY2(e.message().contains(in.toString()), qPrintable(e.message()));   // the refusal names the value
+        }
         return;
     }
     const QVariant out = DataPacket::coerce(in, FieldType(type));

@@ -71,6 +71,10 @@ private slots:
     void appendRemoveEmpty();
     void afterScrollFires();
     void packetAndFileRoundTrip();
+    void textWithoutWidthSurvivesTheFile();
+    void asIntegerRefusesWhatAnIntCannotHold_data();
+    void asIntegerRefusesWhatAnIntCannotHold();
+    void setValueRefusesIntegerBeyondItsField();
     void displayTextHook();
     void modelFollowsTable();
     void modelAnnouncesRowChanges();
@@ -549,6 +553,71 @@ void TestMemTable::packetAndFileRoundTrip()
     copy.setData(t.data());
     QCOMPARE(copy.packet().rows(), t.packet().rows());
     QVERIFY(!errorOf([&] { copy.setData(QStringLiteral("erro")); }).isEmpty());
+}
+
+void TestMemTable::textWithoutWidthSurvivesTheFile()
+{
+    MemTable t(QStringLiteral("cdsSemTamanho"));
+    t.setDeclaredFields({makeField(QStringLiteral("CDCAIXA"), FieldType::Text), makeField(QStringLiteral("NMPESSOA"), FieldType::Text)});
+    t.createDataSet();
+    t.append();
+    t.setValue(QStringLiteral("CDCAIXA"), QStringLiteral("001"));
+    t.setValue(QStringLiteral("NMPESSOA"), QStringLiteral("Maria"));
+    t.post();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SEMTAMANHO.CDS"));
+    t.saveToFile(path);
+    MemTable back(QStringLiteral("cdsVolta"));
+    back.loadFromFile(path);
+    QCOMPARE(back.asString(QStringLiteral("CDCAIXA")), QStringLiteral("001"));
+    QCOMPARE(back.asString(QStringLiteral("NMPESSOA")), QStringLiteral("Maria"));
+}
+
+// asInteger hands out an int: a stored value beyond it is refused, never wrapped.
+void TestMemTable::asIntegerRefusesWhatAnIntCannotHold_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("refusalNames");   // empty: read as expected
+
+    QTest::newRow("largest int") << QVariant(qlonglong(2147483647)) << int(FieldType::Integer) << 2147483647 << "";
+    QTest::newRow("smallest int") << QVariant(qlonglong(-2147483648LL)) << int(FieldType::Integer) << int(-2147483648LL)
+                                  << "";
+    QTest::newRow("2^32") << QVariant(qlonglong(4294967296LL)) << int(FieldType::Integer) << 0 << "4294967296";
+    QTest::newRow("3000000000") << QVariant(qlonglong(3000000000LL)) << int(FieldType::Integer) << 0 << "3000000000";
+    QTest::newRow("below int") << QVariant(qlonglong(-2147483649LL)) << int(FieldType::Integer) << 0 << "-2147483649";
+    QTest::newRow("text 1e20") << QVariant(QStringLiteral("1e20")) << int(FieldType::Text) << 0 << "1e20";
+    QTest::newRow("text 1e3") << QVariant(QStringLiteral("1e3")) << int(FieldType::Text) << 1000 << "";
+}
+
+void TestMemTable::asIntegerRefusesWhatAnIntCannotHold()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, type);
+    QFETCH(int, expected);
+    QFETCH(QString, refusalNames);
+
+    MemTable t(QStringLiteral("cdsParametrosZel"));
+    t.loadPacket(DataPacket({makeField(QStringLiteral("INCOR1"), FieldType(type), 10)}, {{stored}}));
+    if (refusalNames.isEmpty()) {
+        QCOMPARE(t.asInteger(QStringLiteral("INCOR1")), expected);
+        return;
+    }
+    const QString why = errorOf([&] { t.asInteger(QStringLiteral("INCOR1")); });
+    QVERIFY2(why.contains(QLatin1String("'INCOR1'")) && why.contains(refusalNames), qPrintable(why));
+}
+
+void TestMemTable::setValueRefusesIntegerBeyondItsField()
+{
+    MemTable t(QStringLiteral("cdsParametrosZel"));
+    t.setDeclaredFields({makeField(QStringLiteral("INCOR1"), FieldType::Integer)});
+    t.createDataSet();
+    t.append();
+    const QString why = errorOf([&] { t.setValue(QStringLiteral("INCOR1"), QStringLiteral("1e20")); });
+    QVERIFY2(why.contains(QLatin1String("'INCOR1'")) && why.contains(QLatin1String("1e20")), qPrintable(why));
+    QVERIFY(t.isNull(QStringLiteral("INCOR1")));   // nothing stored in its place
 }
 
 void TestMemTable::displayTextHook()

@@ -7,6 +7,7 @@
 #include "tests/support/ScreenFixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,8 @@ class TestStartup : public QObject {
 private slots:
     void parameterFileMissing();
     void parameterFieldMissing();
+    void parameterNumberOutOfRange_data();
+    void parameterNumberOutOfRange();
     void contextFromFile();
     void maxNsuDigits_data();
     void maxNsuDigits();
@@ -97,6 +100,60 @@ void TestStartup::parameterFieldMissing()
     QVERIFY2(f.presenter->last().texto.contains(QLatin1String("IDSOLICITANSU")), qPrintable(f.presenter->last().texto));
     QVERIFY(!frmControleSaidaEnt);
     QVERIFY(!rdmControlEntradaSaida);
+}
+
+// A colour the file holds beyond what its field (or an int) can carry stops the
+// entry with a message naming the field and the value; the screen never opens
+// with some other colour.
+void TestStartup::parameterNumberOutOfRange_data()
+{
+    QTest::addColumn<QString>("field");   // INCOR1's declaration in the file
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("i4 holding 2^32") << "fieldtype=\"i4\"" << "4294967296";
+    QTest::newRow("i8 beyond an int") << "fieldtype=\"i8\"" << "3000000000";
+    QTest::newRow("text holding 1e20") << "fieldtype=\"string\" WIDTH=\"10\"" << "1e20";
+}
+
+void TestStartup::parameterNumberOutOfRange()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+
+    ScreenFixture f;
+    QFile arquivo(f.caminhoParametros());
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(arquivo.readAll());
+    arquivo.close();
+    xml.replace(QStringLiteral("<FIELD attrname=\"INCOR1\" fieldtype=\"i4\"/>"),
+                QStringLiteral("<FIELD attrname=\"INCOR1\" %1/>").arg(field));
+    xml.replace(QStringLiteral("INCOR1=\"13408512\""), QStringLiteral("INCOR1=\"%1\"").arg(value));
+    QVERIFY(xml.contains(value));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    arquivo.write(xml.toUtf8());
+    arquivo.close();
+
+    // Should the screen open after all, it is left at once and the test fails.
+    bool aberta = false;
+    f.presenter->queueAnswer(true);
+    QTimer sai;
+    sai.setInterval(20);
+    QObject::connect(&sai, &QTimer::timeout, [&aberta]() {
+        if (frmControleSaidaEnt && frmControleSaidaEnt->isVisible()) {
+            aberta = true;
+            frmControleSaidaEnt->btnSair->click();
+        }
+    });
+    sai.start();
+    QVariantList resultado{QStringLiteral("antes")};
+    Cli_trk04510::CriaTelaTrk04510({}, -1, resultado);
+
+    QVERIFY(!aberta);
+    QCOMPARE(f.presenter->count(), 1);
+    QCOMPARE(f.presenter->last().tipo, 3);
+    const QString texto = f.presenter->last().texto + f.presenter->last().detalhe;
+    QVERIFY2(texto.contains(QLatin1String("INCOR1")) && texto.contains(value), qPrintable(texto));
+    QVERIFY(!frmControleSaidaEnt);
 }
 
 void TestStartup::contextFromFile()
