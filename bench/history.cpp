@@ -3,8 +3,8 @@
 // tickets and on one with 200,000 (4,000 open orders on both). Each step runs
 // through the exported functions (service) and as the same statements through
 // the bare sqlite3 API on the same file (sqlite3: prepared once, every column
-// read, the same indexes). Orders are put back outside the timing; the two
-// sides alternate. Prints medians, service ÷ sqlite3 and 200k ÷ 2k.
+// read, the same indexes). Orders are put back outside the timing, and the
+// log checkpointed; the two sides alternate. Prints medians, service ÷ sqlite3 and 200k ÷ 2k.
 #include "BenchSupport.h"
 #include "DepartureBench.h"
 #include "SqliteBench.h"
@@ -115,6 +115,14 @@ void arriveService(const std::vector<Order>& sales)
     }
 }
 
+// Each timed side starts on an empty write-ahead log: what putting the orders
+// back wrote is checkpointed here, outside the timing, not by whichever side's
+// commit happens to take the log past its limit.
+void emptyLog(sqlite3* db)
+{
+    benchExec(db, "PRAGMA wal_checkpoint(RESTART)");
+}
+
 struct Figure {
     double bare = 0, service = 0;
 };
@@ -168,10 +176,12 @@ int main(int argc, char** argv)
             std::vector<double> a, b;
             for (int i = 0; i <= repetitions; ++i) {   // the first of each is a warm-up
                 putBackDepartures(raw);
+                emptyLog(raw);
                 auto start = Clock::now();
                 bareDeparture.run(raw, orders, size);
                 const double bare = msSince(start);
                 putBackDepartures(raw);
+                emptyLog(raw);
                 start = Clock::now();
                 departService(packet);
                 const double service = msSince(start);
@@ -192,10 +202,12 @@ int main(int argc, char** argv)
         std::vector<double> a, b;
         for (int i = 0; i <= 11; ++i) {
             putBackDelivery(raw);
+            emptyLog(raw);
             auto start = Clock::now();
             bareArrival.run(raw, sales);
             const double bare = msSince(start);
             putBackDelivery(raw);
+            emptyLog(raw);
             start = Clock::now();
             arriveService(sales);
             const double service = msSince(start);

@@ -70,6 +70,7 @@ struct Connection::Impl {
     QString connectionString;
     ConnectionSpec spec;
     QSqlDatabase db;
+    sqlite3* sqliteHandle = nullptr;   // the QSQLITE driver's, while open
     bool open = false;
     bool inTransaction = false;
     bool createIfMissing = false;
@@ -164,7 +165,8 @@ void Connection::open()
         }
         d->db = db;
     }
-    if (sqlite3* handle = sqliteHandleOf(d->db)) {
+    d->sqliteHandle = sqliteHandleOf(d->db);
+    if (sqlite3* handle = d->sqliteHandle) {
         d->turnWait = std::make_unique<SqliteTurnWait>(handle, d->writeWait);
         ensurePlannerStatistics(handle);
     }
@@ -206,6 +208,7 @@ void Connection::close()
     if (sqlite3* handle = sqliteHandleOf(d->db))
         refreshPlannerStatistics(handle);
     d->turnWait.reset();
+    d->sqliteHandle = nullptr;
     d->db.close();
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->sqlName);
@@ -531,7 +534,7 @@ void Query::open()
         request.previousFields = &lastFields;
         request.previousRows = &lastRows;
     }
-    if (sqlite3* handle = sqliteHandleOf(conn.database())) {
+    if (sqlite3* handle = conn.d->sqliteHandle) {
         readSqliteRows(handle, conn.d->statements, request, d->fields, d->rows);
     } else {
         try {
@@ -606,7 +609,7 @@ int Command::execute()
 {
     Connection& conn = *d->connection;
     conn.useConnection();
-    if (sqlite3* handle = sqliteHandleOf(conn.database())) {
+    if (sqlite3* handle = conn.d->sqliteHandle) {
         int rows = 0;
         try {
             rows = executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);

@@ -8,11 +8,28 @@ namespace platform {
 
 namespace {
 
-// A select list may name one column twice; its later copies become NAME_1,
-// NAME_2, … (skipping names the list already holds), so that each field of
-// the result and of its packet has a name of its own.
+// Said plainly for names of ASCII letters (all of a statement's); any other
+// name is taken as repeated and left to the full comparison below.
+bool hasRepeatedName(const QList<FieldDef>& columns)
+{
+    for (const FieldDef& c : columns)
+        for (const QChar ch : c.name)
+            if (ch.unicode() >= 0x80)
+                return true;
+    for (qsizetype i = 1; i < columns.size(); ++i)
+        for (qsizetype j = 0; j < i; ++j)
+            if (columns[i].name.compare(columns[j].name, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// So that each field of the result and of its packet has a name of its own.
 QList<FieldDef> withUniqueNames(QList<FieldDef> columns)
 {
+    if (!hasRepeatedName(columns))
+        return columns;
     QSet<QString> taken;
     for (const FieldDef& c : columns)
         taken.insert(c.name.toUpper());
@@ -35,20 +52,26 @@ QList<FieldDef> withUniqueNames(QList<FieldDef> columns)
     return columns;
 }
 
-} // namespace
-
 void mapResultFields(const QList<FieldDef>& sourceColumns, const QList<FieldDef>& persistent, const QString& queryName,
                      QList<FieldDef>& out, QList<int>& source)
 {
-    const QList<FieldDef> columns = withUniqueNames(sourceColumns);
+    mapUniqueResultFields(withUniqueNames(sourceColumns), persistent, queryName, out, source);
+}
+
+void mapUniqueResultFields(const QList<FieldDef>& columns, const QList<FieldDef>& persistent,
+                           const QString& queryName, QList<FieldDef>& out, QList<int>& source)
+{
     out.clear();
     source.clear();
     if (persistent.isEmpty()) {
         out = columns;
+        source.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i)
             source << i;
         return;
     }
+    out.reserve(persistent.size());
+    source.reserve(persistent.size());
     for (const FieldDef& f : persistent) {
         const QString from = f.origin.isEmpty() ? f.name : f.origin;
         int found = -1;

@@ -29,4 +29,11 @@ struct QueryRequest {
 void mapResultFields(const QList<FieldDef>& columns, const QList<FieldDef>& persistent, const QString& queryName,
                      QList<FieldDef>& out, QList<int>& source);
 
+// A select list may name one column twice; its later copies become NAME_1,
+// NAME_2, … (skipping names the list already holds).
+QList<FieldDef> withUniqueNames(QList<FieldDef> columns);
+// mapResultFields over columns already given unique names.
+void mapUniqueResultFields(const QList<FieldDef>& columns, const QList<FieldDef>& persistent,
+                           const QString& queryName, QList<FieldDef>& out, QList<int>& source);
+
 } // namespace platform

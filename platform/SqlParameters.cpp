@@ -100,25 +100,59 @@ QStringList placeholderNames(const QString& sql)
     return names;
 }
 
-void ParamSet::declareDateTime(const QString& name) { m_dateTime.insert(paramKey(name)); }
+ParamSet::Entry& ParamSet::entryFor(const QString& key)
+{
+    for (Entry& e : m_entries)
+        if (e.key == key)
+            return e;
+    m_entries.append(Entry{key, {}, false, false});
+    return m_entries.last();
+}
 
-void ParamSet::setText(const QString& name, const QString& value) { m_values.insert(paramKey(name), value); }
+const ParamSet::Entry* ParamSet::find(const QString& key) const
+{
+    for (const Entry& e : m_entries)
+        if (e.key == key)
+            return &e;
+    return nullptr;
+}
+
+void ParamSet::declareDateTime(const QString& name) { entryFor(paramKey(name)).dateTime = true; }
+
+void ParamSet::setText(const QString& name, const QString& value)
+{
+    Entry& e = entryFor(paramKey(name));
+    m_setCount += !e.set;
+    e.set = true;
+    e.value = value;
+}
 
 void ParamSet::setDateTime(const QString& name, const QDateTime& value)
 {
-    m_dateTime.insert(paramKey(name));
-    m_values.insert(paramKey(name), value);
+    Entry& e = entryFor(paramKey(name));
+    m_setCount += !e.set;
+    e.set = true;
+    e.dateTime = true;
+    e.value = value;
 }
 
-void ParamSet::clear() { m_values.clear(); }
+// Values go; what was declared a date-time stays one.
+void ParamSet::clear()
+{
+    for (Entry& e : m_entries) {
+        e.set = false;
+        e.value = QVariant();
+    }
+    m_setCount = 0;
+}
 
 // A value for a name the statement lacks would bind nothing: the statement
 // would run with that parameter's place null and find or change nothing.
 void ParamSet::requireKnownKeys(const QStringList& keys, const QString& statement) const
 {
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        if (!keys.contains(it.key()))
-            throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' não encontrado na instrução.").arg(statement, it.key()));
+    for (const Entry& e : m_entries)
+        if (e.set && !keys.contains(e.key))
+            throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' não encontrado na instrução.").arg(statement, e.key));
 }
 
 void ParamSet::bind(QSqlQuery& q, const QString& sql, DbProduct product, const QString& statement) const
@@ -129,11 +163,8 @@ void ParamSet::bind(QSqlQuery& q, const QString& sql, DbProduct product, const Q
     for (const QString& name : names)
         keys << paramKey(name);
     requireKnownKeys(keys, statement);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const auto it = m_values.constFind(keys.at(i));
-        q.bindValue(u':' + names.at(i),
-                    valueFor(keys.at(i), it == m_values.cend() ? nullptr : &*it, product, statement));
-    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        q.bindValue(u':' + names.at(i), valueFor(keys.at(i), find(keys.at(i)), product, statement));
 }
 
 SqliteParameters sqliteParameters(sqlite3_stmt* stmt)
@@ -154,30 +185,56 @@ SqliteParameters sqliteParameters(sqlite3_stmt* stmt)
     return parameters;
 }
 
+namespace {
+
+// A text bound as UTF-8; texts of ASCII only (codes, numbers, stamps) are
+// written out without a conversion of their own.
+int bindSqliteText(sqlite3_stmt* stmt, int index, const QString& text)
+{
+    const qsizetype n = text.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    QVarLengthArray<char, 128> ascii(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (units[i] >= 0x80) {
+            const QByteArray utf8 = text.toUtf8();
+            return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        ascii[i] = char(units[i]);
+    }
+    // A null pointer would bind a null: the empty text keeps a pointer of its own.
+    return sqlite3_bind_text(stmt, index, n ? ascii.constData() : "", int(n), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
 QString ParamSet::bindSqlite(sqlite3_stmt* stmt, const SqliteParameters& parameters, const QString& statement) const
 {
     if (!parameters.namedOnly)
         return QStringLiteral("Parameter count mismatch");
     const QStringList& keys = parameters.keys;
     const qsizetype count = keys.size();
-    QVarLengthArray<const QVariant*, 16> values(count);
+    QVarLengthArray<const Entry*, 16> entries(count);
     qsizetype found = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const auto it = m_values.constFind(keys.at(i));
-        values[i] = it == m_values.cend() ? nullptr : &*it;
-        found += values[i] != nullptr;
+        const Entry* e = find(keys.at(i));
+        entries[i] = e;
+        found += e && e->set;
     }
     // Each key found once and as many as there are values: none is unknown.
-    if (!parameters.distinctKeys || found != m_values.size())
+    if (!parameters.distinctKeys || found != m_setCount)
         requireKnownKeys(keys, statement);
     for (int i = 1; i <= int(count); ++i) {
-        const QVariant v = valueFor(keys.at(i - 1), values[i - 1], DbProduct::SQLite, statement);
+        const Entry* e = entries[i - 1];
         int rc;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(stmt, i);
+        if (e && e->set && !e->dateTime) {
+            // A text parameter: its text as set (an unset text is the empty one).
+            if (e->value.typeId() == QMetaType::QString)
+                rc = bindSqliteText(stmt, i, *static_cast<const QString*>(e->value.constData()));
+            else
+                rc = bindSqliteText(stmt, i, e->value.toString());
         } else {
-            const QByteArray text = v.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            const QVariant v = valueFor(keys.at(i - 1), e, DbProduct::SQLite, statement);
+            rc = v.isNull() ? sqlite3_bind_null(stmt, i) : bindSqliteText(stmt, i, v.toString());
         }
         if (rc != SQLITE_OK)
             return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
@@ -185,9 +242,10 @@ QString ParamSet::bindSqlite(sqlite3_stmt* stmt, const SqliteParameters& paramet
     return {};
 }
 
-QVariant ParamSet::valueFor(const QString& key, const QVariant* value, DbProduct product, const QString& statement) const
+QVariant ParamSet::valueFor(const QString& key, const Entry* entry, DbProduct product, const QString& statement) const
 {
-    const bool isDateTime = m_dateTime.contains(key);
+    const bool isDateTime = entry && entry->dateTime;
+    const QVariant* value = entry && entry->set ? &entry->value : nullptr;
     if (!value)
         return nullOf(isDateTime ? QMetaType::QDateTime : QMetaType::QString);
     if (!isDateTime) {

@@ -4,8 +4,7 @@
 #include "ConnectionString.h"
 
 #include <QDateTime>
-#include <QHash>
-#include <QSet>
+#include <QList>
 #include <QStringList>
 #include <QVariant>
 
@@ -48,12 +47,23 @@ public:
     QString bindSqlite(sqlite3_stmt* stmt, const SqliteParameters& parameters, const QString& statement) const;
 
 private:
+    // A parameter named so far: its value when set, and whether it is a date-time.
+    struct Entry {
+        QString key;   // upper-case name without the colon
+        QVariant value;
+        bool set = false;
+        bool dateTime = false;
+    };
+    // A statement has a handful of parameters: a short list looked through
+    // beats hashing every name at every set and every bind.
+    Entry& entryFor(const QString& key);
+    const Entry* find(const QString& key) const;
     void requireKnownKeys(const QStringList& keys, const QString& statement) const;
-    // The value to bind for the key, given its set value (null when unset).
-    QVariant valueFor(const QString& key, const QVariant* value, DbProduct product, const QString& statement) const;
+    // The value to bind for the key (null when unset).
+    QVariant valueFor(const QString& key, const Entry* entry, DbProduct product, const QString& statement) const;
 
-    QHash<QString, QVariant> m_values;   // by upper-case name without the colon
-    QSet<QString> m_dateTime;
+    QList<Entry> m_entries;
+    qsizetype m_setCount = 0;
 };
 
 } // namespace platform

@@ -429,25 +429,35 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         throwSqliteError(conn, "Unable to fetch row", lastError());
 
-    // SQLite keeps no column types of its own: the declared type says what the text is.
-    const int n = sqlite3_column_count(stmt);
-    QList<FieldDef> columns;
-    QList<ColumnType> declared;
-    columns.reserve(n);
-    declared.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        FieldDef f;
-        f.name = QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(u'"');
-        const ColumnType t = fromSqliteDeclType(sqlite3_column_decltype(stmt, i));
-        f.type = t.type;
-        f.size = t.size;
-        columns << f;
-        declared << t;
+    // SQLite keeps no column types of its own: the declared type says what
+    // the text is. Read once per compile of the statement.
+    SqliteStatementCache::ResultColumns& result = run.resultColumns();
+    const int reprepares = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!result.known || result.reprepares != reprepares) {
+        const int n = sqlite3_column_count(stmt);
+        QList<FieldDef> columns;
+        QList<ColumnType> declared;
+        columns.reserve(n);
+        declared.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            FieldDef f;
+            f.name = QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(u'"');
+            const ColumnType t = fromSqliteDeclType(sqlite3_column_decltype(stmt, i));
+            f.type = t.type;
+            f.size = t.size;
+            columns << f;
+            declared << t;
+        }
+        result.columns = withUniqueNames(std::move(columns));
+        result.declared = std::move(declared);
+        result.reprepares = reprepares;
+        result.known = true;
     }
+    const QList<ColumnType>& declared = result.declared;
 
     QList<FieldDef> out;
     QList<int> source;
-    mapResultFields(columns, q.persistent, q.name, out, source);
+    mapUniqueResultFields(result.columns, q.persistent, q.name, out, source);
     const qsizetype width = out.size();
     // A column of no declared type (an expression) takes its type from all
     // its values: those are kept raw and converted once the rows are in.

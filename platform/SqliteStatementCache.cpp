@@ -11,68 +11,107 @@
 
 namespace platform {
 
-SqliteStatementCache::~SqliteStatementCache() { clear(); }
+SqliteStatementCache::~SqliteStatementCache()
+{
+    for (auto& [sql, kept] : m_statements)
+        sqlite3_finalize(kept.stmt);
+}
 
 void SqliteStatementCache::clear()
 {
-    for (const Kept& kept : std::as_const(m_statements))
-        sqlite3_finalize(kept.stmt);
-    m_statements.clear();
+    // One in use is finalized by its run's end, which still holds it.
+    for (auto it = m_statements.begin(); it != m_statements.end();) {
+        if (it->second.inUse) {
+            it->second.dropped = true;
+            ++it;
+            continue;
+        }
+        sqlite3_finalize(it->second.stmt);
+        it = m_statements.erase(it);
+    }
     m_handle = nullptr;
     ++m_generation;
 }
 
-SqliteStatementCache::Kept SqliteStatementCache::take(sqlite3* handle, const QString& sql)
+SqliteStatementCache::Kept* SqliteStatementCache::take(sqlite3* handle, const QString& sql)
 {
     if (handle != m_handle) {
         clear();
         m_handle = handle;
     }
-    return m_statements.take(sql);
+    const auto it = m_statements.find(sql);
+    // A statement already in use (a run inside a run) is prepared anew.
+    if (it == m_statements.end() || it->second.inUse || it->second.dropped)
+        return nullptr;
+    it->second.inUse = true;
+    return &it->second;
 }
 
-void SqliteStatementCache::giveBack(sqlite3* handle, const QString& sql, Kept&& kept)
+void SqliteStatementCache::forget(Kept* kept)
 {
-    // Nothing of this run may reach the next one: no open cursor, no value.
-    sqlite3_reset(kept.stmt);
-    sqlite3_clear_bindings(kept.stmt);
-    if (handle != m_handle || m_statements.contains(sql) || m_statements.size() >= kMaxStatements) {
-        sqlite3_finalize(kept.stmt);
+    sqlite3_finalize(kept->stmt);
+    for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
+        if (&it->second == kept) {
+            m_statements.erase(it);
+            return;
+        }
+}
+
+void SqliteStatementCache::giveBack(Kept* kept, bool done)
+{
+    kept->inUse = false;
+    if (!done || kept->dropped) {
+        forget(kept);
         return;
     }
-    m_statements.insert(sql, std::move(kept));
+    // Nothing of this run may reach the next one: no open cursor, no value.
+    sqlite3_reset(kept->stmt);
+    sqlite3_clear_bindings(kept->stmt);
+}
+
+void SqliteStatementCache::keep(sqlite3* handle, const QString& sql, Kept&& kept)
+{
+    sqlite3_reset(kept.stmt);
+    sqlite3_clear_bindings(kept.stmt);
+    if (handle != m_handle || m_statements.size() >= size_t(kMaxStatements)
+        || !m_statements.try_emplace(sql, std::move(kept)).second)
+        sqlite3_finalize(kept.stmt);
 }
 
 SqliteStatementRun::SqliteStatementRun(SqliteStatementCache& cache, sqlite3* handle, const QString& sql)
     : m_cache(cache), m_handle(handle), m_sql(sql)
 {
-    m_kept = cache.take(handle, sql);
+    m_cached = cache.take(handle, sql);
     m_generation = cache.generation();   // take() may have dropped another handle's statements
-    if (m_kept.stmt)
+    if (m_cached)
         return;
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
     m_prepareCode = sqlite3_prepare_v3(handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                       &m_kept.stmt, &tail);
+                                       &m_own.stmt, &tail);
     if (m_prepareCode != SQLITE_OK) {
-        sqlite3_finalize(m_kept.stmt);
-        m_kept.stmt = nullptr;
+        sqlite3_finalize(m_own.stmt);
+        m_own.stmt = nullptr;
         return;
     }
     m_hasTail = tail && !QString::fromUtf8(tail).trimmed().isEmpty();
-    if (m_kept.stmt)
-        m_kept.parameters = sqliteParameters(m_kept.stmt);
+    if (m_own.stmt)
+        m_own.parameters = sqliteParameters(m_own.stmt);
 }
 
 SqliteStatementRun::~SqliteStatementRun()
 {
-    if (!m_kept.stmt)
+    if (m_cached) {
+        m_cache.giveBack(m_cached, m_done);
+        return;
+    }
+    if (!m_own.stmt)
         return;
     // A run that failed half-way is not kept: the next prepares afresh.
     if (m_done && m_cache.generation() == m_generation)
-        m_cache.giveBack(m_handle, m_sql, std::move(m_kept));
+        m_cache.keep(m_handle, m_sql, std::move(m_own));
     else
-        sqlite3_finalize(m_kept.stmt);
+        sqlite3_finalize(m_own.stmt);
 }
 
 void throwSqliteError(Connection& connection, const char* driverText, const QString& databaseText)

@@ -3,10 +3,14 @@
 // command or query run again skips the compile. A statement is taken out for
 // one run and given back reset with its values cleared; one that failed is
 // finalized instead. close() finalizes them all (before the handle closes).
+#include "ColumnTypes.h"
+#include "DataPacket.h"
 #include "SqlParameters.h"
 
 #include <QHash>
 #include <QString>
+
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,9 +19,20 @@ namespace platform {
 
 class SqliteStatementCache {
 public:
+    // What a query reads of its result columns, kept with the statement
+    // as long as SQLite has not compiled it again (then columns may differ).
+    struct ResultColumns {
+        bool known = false;
+        int reprepares = 0;       // SQLITE_STMTSTATUS_REPREPARE when read
+        QList<FieldDef> columns;  // names made unique, declared types
+        QList<ColumnType> declared;
+    };
     struct Kept {
         sqlite3_stmt* stmt = nullptr;
         SqliteParameters parameters;
+        ResultColumns result;
+        bool inUse = false;     // taken by a run
+        bool dropped = false;   // cleared while in use: finalized when the run ends
     };
 
     SqliteStatementCache() = default;
@@ -25,11 +40,16 @@ public:
     SqliteStatementCache(const SqliteStatementCache&) = delete;
     SqliteStatementCache& operator=(const SqliteStatementCache&) = delete;
 
-    // The kept statement of this text on this handle, or null (the caller
-    // prepares one). Statements of another handle are dropped first.
-    Kept take(sqlite3* handle, const QString& sql);
-    // Back after a run that went to its end: reset, unbound and kept.
-    void giveBack(sqlite3* handle, const QString& sql, Kept&& kept);
+    // The kept statement of this text on this handle, marked in use, or
+    // null (the caller prepares one). Statements of another handle are
+    // dropped first.
+    Kept* take(sqlite3* handle, const QString& sql);
+    // A kept statement back after a run: reset and unbound when it went to
+    // its end, finalized and forgotten when it failed or was dropped.
+    void giveBack(Kept* kept, bool done);
+    // A statement the caller prepared, after a run that went to its end:
+    // reset, unbound and kept.
+    void keep(sqlite3* handle, const QString& sql, Kept&& kept);
     void clear();
     // Bumped by clear(): a statement taken out before it is not given back.
     quint64 generation() const { return m_generation; }
@@ -39,8 +59,14 @@ private:
     // holding statements without end.
     static constexpr qsizetype kMaxStatements = 128;
 
+    struct TextHash {
+        size_t operator()(const QString& s) const noexcept { return qHash(s); }
+    };
+    void forget(Kept* kept);
+
     sqlite3* m_handle = nullptr;
-    QHash<QString, Kept> m_statements;
+    // Nodes stay where they are while others come and go: a run holds its own.
+    std::unordered_map<QString, Kept, TextHash> m_statements;
     quint64 m_generation = 0;
 };
 
@@ -58,8 +84,10 @@ public:
     int prepareCode() const { return m_prepareCode; }
     // More than one statement in the text.
     bool hasTail() const { return m_hasTail; }
-    sqlite3_stmt* stmt() const { return m_kept.stmt; }
-    const SqliteParameters& parameters() const { return m_kept.parameters; }
+    sqlite3_stmt* stmt() const { return kept().stmt; }
+    const SqliteParameters& parameters() const { return kept().parameters; }
+    // The result's columns as last read from this statement.
+    SqliteStatementCache::ResultColumns& resultColumns() { return m_cached ? m_cached->result : m_own.result; }
     void markDone() { m_done = true; }
 
 private:
@@ -67,7 +95,10 @@ private:
     sqlite3* m_handle;
     const QString m_sql;
     quint64 m_generation;
-    SqliteStatementCache::Kept m_kept;
+    const SqliteStatementCache::Kept& kept() const { return m_cached ? *m_cached : m_own; }
+
+    SqliteStatementCache::Kept* m_cached = nullptr;   // from the cache
+    SqliteStatementCache::Kept m_own;                 // prepared for this run
     int m_prepareCode = 0;
     bool m_hasTail = false;
     bool m_done = false;

@@ -37,10 +37,18 @@ void departure(Components& c, const QString& cdFilial, const QString& cdVendedor
     const QString nrEntrega = proxCodigo.PrxEntrega(cdFilial);
 
     platform::MemTable& orders = c.cdsAgrupPed;
+    // Found once for the whole packet; a field it lacks is refused by name.
+    const auto column = [&](const QString& name) {
+        const int index = orders.fieldIndex(name);
+        return [&orders, index, name] { return text(index >= 0 ? orders.value(index) : orders.value(name)); };
+    };
+    const auto nrComandaOf = column(QStringLiteral("NRCOMANDA"));
+    const auto nrSeqVendaOf = column(QStringLiteral("NRSEQVENDA"));
+    const auto cdCaixaOf = column(QStringLiteral("CDCAIXA"));
     for (orders.first(); !orders.eof(); orders.next()) {
-        const QString nrComanda = text(orders.value(QStringLiteral("NRCOMANDA")));
-        const QString nrSeqVenda = text(orders.value(QStringLiteral("NRSEQVENDA")));
-        const QString cdCaixa = text(orders.value(QStringLiteral("CDCAIXA")));
+        const QString nrComanda = nrComandaOf();
+        const QString nrSeqVenda = nrSeqVendaOf();
+        const QString cdCaixa = cdCaixaOf();
 
         c.adqRetVendaRest.close();
         setTextParam(c.adqRetVendaRest, QStringLiteral("P_CDFILIAL"), cdFilial);

@@ -219,6 +219,38 @@ private slots:
         QVERIFY(q.packet().rows().at(0).at(2).isNull());
     }
 
+    // A query kept prepared between opens reads its columns again when
+    // another terminal changed its table: the new column and the new
+    // declared type (a size) reach the fields, and a name given twice
+    // stays told apart.
+    void keptQueryFollowsTableChangedElsewhere()
+    {
+        m_conn->executeDirect(QStringLiteral("DROP TABLE IF EXISTS K"));
+        m_conn->executeDirect(QStringLiteral("CREATE TABLE K (ID INTEGER PRIMARY KEY, NOME VARCHAR(5))"));
+        m_conn->executeDirect(QStringLiteral("INSERT INTO K (ID, NOME) VALUES (1, 'ana')"));
+        Query q(*m_conn, QStringLiteral("adqMuda"));
+        q.setSql(QStringLiteral("SELECT K.*, ID FROM K"));
+        q.open();
+        QCOMPARE(q.fields().size(), 3);
+        QCOMPARE(q.fields().at(1).size, 5);
+        QCOMPARE(q.fields().at(2).name, QStringLiteral("ID_1"));
+        q.close();
+
+        Connection other(QStringLiteral("adcOutro"));
+        other.setConnectionString(m_conn->connectionString());
+        other.open();
+        other.executeDirect(QStringLiteral("ALTER TABLE K ADD COLUMN OBS VARCHAR(9) DEFAULT 'nova'"));
+        other.close();
+
+        q.open();
+        QCOMPARE(q.fields().size(), 4);
+        QCOMPARE(q.fields().at(2).name, QStringLiteral("OBS"));
+        QCOMPARE(q.fields().at(2).size, 9);
+        QCOMPARE(q.fields().at(3).name, QStringLiteral("ID_1"));
+        QCOMPARE(q.packet().rows().at(0),
+                 (QVariantList{qlonglong(1), QStringLiteral("ana"), QStringLiteral("nova"), qlonglong(1)}));
+    }
+
     // The board's query reopened every minute: rows read again unchanged are
     // the previous open's own, every other row is read anew, and the result
     // is the same as a fresh query's whatever changed in between.
