@@ -9,13 +9,30 @@
 #include "server/RecordingStatements.h"
 #include "server/Srv_trk04510.h"
 
+#include <QByteArray>
+#include <QString>
 #include <QVariant>
+
+#include <exception>
 
 #include <string>
 #include <vector>
 
 inline const std::string kFilial = "0001";
 inline const std::string kCourier = "0007";
+
+// The data service on the file, as a terminal opens it; the caller deletes
+// rdmControlEntradaSaida when done.
+inline void openDataService(const QString& file)
+{
+    qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1").arg(file).toUtf8());
+    rdmControlEntradaSaida = new TrdmControlEntradaSaida;
+    try {
+        rdmControlEntradaSaida->adcControlEntradaSaida.open();
+    } catch (const std::exception& e) {
+        benchDie("connect", e.what());
+    }
+}
 
 struct Order {
     std::string nrComanda, nrSeqVenda, nrVendaRest;

@@ -150,13 +150,7 @@ int main(int argc, char** argv)
         std::printf("# %d closed tickets and %d open orders made in %.1f s\n", history, kOpenOrders,
                     double(made.elapsed()) / 1000.0);
 
-        qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1").arg(file).toUtf8());
-        rdmControlEntradaSaida = new TrdmControlEntradaSaida;
-        try {
-            rdmControlEntradaSaida->adcControlEntradaSaida.open();
-        } catch (const std::exception& e) {
-            benchDie("connect", e.what());
-        }
+        openDataService(file);
         sqlite3* raw = nullptr;
         if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             benchDie("open", sqlite3_errmsg(raw));

@@ -50,13 +50,7 @@ int terminal(const QStringList& args)
     const bool service = mode == QLatin1String("service");
     std::unique_ptr<BareDeparture> bare;
     if (service) {
-        qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1").arg(file).toUtf8());
-        rdmControlEntradaSaida = new TrdmControlEntradaSaida;
-        try {
-            rdmControlEntradaSaida->adcControlEntradaSaida.open();
-        } catch (const std::exception& e) {
-            benchDie("connect", e.what());
-        }
+        openDataService(file);
     } else {
         bare = std::make_unique<BareDeparture>(raw);
     }

@@ -4,7 +4,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -50,42 +49,18 @@ quint16 closedLocalPort()
 
 FaultyHttpPeer::FaultyHttpPeer(Fault fault) : m_fault(fault)
 {
-    if (::pipe2(m_stop, O_CLOEXEC) != 0)
-        return;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a = loopback(0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 8) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    m_port = ntohs(a.sin_port);
-    m_listener = fd;
-    m_thread = std::thread([this] { serve(); });
-}
-
-FaultyHttpPeer::~FaultyHttpPeer()
-{
-    if (m_stop[1] >= 0)
-        (void)::write(m_stop[1], "x", 1);
-    if (m_thread.joinable())
-        m_thread.join();
-    for (int fd : {m_listener, m_stop[0], m_stop[1]})
-        if (fd >= 0)
-            ::close(fd);
+    m_socket.start([this] { serve(); });
 }
 
 QString FaultyHttpPeer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_socket.port()).arg(path);
 }
 
 void FaultyHttpPeer::serve()
 {
     for (;;) {
-        pollfd waits[2] = {{m_listener, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+        pollfd waits[2] = {{m_socket.listener(), POLLIN, 0}, {m_socket.stopSignal(), POLLIN, 0}};
         if (::poll(waits, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -93,7 +68,7 @@ void FaultyHttpPeer::serve()
         }
         if (waits[1].revents)
             return;
-        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int connection = ::accept4(m_socket.listener(), nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
             continue;
         if (readRequest(connection)) {
@@ -121,7 +96,7 @@ bool FaultyHttpPeer::readRequest(int connection)
             if (buffer.size() >= headerEnd + 4 + length)
                 return true;
         }
-        pollfd waits[2] = {{connection, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+        pollfd waits[2] = {{connection, POLLIN, 0}, {m_socket.stopSignal(), POLLIN, 0}};
         if (::poll(waits, 2, 10000) <= 0 || waits[1].revents)
             return false;
         const ssize_t n = ::recv(connection, chunk, sizeof chunk, 0);
@@ -138,7 +113,7 @@ void FaultyHttpPeer::answer(int connection)
         // Until the caller gives up (its end closes) or the peer is stopped.
         char sink[4096];
         for (;;) {
-            pollfd waits[2] = {{connection, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+            pollfd waits[2] = {{connection, POLLIN, 0}, {m_socket.stopSignal(), POLLIN, 0}};
             if (::poll(waits, 2, -1) <= 0 || waits[1].revents)
                 return;
             if (::recv(connection, sink, sizeof sink, 0) <= 0)
@@ -171,7 +146,7 @@ void FaultyHttpPeer::answer(int connection)
             return;
         const QByteArray block(64 * 1024, 'x');
         for (qint64 sent = 0; sent < kHugeSize; sent += block.size()) {
-            pollfd waits[2] = {{connection, POLLOUT, 0}, {m_stop[0], POLLIN, 0}};
+            pollfd waits[2] = {{connection, POLLOUT, 0}, {m_socket.stopSignal(), POLLIN, 0}};
             if (::poll(waits, 2, 10000) <= 0 || waits[1].revents || !sendAll(connection, block))
                 return;
             m_sent += block.size();

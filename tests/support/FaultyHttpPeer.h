@@ -4,11 +4,12 @@
 // caller's event loop does, and it can stream an answer of any size without
 // holding it. It counts the complete requests it received: a request sent
 // twice shows as two.
+#include "tests/support/LoopbackListener.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
-#include <thread>
 
 class FaultyHttpPeer {
 public:
@@ -22,12 +23,9 @@ public:
     };
 
     explicit FaultyHttpPeer(Fault fault);
-    ~FaultyHttpPeer();
-    FaultyHttpPeer(const FaultyHttpPeer&) = delete;
-    FaultyHttpPeer& operator=(const FaultyHttpPeer&) = delete;
 
-    bool listening() const { return m_listener >= 0; }
-    quint16 port() const { return m_port; }
+    bool listening() const { return m_socket.listening(); }
+    quint16 port() const { return m_socket.port(); }
     QString url(const QString& path) const;
 
     int requests() const { return m_requests.load(); }
@@ -42,12 +40,9 @@ private:
     bool readRequest(int connection);
 
     Fault m_fault;
-    int m_listener = -1;
-    int m_stop[2] = {-1, -1};
-    quint16 m_port = 0;
     std::atomic<int> m_requests{0};
     std::atomic<qint64> m_sent{0};
-    std::thread m_thread;
+    LoopbackListener m_socket;   // last: its thread ends before the rest goes
 };
 
 // A port on 127.0.0.1 that was free a moment ago and has no listener now.

@@ -1,34 +1,18 @@
 #include "tests/support/PrinterPeer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-PrinterPeer::PrinterPeer(Behaviour behaviour)
+PrinterPeer::PrinterPeer(Behaviour behaviour) : m_socket(1, behaviour == Behaviour::Prints ? 0 : 1)
 {
-    if (::pipe2(m_stop, O_CLOEXEC) != 0)
-        return;
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (behaviour != Behaviour::Prints) {
-        const int small = 1;   // the kernel's minimum, a few kilobytes
-        ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    }
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(m_listener, 1);
-    socklen_t n = sizeof a;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &n);
-    m_port = ntohs(a.sin_port);
-    m_thread = std::thread([this, behaviour] {
-        pollfd waits[2] = {{m_listener, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+    m_socket.start([this, behaviour] {
+        const int listener = m_socket.listener();
+        const int stop = m_socket.stopSignal();
+        pollfd waits[2] = {{listener, POLLIN, 0}, {stop, POLLIN, 0}};
         if (::poll(waits, 2, -1) <= 0 || waits[1].revents)
             return;
-        const int c = ::accept(m_listener, nullptr, nullptr);
+        const int c = ::accept(listener, nullptr, nullptr);
         if (c < 0)
             return;
         char buf[4096];
@@ -40,27 +24,15 @@ PrinterPeer::PrinterPeer(Behaviour behaviour)
             if (r > 0)
                 m_received.append(buf, int(r));
         } else {
-            pollfd stop{m_stop[0], POLLIN, 0};
-            ::poll(&stop, 1, -1);
+            pollfd ending{stop, POLLIN, 0};
+            ::poll(&ending, 1, -1);
         }
         ::close(c);
     });
 }
 
-PrinterPeer::~PrinterPeer()
-{
-    if (m_stop[1] >= 0)
-        (void)::write(m_stop[1], "x", 1);
-    if (m_thread.joinable())
-        m_thread.join();
-    for (int fd : {m_listener, m_stop[0], m_stop[1]})
-        if (fd >= 0)
-            ::close(fd);
-}
-
 QByteArray PrinterPeer::received()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    m_socket.wait();
     return m_received;
 }
