@@ -109,6 +109,25 @@ private slots:
     }
     void transactions() { dbcases::transactions(*m_conn); }
     void refusedStatementInsideATransaction() { dbcases::refusedStatementInsideATransaction(*m_conn); }
+    // Any other refused statement takes the transaction with it on the
+    // server: nothing after it may run outside it, and nothing of it stays.
+    void refusedStatementUndoesTheTransaction()
+    {
+        Command insert(*m_conn, QStringLiteral("acmInsere"));
+        insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE) VALUES (:P_CDVENDA, 'T')"));
+        m_conn->beginTrans();
+        insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("20"));
+        QCOMPARE(insert.execute(), 1);
+        insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("1"));
+        QVERIFY(!dbcases::errorOf([&] { insert.execute(); }).isEmpty());
+        insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("21"));
+        const QString refused = dbcases::errorOf([&] { insert.execute(); });
+        QVERIFY2(refused.contains(QStringLiteral("nada do que ela gravou foi mantido")), qPrintable(refused));
+        const QString commit = dbcases::errorOf([&] { m_conn->commitTrans(); });
+        QVERIFY2(commit.contains(QStringLiteral("nada do que ela gravou foi mantido")), qPrintable(commit));
+        QVERIFY(!m_conn->inTransaction());
+        QCOMPARE(dbcases::countVendas(*m_conn), 3);
+    }
     void refusedParameter_data() { dbcases::refusedParameterRows(); }
     void refusedParameter()
     {

@@ -34,6 +34,11 @@ void* odbcHandle(const QVariant& h)
 
 } // namespace
 
+void* odbcConnectionHandle(const QSqlDatabase& db)
+{
+    return db.driver() ? odbcHandle(db.driver()->handle()) : nullptr;
+}
+
 // The SQLite ODBC driver knows no DECIMAL and reports it as text; the declared
 // type name of each column says what it is.
 QList<QByteArray> odbcColumnTypeNames(const QSqlQuery& q, int columns)
