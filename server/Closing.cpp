@@ -4,6 +4,7 @@
 #include "server/Srv_trk04510.h"
 
 #include "server/ClosingStatements.h"
+#include "server/CommitInDoubt.h"
 #include "server/OwnTransaction.h"
 #include "server/RecordingStatements.h"
 #include "server/SrvComponents.h"
@@ -12,6 +13,8 @@
 #include "contracts/Support.h"
 
 #include <QDateTime>
+
+#include <functional>
 
 using Srv_trk04510::detail::ErrorText;
 using Srv_trk04510::detail::exported;
@@ -23,8 +26,10 @@ namespace {
 // On a failure the text first becomes "ERRO" and the error's message, the
 // transaction is rolled back, and only then the text becomes the support
 // package's error text: a rollback that fails escapes with the first.
-template <typename Body>
-QVariant writeInOwnTransaction(TrdmControlEntradaSaida& rdm, Body&& body)
+// A commit the link lost is settled by asking the database (isRecorded)
+// before the function answers.
+template <typename Body, typename Probe>
+QVariant writeInOwnTransaction(TrdmControlEntradaSaida& rdm, Body&& body, Probe&& isRecorded)
 {
     platform::Connection& adc = rdm.adcControlEntradaSaida;
     QVariant text;
@@ -34,6 +39,15 @@ QVariant writeInOwnTransaction(TrdmControlEntradaSaida& rdm, Body&& body)
         text = QString(QLatin1String(""));
         adc.commitTrans();
         return text;
+    } catch (const platform::ECommitInDoubt& doubt) {
+        using namespace Srv_trk04510::detail;
+        // Nothing to ask: the caller must hear of it, as of a failed rollback.
+        if (!isRecorded)
+            throw Srv_trk04510::EscapedFailure(QStringLiteral("ERRO") + ownMessage(doubt), ownMessage(doubt));
+        const Settled settled = settleCommit(isRecorded);
+        if (settled == Settled::Recorded)
+            return QString(QLatin1String(""));
+        return inDoubtText(settled, QStringLiteral("o fechamento do pedido"), false);
     } catch (const std::exception& error) {
         text = QStringLiteral("ERRO") + Srv_trk04510::detail::ownMessage(error);
         Srv_trk04510::detail::rollbackOrEscape(adc, text);
@@ -82,12 +96,26 @@ int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QStri
                   const QString& /*quarto*/, QVariant& result)
 {
     return exported(result, ErrorText::Ado, [&](TrdmControlEntradaSaida& rdm) {
+        QDateTime closedAt;
+        // Closed by this call: the ticket carries its time (to the millisecond).
+        const std::function<bool()> closed = [&] {
+            platform::Query q(rdm.adcControlEntradaSaida, QStringLiteral("adqStatusComanda"));
+            q.setSql(QString::fromLatin1(ClosingStatements::kStatusComanda));
+            setReadParam(q, QStringLiteral("P_CDFILIAL"), cdFilial);
+            setReadParam(q, QStringLiteral("P_NRCOMANDA"), nrComanda);
+            q.open();
+            if (q.isEmpty())
+                return true;   // no ticket: the update changed nothing either way
+            const QVariant at = q.fieldValue(QStringLiteral("DTSAIDACMD"));
+            return q.fieldAsString(QStringLiteral("IDSTCOMANDA")) == u"X" && at.toDateTime() == closedAt;
+        };
         return writeInOwnTransaction(rdm, [&](TrdmControlEntradaSaida::Components& c) {
+            closedAt = QDateTime::currentDateTime();
             setTextParam(c.acmUpdStatusComanda, QStringLiteral("P_CDFILIAL"), cdFilial);
             setTextParam(c.acmUpdStatusComanda, QStringLiteral("P_NRCOMANDA"), nrComanda);
-            c.acmUpdStatusComanda.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), QDateTime::currentDateTime());
+            c.acmUpdStatusComanda.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), closedAt);
             c.acmUpdStatusComanda.execute();
-        });
+        }, closed);
     });
 }
 
@@ -105,7 +133,7 @@ QVariant setMovCaixaNSU(const QString& cdFilial, const QString& cdCaixa, const Q
             setTextParam(c.acmUpdMovCaixaNSU, QStringLiteral("P_NRSEQUMOVI"), nrSeqUmovi);
             setTextParam(c.acmUpdMovCaixaNSU, QStringLiteral("P_CDNSUHOSTTEF"), cdNsuHostTef);
             c.acmUpdMovCaixaNSU.execute();
-        });
+        }, std::function<bool()>());
     } catch (const EscapedFailure& escaped) {
         // No status code to carry it: the caller's handler gets the failure.
         throw platform::EDatabaseError(escaped.message());

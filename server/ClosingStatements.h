@@ -10,4 +10,7 @@ inline constexpr const char* kUpdMovCaixaNSU = R"sql(UPDATE MOVCAIXA SET CDNSUHO
 
 inline constexpr const char* kUpdStatusComanda = R"sql(UPDATE COMANDAVEN SET IDSTCOMANDA = 'X', DTSAIDACMD = :P_DTSAIDACMD, IDSITUPEDROT = 'F' WHERE (CDFILIAL = :P_CDFILIAL) AND (NRCOMANDA = :P_NRCOMANDA))sql";
 
+// A closing whose commit the link lost: the ticket read anew.
+inline constexpr const char* kStatusComanda = R"sql(SELECT IDSTCOMANDA, DTSAIDACMD FROM COMANDAVEN WHERE (CDFILIAL = :P_CDFILIAL) AND (NRCOMANDA = :P_NRCOMANDA))sql";
+
 } // namespace ClosingStatements

@@ -3,6 +3,7 @@
 // connection: a failure anywhere leaves none of it.
 #include "server/Srv_trk04510.h"
 
+#include "server/CommitInDoubt.h"
 #include "server/OwnTransaction.h"
 #include "server/RecordingStatements.h"
 #include "server/SrvComponents.h"
@@ -31,7 +32,8 @@ QDateTime now()
     return QDateTime::currentDateTime();
 }
 
-void departure(Components& c, const QString& cdFilial, const QString& cdVendedor)
+// Returns the delivery number the orders received.
+QString departure(Components& c, const QString& cdFilial, const QString& cdVendedor)
 {
     Zel_proximocodigo::TdtmZelProxCodigo proxCodigo(c.adc);
     const QString nrEntrega = proxCodigo.PrxEntrega(cdFilial);
@@ -84,6 +86,7 @@ void departure(Components& c, const QString& cdFilial, const QString& cdVendedor
         setTextParam(c.acmUpdComanda, QStringLiteral("P_NRCOMANDA"), nrComanda);
         c.acmUpdComanda.execute();
     }
+    return nrEntrega;
 }
 
 // False when the update of the last sale written changed no row. A sale
@@ -119,6 +122,34 @@ bool arrival(Components& c, const QString& cdFilial)
     return outcome;
 }
 
+// After a commit in doubt: the sales of the delivery number, read anew. A
+// departure is there when its first order carries the number; an arrival
+// when no sale of the delivery is left without one.
+bool recorded(Components& c, bool emSaida, const QString& nrEntrega)
+{
+    c.adqEntregaVend.close();
+    setTextParam(c.adqEntregaVend, QStringLiteral("P_NRENTREGAPEDVND"), nrEntrega);
+    c.adqEntregaVend.open();
+    const platform::DataPacket sales = c.adqEntregaVend.packet();
+    if (!emSaida) {
+        for (int row = 0; row < sales.rowCount(); ++row)
+            if (text(sales.value(row, QStringLiteral("DTCHEGAVENDA"))).isEmpty())
+                return false;
+        return true;
+    }
+    platform::MemTable& orders = c.cdsAgrupPed;
+    orders.first();
+    if (orders.eof())
+        return true;   // nothing but the number was written
+    const QString cdCaixa = text(orders.value(QStringLiteral("CDCAIXA")));
+    const QString nrSeqVenda = text(orders.value(QStringLiteral("NRSEQVENDA")));
+    for (int row = 0; row < sales.rowCount(); ++row)
+        if (text(sales.value(row, QStringLiteral("CDCAIXA"))) == cdCaixa
+            && text(sales.value(row, QStringLiteral("NRSEQVENDA"))) == nrSeqVenda)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void TrdmControlEntradaSaida::Components::setupRecordingStatements()
@@ -152,14 +183,24 @@ int SetGravaOper(const QString& cdFilial, const QString& /*cdCaixa*/, const QStr
 
         platform::Connection& adc = rdm.adcControlEntradaSaida;
         bool ok = true;
+        QString nrEntrega;
         try {
             adc.beginTrans();
             if (emSaida)
-                departure(c, cdFilial, cdVendedor);
+                nrEntrega = departure(c, cdFilial, cdVendedor);
             else
                 ok = arrival(c, cdFilial);
             if (ok)
                 adc.commitTrans();
+        } catch (const platform::ECommitInDoubt&) {
+            if (!emSaida) {
+                c.cdsAgrupPed.first();
+                nrEntrega = text(c.cdsAgrupPed.value(QStringLiteral("NRENTREGAPEDVND")));
+            }
+            const detail::Settled settled = detail::settleCommit([&] { return recorded(c, emSaida, nrEntrega); });
+            if (settled == detail::Settled::Recorded)
+                return true;
+            return detail::inDoubtText(settled, emSaida ? QStringLiteral("a saída") : QStringLiteral("a chegada"), true);
         } catch (const std::exception& error) {
             const QString message = detail::ownMessage(error);
             detail::rollbackOrEscape(adc, message);
