@@ -281,7 +281,9 @@ void Connection::useConnection()
 // begins the transaction again; the server still away raises its own message.
 bool Connection::runAgainAfterLoss(bool reads)
 {
-    if (!d->lost)
+    // A link cut because the server did not answer in time is no restart:
+    // the operator hears of the wait, and decides.
+    if (!d->lost || (d->odbc && d->odbc->watch().fired()))
         return false;
     const bool freshTransaction = d->inTransaction && d->statementsInTransaction == 0;
     if (!freshTransaction && (d->inTransaction || !reads))

@@ -12,7 +12,7 @@ namespace {
 
 // Beyond its own bound a driver gets this long to answer before the watch
 // cuts the link (a driver that bounds the wait itself answers first).
-constexpr std::chrono::seconds kWatchGrace{5};
+constexpr std::chrono::seconds kWatchGrace{2};
 
 // One parameter's bound value, alive until the statement has run.
 struct ParamBuffer {
