@@ -496,7 +496,7 @@ int main(int argc, char** argv)
         auto rdm = std::make_unique<TrdmControlEntradaSaida>();
         rdm->adcControlEntradaSaida.open();
         rdmControlEntradaSaida = rdm.get();
-        const QSqlDatabase db = rdm->adcControlEntradaSaida.database();
+        QSqlDatabase db = rdm->adcControlEntradaSaida.database();
         BarePq pq(postgres);
         BareOdbc odbc(postgres);
 
@@ -544,6 +544,7 @@ int main(int argc, char** argv)
         line(QStringLiteral("board refresh, %1 rows").arg(boardRows[Module]), board);
         if (boardRows[Module] != boardRows[Pq] || boardRows[Odbc] != boardRows[Pq])
             die("board rows", QStringLiteral("%1 / %2 / %3").arg(boardRows[0]).arg(boardRows[1]).arg(boardRows[2]));
+        db = QSqlDatabase();
         rdm.reset();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_server_path: %s\n", e.what());
