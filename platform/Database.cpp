@@ -49,11 +49,13 @@ std::atomic<int> connectionCounter{0};
 // module is still in. A refused statement leaves the transaction undone on
 // the server; the connection then runs nothing more in it. Statements kept
 // prepared on the server are its default; said so all the same.
-QString withDriverOptions(const QString& connect)
+// A data source name says nothing of its driver: `known` when the driver
+// said it is psqlODBC once connected.
+QString withDriverOptions(const QString& connect, bool known = false)
 {
     static const QRegularExpression psqlOdbc(QStringLiteral(R"((^|;)\s*DRIVER\s*=\s*\{?[^;}]*(PostgreSQL|psqlodbc))"),
                                              QRegularExpression::CaseInsensitiveOption);
-    if (!connect.contains(psqlOdbc))
+    if (!known && !connect.contains(psqlOdbc))
         return connect;
     QString out = connect;
     if (!out.trimmed().endsWith(u';'))
@@ -89,7 +91,8 @@ struct Connection::Impl {
     // transaction left it undone on the server; nothing more runs in it.
     bool transactionUndone = false;
     DbProduct product = DbProduct::Unknown;
-    ServerWaits waits;
+    ServerWaits waits;            // as set; the connect string may change them
+    ServerWaits effectiveWaits;   // those of the open connection
     std::unique_ptr<odbc::OdbcSession> odbc;
     SqliteStatementCache statements;
     std::unique_ptr<SqliteTurnWait> turnWait;
@@ -164,19 +167,34 @@ void Connection::open()
         }
         // QODBC appends ";UID=<user>;PWD=<password>" as they stand; braces keep separators inside them.
         const bool odbc = spec.driver == u"QODBC";
-        db.setDatabaseName(odbc ? withDriverOptions(qodbcDatabaseName(spec.databaseName)) : spec.databaseName);
+        QString connect = spec.databaseName;
+        if (odbc)
+            d->effectiveWaits = takeServerWaits(connect, d->waits);
+        db.setDatabaseName(odbc ? withDriverOptions(qodbcDatabaseName(connect)) : connect);
         db.setUserName(odbc ? odbcBraced(spec.userName) : spec.userName);
         db.setPassword(odbc ? odbcBraced(spec.password) : spec.password);
         // The login is bounded like every other wait on a server.
         QString options = spec.connectOptions;
         if (odbc && !options.contains(QLatin1String("SQL_ATTR_LOGIN_TIMEOUT"), Qt::CaseInsensitive))
             options = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1%2%3")
-                          .arg(qlonglong(d->waits.login.count()))
+                          .arg(qlonglong(d->effectiveWaits.login.count()))
                           .arg(options.isEmpty() ? QString() : QStringLiteral(";"), options);
         if (!options.isEmpty())
             db.setConnectOptions(options);
         socketsBefore = odbc ? odbc::openSockets() : std::vector<int>();
-        if (!db.open()) {
+        bool opened = db.open();
+        // psqlODBC behind a data source name: connected again with its options.
+        if (opened && odbc && withDriverOptions(qodbcDatabaseName(connect)) == qodbcDatabaseName(connect)
+            && odbcDriverName(db).contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)) {
+            const QString withOptions = withDriverOptions(qodbcDatabaseName(connect), true);
+            if (withOptions != qodbcDatabaseName(connect)) {
+                db.close();
+                db.setDatabaseName(withOptions);
+                socketsBefore = odbc::openSockets();
+                opened = db.open();
+            }
+        }
+        if (!opened) {
             const QString why = driverMessage(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(d->sqlName);
@@ -207,7 +225,7 @@ void Connection::open()
     if (spec.driver == u"QODBC") {
         try {
             d->odbc = std::make_unique<odbc::OdbcSession>(static_cast<SQLHDBC>(odbcConnectionHandle(d->db)), d->product,
-                                                          spec.displayName, d->waits, socketsBefore);
+                                                          spec.displayName, d->effectiveWaits, socketsBefore);
         } catch (const EDatabaseError& error) {
             close();
             fail(error.message());
@@ -475,7 +493,7 @@ void Connection::executeDirect(const QString& sql)
 }
 
 void Connection::setServerWaits(const ServerWaits& waits) { d->waits = waits; }
-const ServerWaits& Connection::serverWaits() const { return d->waits; }
+const ServerWaits& Connection::serverWaits() const { return d->open ? d->effectiveWaits : d->waits; }
 
 QString Connection::errorText(const QSqlError& error) const
 {

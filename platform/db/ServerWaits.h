@@ -2,6 +2,8 @@
 // How long a terminal waits on a database server before it gives up and
 // tells the operator. A counter must stay usable: no wait is unbounded, and
 // none is so short that a busy lunch hour trips it.
+#include <QString>
+
 #include <chrono>
 
 namespace platform {
@@ -24,5 +26,11 @@ struct ServerWaits {
     seconds keepaliveInterval{10};
     int keepaliveProbes = 3;
 };
+
+// The waits a connect string sets (seconds), taken out of it so the driver
+// never sees them: WaitLogin, WaitStatement, WaitLock, WaitIdleInTransaction,
+// WaitKeepaliveIdle, WaitKeepaliveInterval. Unset, zero or unreadable ones
+// keep the given value.
+ServerWaits takeServerWaits(QString& connect, ServerWaits waits);
 
 } // namespace platform

@@ -259,9 +259,9 @@ private slots:
     {
         for (const DeliveryOrder& o : ::orders(1))
             addOrder(*m_db, o);
-        platform::ServerWaits waits;
-        waits.lockWait = std::chrono::seconds(1);
-        reconnect(*m_db, m_db->connectionString, waits);
+        // The bound as a store sets it: in its connection setting.
+        reconnect(*m_db, m_db->connectionString + QStringLiteral(";WaitLock=1;"));
+        QCOMPARE(m_db->rdm().adcControlEntradaSaida.serverWaits().lockWait, std::chrono::seconds(1));
         QCOMPARE(depart({}), QVariant(true));   // the counter row exists
         auto other = otherTerminal(m_db->connectionString);
         other->beginTrans();
@@ -269,7 +269,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const QVariant outcome = depart(::orders(1));
-        QVERIFY2(text(outcome).contains(QStringLiteral("Outro terminal está gravando")), qPrintable(text(outcome)));
+        QVERIFY2(text(outcome).contains(QStringLiteral("Outro terminal está gravando estes mesmos pedidos há mais de 1 s")),
+                 qPrintable(text(outcome)));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(valueOf(*m_db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL")).toInt(), 0);
         other->rollbackTrans();

@@ -78,6 +78,16 @@ DbProduct odbcProduct(const QSqlDatabase& db)
     return productFromDriverName(QString::fromLatin1(buffer));
 }
 
+QString odbcDriverName(const QSqlDatabase& db)
+{
+    SQLHDBC dbc = odbcConnectionHandle(db);
+    char buffer[256] = {};
+    SQLSMALLINT length = 0;
+    if (!dbc || !SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DRIVER_NAME, buffer, sizeof buffer - 1, &length)))
+        return {};
+    return QString::fromLatin1(buffer);
+}
+
 // Asked of the driver, not by running a statement: a product that refuses
 // every statement after a failed one inside a transaction would look dead.
 bool odbcConnectionDead(const QSqlDatabase& db)

@@ -18,6 +18,9 @@ QList<QByteArray> odbcColumnTypeNames(const QSqlQuery& query, int columns);
 // The ODBC connection handle (SQLHDBC) under a QODBC connection; null when none.
 void* odbcConnectionHandle(const QSqlDatabase& db);
 
+// The driver's own file name (SQL_DRIVER_NAME), empty when it says none.
+QString odbcDriverName(const QSqlDatabase& db);
+
 // The product behind an ODBC connection as its driver names it (SQL_DBMS_NAME).
 DbProduct odbcProduct(const QSqlDatabase& db);
 
