@@ -8,6 +8,9 @@
 // database on the server DELIVERY_POSTGRES names (scripts/with-postgres.sh
 // build/bin/bench_server_path). The three take turns round by round; the
 // orders are put back outside the timing. Prints medians and each side ÷ libpq.
+// A third argument, a round trip in milliseconds, puts a delaying relay
+// between all three and the server (a chain's server across a city); the
+// departures are then of 1, 5 and 10 orders.
 #include "BenchSupport.h"
 #include "db/BoardGenerator.h"
 #include "db/DemoDatabase.h"
@@ -19,6 +22,7 @@
 #include "server/MarkedOrdersFields.h"
 #include "server/RecordingStatements.h"
 #include "server/Srv_trk04510.h"
+#include "tests/support/PgLinkProxy.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -43,7 +47,7 @@ const QString kFilial = QStringLiteral("0001");
 const QString kLoja = QStringLiteral("01");
 constexpr int kBoardOrders = 4000;
 constexpr int kMaxDeparture = 100;
-const int kSizes[] = {1, 10, 100};
+int kSizes[] = {1, 10, 100};
 
 const char* kUpdCounter = "UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1 WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)";
 const char* kSelCounter = "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)";
@@ -467,6 +471,11 @@ int main(int argc, char** argv)
         die("DELIVERY_POSTGRES", QStringLiteral("not set; run as scripts/with-postgres.sh build/bin/bench_server_path"));
     const int history = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 9;
+    const int roundTripMs = argc > 3 ? std::atoi(argv[3]) : 0;
+    if (roundTripMs > 0) {
+        kSizes[1] = 5;
+        kSizes[2] = 10;
+    }
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("bench.db"));
     const QString database = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128);
@@ -492,13 +501,20 @@ int main(int argc, char** argv)
         }
         QSqlDatabase::removeDatabase(QStringLiteral("lite"));
 
-        qputenv("DELIVERY_CONNECTION", postgres.toUtf8());
+        std::unique_ptr<testpg::PgLinkProxy> relay;
+        QString link = postgres;
+        if (roundTripMs > 0) {
+            relay = std::make_unique<testpg::PgLinkProxy>(testpg::PgLinkProxy::portOf(postgres));
+            relay->setOneWayDelay(std::chrono::milliseconds(roundTripMs / 2));
+            link = relay->through(postgres);
+        }
+        qputenv("DELIVERY_CONNECTION", link.toUtf8());
         auto rdm = std::make_unique<TrdmControlEntradaSaida>();
         rdm->adcControlEntradaSaida.open();
         rdmControlEntradaSaida = rdm.get();
         QSqlDatabase db = rdm->adcControlEntradaSaida.database();
-        BarePq pq(postgres);
-        BareOdbc odbc(postgres);
+        BarePq pq(link);
+        BareOdbc odbc(link);
 
         enum Side { Module, Odbc, Pq, Sides };
         const char* const names[] = {"module", "bare ODBC", "bare libpq"};
@@ -531,8 +547,9 @@ int main(int argc, char** argv)
             }
         }
         rdmControlEntradaSaida = nullptr;
-        std::printf("store: %d open orders, %d closed tickets of history; medians of %d rounds\n", kBoardOrders,
-                    history, rounds);
+        std::printf("store: %d open orders, %d closed tickets of history; medians of %d rounds; link %s\n",
+                    kBoardOrders, history, rounds,
+                    roundTripMs > 0 ? qPrintable(QStringLiteral("%1 ms a round trip").arg(roundTripMs)) : "loopback");
         std::printf("%-26s %10s %10s %10s %10s %10s\n", "action", "module ms", "ODBC ms", "libpq ms", "mod/libpq",
                     "ODBC/libpq");
         const auto line = [](const QString& what, const std::vector<double>* t) {
