@@ -1,6 +1,6 @@
 #include "client/board/BoardCellDelegate.h"
 
-#include "client/frame/ScreenColors.h"
+#include "client/base/ScreenColors.h"
 
 #include <QApplication>
 #include <QPainter>

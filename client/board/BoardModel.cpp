@@ -1,6 +1,6 @@
 #include "client/board/BoardModel.h"
 
-#include "client/frame/ScreenColors.h"
+#include "client/base/ScreenColors.h"
 
 #include <QBitmap>
 

@@ -4,11 +4,11 @@
 #include "client/frame/TfrmControleSaidaEnt.h"
 
 #include "client/board/BoardModel.h"
-#include "client/dispatch/CourierList.h"
-#include "client/frame/MessageTable.h"
-#include "client/frame/Pictures.h"
-#include "client/frame/ScreenColors.h"
-#include "client/frame/ScreenErrors.h"
+#include "client/couriers/CourierList.h"
+#include "client/base/MessageTable.h"
+#include "client/base/Pictures.h"
+#include "client/base/ScreenColors.h"
+#include "client/base/ScreenErrors.h"
 #include "server/MarkedOrdersFields.h"
 
 #include <QApplication>
