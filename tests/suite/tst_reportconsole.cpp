@@ -55,9 +55,11 @@ void umaViagem(const QString& arquivo, const QString& nome)
                 q.addBindValue(v);
             QVERIFY2(q.exec(), qPrintable(q.lastError().text() + u' ' + sql));
         };
-        roda(QStringLiteral("INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, CDSENHOPER, IDOPERATIVO) VALUES ('101', ?, '1', 'A')"),
+        roda(QStringLiteral("INSERT INTO OPERADOR (CDOPERADOR, NMOPERADOR, CDSENHOPER, IDOPERATIVO) "
+                            "VALUES ('101', ?, '1', 'A')"),
              {nome});
-        roda(QStringLiteral("INSERT INTO VENDEDOR (CDVENDEDOR, NMFANVEN, CDOPERADOR, CDFILIAL) VALUES ('0001', ?, '101', '0001')"),
+        roda(QStringLiteral("INSERT INTO VENDEDOR (CDVENDEDOR, NMFANVEN, CDOPERADOR, CDFILIAL) "
+                            "VALUES ('0001', ?, '101', '0001')"),
              {nome});
         roda(QStringLiteral("INSERT INTO TIPORECE (CDTIPORECE, NMTIPORECE, IDTIPORECE) VALUES ('04', 'Dinheiro', '4')"));
         for (const char* seq : {"1", "2"}) {
@@ -105,7 +107,8 @@ private slots:
         for (const char c : run.out)
             QVERIFY2((uchar(c) >= 0x20 && c != 0x7F) || c == '\n', run.out.toHex(' ').constData());
         if (nome.contains(u'\n') || nome.contains(u'\r'))
-            QEXPECT_FAIL("", "the report's lines take the name as it is: a line break in it still breaks the line", Continue);
+            QEXPECT_FAIL("", "the report's lines take the name as it is: a line break in it still breaks the line",
+                         Continue);
         QVERIFY2(texto.contains(u'\n' + (impresso + QStringLiteral(" (0001)")).left(42) + u'\n'), run.out.constData());
     }
 

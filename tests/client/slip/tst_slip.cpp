@@ -269,9 +269,11 @@ private slots:
         for (qsizetype i = 0; i < bytes.size(); ++i) {
             const uchar b = uchar(bytes.at(i));
             if (b == 27)
-                QVERIFY2(i + 1 < bytes.size() && (bytes.at(i + 1) == 'E' || bytes.at(i + 1) == 'F'), qPrintable(QString::number(i)));
+                QVERIFY2(i + 1 < bytes.size() && (bytes.at(i + 1) == 'E' || bytes.at(i + 1) == 'F'),
+                         qPrintable(QString::number(i)));
             else
-                QVERIFY2(b == '\n' || (b >= 0x20 && b != 0x7F), qPrintable(QStringLiteral("byte %1 at %2").arg(b).arg(i)));
+                QVERIFY2(b == '\n' || (b >= 0x20 && b != 0x7F),
+                         qPrintable(QStringLiteral("byte %1 at %2").arg(b).arg(i)));
         }
         QVERIFY2(bytes.contains(platform::toCodePage(QStringLiteral("\nOBS.: ") + impresso + u'\n')), bytes.constData());
     }

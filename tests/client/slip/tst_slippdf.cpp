@@ -96,7 +96,7 @@ private slots:
                                            "segunda; se ninguem atender ligar para o celular do cliente e aguardar "
                                            "na portaria ao lado da banca de jornal");
         // The street's field holds 50 characters: with the number it still fits.
-        const QString rua = QStringLiteral("Avenida Brigadeiro Faria Lima, conjunto comercial") + QStringLiteral(" - N 77");
+        const QString rua = QStringLiteral("Avenida Brigadeiro Faria Lima, conjunto comercial - N 77");
         const QString complemento = QStringLiteral("Bloco B, apartamento 113, interfone quebrado, subir pela escada "
                                                    "de incendio");
         const QString referencia = QStringLiteral("Em frente a padaria da esquina com a rua principal, portao "
