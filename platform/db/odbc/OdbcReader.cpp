@@ -296,6 +296,70 @@ QVariant getCell(OdbcSession& session, SQLHSTMT h, Cell& c)
     }
 }
 
+// The rows of the previous open, walked along with the new ones: a row the
+// statement returns again unchanged is shared with the previous result
+// (nothing is made, and the board on screen, which holds those rows, costs
+// no second copy). After r new rows in a row, the next row is looked for
+// where they would end had they changed in place, then where they would
+// end had they been added, then a window ahead; when most rows have changed
+// the walk stops looking.
+class PreviousRows {
+public:
+    PreviousRows(const QList<QVariantList>* rows, const std::vector<Cell>& cells) : m_rows(rows), m_cells(cells) {}
+
+    const QVariantList* match(size_t row)
+    {
+        m_like = nullptr;
+        if (!m_rows)
+            return nullptr;
+        if (!m_off) {
+            const qsizetype inPlace = m_next + m_run;
+            if (const QVariantList* old = sameAt(row, inPlace))
+                return old;
+            if (const QVariantList* old = sameAt(row, m_run > 0 ? m_next : m_next + 1))
+                return old;
+            if (m_run > 0)
+                for (qsizetype at = m_next + 1; at < m_next + kWindow; ++at)
+                    if (at != inPlace)
+                        if (const QVariantList* old = sameAt(row, at))
+                            return old;
+            if (++m_missed >= kWindow && m_missed > m_found)
+                m_off = true;
+        }
+        const qsizetype at = m_next + m_run++;
+        if (at < m_rows->size() && m_rows->at(at).size() == qsizetype(m_cells.size()))
+            m_like = &m_rows->at(at);
+        return nullptr;
+    }
+    const QVariantList* like() const { return m_like; }
+
+private:
+    const QVariantList* sameAt(size_t row, qsizetype at)
+    {
+        if (at >= m_rows->size())
+            return nullptr;
+        const QVariantList& old = m_rows->at(at);
+        if (old.size() != qsizetype(m_cells.size()))
+            return nullptr;
+        for (size_t k = 0; k < m_cells.size(); ++k)
+            if (!sameCell(m_cells[k], row, old.at(qsizetype(k))))
+                return nullptr;
+        m_next = at + 1;
+        m_run = 0;
+        ++m_found;
+        return &old;
+    }
+
+    static constexpr qsizetype kWindow = 64;
+    const QList<QVariantList>* m_rows;
+    const std::vector<Cell>& m_cells;
+    const QVariantList* m_like = nullptr;
+    qsizetype m_next = 0;   // previous row the walk expects next
+    qsizetype m_run = 0;    // new rows since the last one found
+    int m_found = 0, m_missed = 0;
+    bool m_off = false;
+};
+
 bool sameFields(const QList<FieldDef>& a, const QList<FieldDef>& b)
 {
     if (a.size() != b.size())
@@ -369,16 +433,7 @@ void readOdbcRows(OdbcSession& session, const QueryRequest& q, QList<FieldDef>& 
     }
 
     const bool reuse = !piecewise && q.previousRows && q.previousFields && sameFields(*q.previousFields, out);
-    const QList<QVariantList>* previous = reuse ? q.previousRows : nullptr;
-    qsizetype next = 0;   // previous row the walk expects next
-    const auto sameRow = [&](size_t row, const QVariantList& old) {
-        if (old.size() != width)
-            return false;
-        for (qsizetype k = 0; k < width; ++k)
-            if (!sameCell(cells[size_t(k)], row, old.at(k)))
-                return false;
-        return true;
-    };
+    PreviousRows previous(reuse ? q.previousRows : nullptr, cells);
 
     QList<QVariantList> rows;
     for (;;) {
@@ -399,31 +454,19 @@ void readOdbcRows(OdbcSession& session, const QueryRequest& q, QList<FieldDef>& 
             continue;
         }
         for (size_t r = 0; r < fetched; ++r) {
-            // A row the previous result holds unchanged (in place, or one
-            // further on when a row left) is shared, not made.
-            if (previous) {
-                const QVariantList* same = nullptr;
-                for (qsizetype at = next; at < qMin(next + 2, previous->size()) && !same; ++at)
-                    if (sameRow(r, previous->at(at))) {
-                        same = &previous->at(at);
-                        next = at + 1;
-                    }
-                if (same) {
-                    rows.append(*same);
-                    continue;
-                }
+            if (const QVariantList* same = previous.match(r)) {
+                rows.append(*same);
+                continue;
             }
-            const QVariantList* like = previous && next < previous->size() ? &previous->at(next) : nullptr;
-            if (like && like->size() != width)
-                like = nullptr;
+            // A new row still takes the values it shares with the previous
+            // row at its place.
+            const QVariantList* like = previous.like();
             QVariantList row(width);
-            QVariant* out = row.data();
+            QVariant* made = row.data();
             for (qsizetype k = 0; k < width; ++k) {
                 Cell& c = cells[size_t(k)];
-                out[k] = like && sameCell(c, r, like->at(k)) ? like->at(k) : makeCell(c, r);
+                made[k] = like && sameCell(c, r, like->at(k)) ? like->at(k) : makeCell(c, r);
             }
-            if (previous)
-                ++next;   // taken as changed in place
             rows.emplace_back(std::move(row));
         }
     }
