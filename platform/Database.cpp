@@ -3,8 +3,8 @@
 #include "ColumnTypes.h"
 #include "Exceptions.h"
 #include "Formats.h"
+#include "db/odbc/OdbcConnect.h"
 #include "db/odbc/OdbcIntrospection.h"
-#include "db/odbc/OdbcLinkWatch.h"
 #include "db/odbc/OdbcReader.h"
 #include "db/odbc/OdbcSession.h"
 #include "ProcessSetup.h"
@@ -17,7 +17,6 @@
 #include "SqliteStatementCache.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -42,32 +41,6 @@ QString driverMessage(const QSqlError& error)
 }
 
 std::atomic<int> connectionCounter{0};
-
-// psqlODBC's own rollback level, for a connect string that names its driver
-// and none: the driver wraps no statement in a savepoint of its own (a round
-// trip before and after each), nor rolls back on its own a transaction the
-// module is still in. A refused statement leaves the transaction undone on
-// the server; the connection then runs nothing more in it. Statements kept
-// prepared on the server are its default; said so all the same.
-// A data source name says nothing of its driver: `known` when the driver
-// said it is psqlODBC once connected.
-QString withDriverOptions(const QString& connect, bool known = false)
-{
-    static const QRegularExpression psqlOdbc(QStringLiteral(R"((^|;)\s*DRIVER\s*=\s*\{?[^;}]*(PostgreSQL|psqlodbc))"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    if (!known && !connect.contains(psqlOdbc))
-        return connect;
-    QString out = connect;
-    if (!out.trimmed().endsWith(u';'))
-        out += u';';
-    if (!connect.contains(QRegularExpression(QStringLiteral(R"((^|;)\s*Protocol\s*=)"),
-                                             QRegularExpression::CaseInsensitiveOption)))
-        out += QStringLiteral("Protocol=7.4-0;");
-    if (!connect.contains(QRegularExpression(QStringLiteral(R"((^|;)\s*UseServerSidePrepare\s*=)"),
-                                             QRegularExpression::CaseInsensitiveOption)))
-        out += QStringLiteral("UseServerSidePrepare=1;");
-    return out;
-}
 
 } // namespace
 
@@ -167,32 +140,19 @@ void Connection::open()
         }
         // QODBC appends ";UID=<user>;PWD=<password>" as they stand; braces keep separators inside them.
         const bool odbc = spec.driver == u"QODBC";
-        QString connect = spec.databaseName;
-        if (odbc)
-            d->effectiveWaits = takeServerWaits(connect, d->waits);
-        db.setDatabaseName(odbc ? withDriverOptions(qodbcDatabaseName(connect)) : connect);
         db.setUserName(odbc ? odbcBraced(spec.userName) : spec.userName);
         db.setPassword(odbc ? odbcBraced(spec.password) : spec.password);
-        // The login is bounded like every other wait on a server.
-        QString options = spec.connectOptions;
-        if (odbc && !options.contains(QLatin1String("SQL_ATTR_LOGIN_TIMEOUT"), Qt::CaseInsensitive))
-            options = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1%2%3")
-                          .arg(qlonglong(d->effectiveWaits.login.count()))
-                          .arg(options.isEmpty() ? QString() : QStringLiteral(";"), options);
-        if (!options.isEmpty())
-            db.setConnectOptions(options);
-        socketsBefore = odbc ? odbc::openSockets() : std::vector<int>();
-        bool opened = db.open();
-        // psqlODBC behind a data source name: connected again with its options.
-        if (opened && odbc && withDriverOptions(qodbcDatabaseName(connect)) == qodbcDatabaseName(connect)
-            && odbcDriverName(db).contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)) {
-            const QString withOptions = withDriverOptions(qodbcDatabaseName(connect), true);
-            if (withOptions != qodbcDatabaseName(connect)) {
-                db.close();
-                db.setDatabaseName(withOptions);
-                socketsBefore = odbc::openSockets();
-                opened = db.open();
-            }
+        bool opened = false;
+        if (odbc) {
+            QString connect = spec.databaseName;
+            d->effectiveWaits = takeServerWaits(connect, d->waits);
+            opened = odbc::openOdbc(db, qodbcDatabaseName(connect), spec.connectOptions, d->effectiveWaits,
+                                    socketsBefore);
+        } else {
+            db.setDatabaseName(spec.databaseName);
+            if (!spec.connectOptions.isEmpty())
+                db.setConnectOptions(spec.connectOptions);
+            opened = db.open();
         }
         if (!opened) {
             const QString why = driverMessage(db.lastError());
