@@ -58,7 +58,6 @@ struct Connection::Impl {
     bool inTransaction = false;
     bool createIfMissing = false;
     bool lost = false;            // the server link broke; reopened before the next statement
-    bool commitInDoubt = false;   // it broke while a commit was under way
     int statementsInTransaction = 0;
     // psqlODBC and any server product: a refused statement inside a
     // transaction left it undone on the server; nothing more runs in it.
@@ -169,7 +168,6 @@ void Connection::open()
     }
     d->open = true;
     d->lost = false;
-    d->commitInDoubt = false;
     d->statements.clear();
     d->inTransaction = false;
     switch (d->db.driver()->dbmsType()) {
@@ -185,7 +183,8 @@ void Connection::open()
     if (spec.driver == u"QODBC") {
         try {
             d->odbc = std::make_unique<odbc::OdbcSession>(static_cast<SQLHDBC>(odbcConnectionHandle(d->db)), d->product,
-                                                          spec.displayName, d->effectiveWaits, socketsBefore);
+                                                          spec.displayName, d->effectiveWaits, socketsBefore,
+                                                          odbc::serverPort(spec.databaseName));
         } catch (const EDatabaseError& error) {
             close();
             fail(error.message());

@@ -42,6 +42,14 @@ QString withDriverOptions(const QString& connect, bool known)
 
 } // namespace
 
+int serverPort(const QString& connect)
+{
+    static const QRegularExpression port(QStringLiteral(R"((^|;)\s*Port\s*=\s*(\d+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = port.match(connect);
+    return m.hasMatch() ? m.captured(2).toInt() : 0;
+}
+
 bool openOdbc(QSqlDatabase& db, const QString& connect, const QString& connectOptions, const ServerWaits& waits,
               std::vector<int>& socketsBefore)
 {

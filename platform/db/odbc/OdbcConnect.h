@@ -19,4 +19,7 @@ namespace platform::odbc {
 bool openOdbc(QSqlDatabase& db, const QString& connect, const QString& connectOptions, const ServerWaits& waits,
               std::vector<int>& socketsBefore);
 
+// The server's port a connect string names (Port=), 0 when it names none.
+int serverPort(const QString& connect);
+
 } // namespace platform::odbc

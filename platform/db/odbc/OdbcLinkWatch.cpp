@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -33,7 +34,16 @@ std::vector<int> openSockets()
 
 namespace {
 
-bool connectedStream(int fd)
+int peerPort(const sockaddr_storage& peer)
+{
+    if (peer.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+    if (peer.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+    return 0;
+}
+
+bool connectedStream(int fd, int serverPort)
 {
     int type = 0;
     socklen_t length = sizeof type;
@@ -41,7 +51,9 @@ bool connectedStream(int fd)
         return false;
     sockaddr_storage peer{};
     socklen_t peerLength = sizeof peer;
-    return getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
+        return false;
+    return serverPort <= 0 || peerPort(peer) == serverPort;
 }
 
 void setKeepalive(int fd, const ServerWaits& waits)
@@ -77,12 +89,12 @@ LinkWatch::~LinkWatch()
         m_thread.join();
 }
 
-void LinkWatch::adopt(const std::vector<int>& before, const ServerWaits& waits)
+void LinkWatch::adopt(const std::vector<int>& before, const ServerWaits& waits, int serverPort)
 {
     std::lock_guard lock(m_mutex);
     m_sockets.clear();
     for (const int fd : openSockets())
-        if (!std::binary_search(before.begin(), before.end(), fd) && connectedStream(fd)) {
+        if (!std::binary_search(before.begin(), before.end(), fd) && connectedStream(fd, serverPort)) {
             m_sockets.push_back(fd);
             setKeepalive(fd, waits);
         }

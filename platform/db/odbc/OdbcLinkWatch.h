@@ -30,8 +30,10 @@ public:
     LinkWatch& operator=(const LinkWatch&) = delete;
 
     // The sockets that appeared since `before` (taken just ahead of the
-    // connect) are the connection's; keepalives are set on them.
-    void adopt(const std::vector<int>& before, const ServerWaits& waits);
+    // connect) are the connection's, those leading to serverPort when it is
+    // known (another thread may have opened one meanwhile); keepalives are
+    // set on them.
+    void adopt(const std::vector<int>& before, const ServerWaits& waits, int serverPort);
     void forget();
     bool watching() const { return !m_sockets.empty(); }
 

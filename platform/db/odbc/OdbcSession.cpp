@@ -33,11 +33,11 @@ bool isAscii(const QString& text)
 } // namespace
 
 OdbcSession::OdbcSession(SQLHDBC connection, DbProduct product, QString displayName, const ServerWaits& waits,
-                         const std::vector<int>& socketsBefore)
+                         const std::vector<int>& socketsBefore, int serverPort)
     : m_connection(connection), m_product(product), m_displayName(std::move(displayName)), m_waits(waits)
 {
     m_statements.attach(connection);
-    m_watch.adopt(socketsBefore, waits);
+    m_watch.adopt(socketsBefore, waits, serverPort);
     setUpSession();
 }
 

@@ -18,9 +18,10 @@ namespace platform::odbc {
 
 class OdbcSession {
 public:
-    // socketsBefore: the process's sockets just before the connect.
+    // socketsBefore: the process's sockets just before the connect;
+    // serverPort: the one the connect string names (0: not named).
     OdbcSession(SQLHDBC connection, DbProduct product, QString displayName, const ServerWaits& waits,
-                const std::vector<int>& socketsBefore);
+                const std::vector<int>& socketsBefore, int serverPort);
     ~OdbcSession();
     OdbcSession(const OdbcSession&) = delete;
     OdbcSession& operator=(const OdbcSession&) = delete;
