@@ -193,7 +193,6 @@ private:
     void GravaOperacao(Caminho caminho, bool saida, const QString& vendedor, const QString& prefixoLog);
     void GravaPeloCaminho(bool bosair, const QString& prefixoTroca, const QString& prefixoChegada);
     void AbreTelaEntrega(const QVariantList& valores, bool& bosair);
-    QString EntregaDaTroca();
     void LimpaFiltroEntregadores();
     void DesmarcaQuadro();
 };
