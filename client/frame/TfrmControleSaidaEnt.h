@@ -129,7 +129,7 @@ public:
     void dbgControlEntregaDblClick();
     bool Vendedor_Valido(const QString& codigo);
     void FecharPedidosDLV(const QString& nrEntrega);
-    void FechaVendaDLV(QString& nsu);
+    bool FechaVendaDLV(QString& nsu);
     void PerguntaNsu(QString& nsu);
     void ControlePanelNSU(bool mostra);
     QFrame* Shape2 = nullptr;                  // the payment panel's frame
