@@ -81,7 +81,7 @@ TfrmTelaTrk04310::TfrmTelaTrk04310(const QString& titulo, bool saida, QList<Pedi
     rodape->addWidget(m_emRota);
     // On an arrival: the marked orders go out again with another courier;
     // what the operator unmarks of the delivery was delivered, and is closed.
-    m_troca = new QCheckBox(QStringLiteral("Trocar entregador: os pedidos marcados saem de novo com outro entregador"),
+    m_troca = new QCheckBox(QStringLiteral("&Trocar entregador: os pedidos marcados saem de novo com outro entregador"),
                             this);
     m_troca->setObjectName(QStringLiteral("chkTrocaEntregador"));
     m_troca->setVisible(!m_saida);
@@ -252,7 +252,7 @@ void TfrmTelaTrk04310::avisaEntrega()
         daEntrega += p.nrEntrega == e.nrEntrega ? 1 : 0;
     if (m_troca->isChecked())
         avisa(QStringLiteral("Entrega %1 de %2: %3 de %4 pedido(s) saem de novo com outro entregador. Desmarque os "
-                             "que foram entregues: esses são fechados.")
+                             "que foram entregues (o código e Enter, ou Espaço na lista): esses são fechados.")
                   .arg(e.nrEntrega, entregador(e))
                   .arg(escolhidos.size())
                   .arg(daEntrega));
@@ -324,7 +324,9 @@ void TfrmTelaTrk04310::marcaDigitado()
         m_codigo->selectAll();
         return;
     }
-    marca(linha, true);
+    // On a swap, the code of an order marked is that of one delivered: it
+    // comes off the orders that go out again.
+    marca(linha, !(!m_saida && m_troca->isChecked() && marcado(linha)));
     m_lista->setCurrentIndex(m_modelo->index(linha, 1));
     m_lista->scrollTo(m_modelo->index(linha, 1));
     m_codigo->clear();

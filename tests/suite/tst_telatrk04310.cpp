@@ -281,6 +281,9 @@ void TstTelaTrk04310::marksAndHandsBackThePacket_data()
     QTest::newRow("arrival, swap ticked first: an order marks its delivery, then one is unmarked")
         << false << QString() << QStringList{"swap", "k:1003", "Enter", "click:0", "Enter"} << QStringList{o1003}
         << true;
+    QTest::newRow("arrival, swap: the code of a delivered order typed unmarks it")
+        << false << QString() << QStringList{"k:1002", "Enter", "swap", "k:1003", "Enter", "Enter"}
+        << QStringList{o1002} << true;
     QTest::newRow("arrival: leaving the swap brings the whole delivery back")
         << false << QString() << QStringList{"click:0", "swap", "click:1", "noswap", "Enter"}
         << QStringList{o1002, o1003} << false;
