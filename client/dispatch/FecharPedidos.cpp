@@ -146,9 +146,9 @@ void TfrmControleSaidaEnt::FecharPedidosDLV(const QString& nrEntrega)
         throw platform::Exception(fechamentoInterrompido(nrEntrega, fechadas, aFechar));
     }
 
-    Mensagemzel::Mensagem(QStringLiteral("Venda(s) finalizada(s) corretamente!"), resumoDoFechamento(fechadas, jaFechadas),
-                          QStringLiteral("N"),
-                          QStringLiteral("N"), 0, QString(), QStringLiteral("002"), 0, nullptr);
+    Mensagemzel::Mensagem(QStringLiteral("Venda(s) finalizada(s) corretamente!"),
+                          resumoDoFechamento(fechadas, jaFechadas), QStringLiteral("N"), QStringLiteral("N"), 0,
+                          QString(), QStringLiteral("002"), 0, nullptr);
 }
 
 // The current sale of cdsPedidosDLV: the NSU codes its card payments need,

@@ -14,7 +14,8 @@
 //
 // Keys: a click or Space marks the row under the cursor; an order code typed
 // in the box and Enter marks that order (the box keeps the focus when a tick
-// box is ticked); Enter with the box empty confirms; Esc cancels. Object names: the dialog "frmTrk04310", "lblTitulo",
+// box is ticked; on a swap, the code of an order marked unmarks it); Alt+T
+// ticks the swap; Enter with the box empty confirms; Esc cancels. Object names: the dialog "frmTrk04310", "lblTitulo",
 // "grdPedidos", "edtPedido", "chkEmRota", "chkTrocaEntregador", "lblAviso",
 // "btnConfirmar", "btnCancelar".
 #include "suite/siblings/PedidosEntrega.h"
