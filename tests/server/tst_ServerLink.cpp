@@ -79,7 +79,14 @@ std::unique_ptr<platform::Connection> otherTerminal(const QString& connectionStr
     return c;
 }
 
-enum class Action { Departure, Arrival, Closing };
+QVariant closeOfDelivery(const QString& nrComanda)
+{
+    QVariant result;
+    const int status = setFechaVendaEntrega(kFilial, nrComanda, result);
+    return status == 0 ? result : QVariant(QStringLiteral("status %1").arg(status));
+}
+
+enum class Action { Departure, Arrival, Closing, ClosingOfADelivery };
 
 } // namespace
 
@@ -142,6 +149,8 @@ private slots:
         QTest::newRow("arrival, not committed") << Action::Arrival << false;
         QTest::newRow("closing, committed") << Action::Closing << true;
         QTest::newRow("closing, not committed") << Action::Closing << false;
+        QTest::newRow("closing of a delivery, committed") << Action::ClosingOfADelivery << true;
+        QTest::newRow("closing of a delivery, not committed") << Action::ClosingOfADelivery << false;
     }
     void aCommitInDoubtIsSettled()
     {
@@ -163,9 +172,10 @@ private slots:
         case Action::Departure: outcome = depart(::orders(2)); break;
         case Action::Arrival: outcome = arrive(nrEntrega); break;
         case Action::Closing: outcome = close(QStringLiteral("100")); break;
+        case Action::ClosingOfADelivery: outcome = closeOfDelivery(QStringLiteral("100")); break;
         }
         QVERIFY(proxy.commitCut());
-        const QVariant recorded = action == Action::Closing ? QVariant(QString()) : QVariant(true);
+        const QVariant recorded = action == Action::Closing ? QVariant(QString()) : QVariant(true);   // counted
         if (serverCommitted)
             QCOMPARE(outcome, recorded);
         else
@@ -188,6 +198,7 @@ private slots:
                      serverCommitted ? QStringLiteral("2") : QStringLiteral("0"));
             break;
         case Action::Closing:
+        case Action::ClosingOfADelivery:
             QCOMPARE(column(QStringLiteral("SELECT IDSTCOMANDA FROM COMANDAVEN WHERE NRCOMANDA = '100'")),
                      serverCommitted ? QStringLiteral("X") : QStringLiteral("5"));
             break;
