@@ -38,9 +38,9 @@ QString _GetStringConexZel(const QString& vazio)
         const QString fromFile = ini.value(section, key).value_or(QString()).trimmed();
         if (fromFile.isEmpty())
             throw platform::EDatabaseError(
-                QStringLiteral("O arquivo de configuração %1 tem a seção [%2], mas a chave %3 com a conexão com o "
-                               "banco de dados falta, está vazia ou está escrita de outro modo. A tela não abre: "
-                               "escreva a conexão da loja em %3= na seção [%2].")
+                QStringLiteral("O arquivo de configuração %1 tem a seção [%2], mas nela a chave %3 (a conexão com o "
+                               "banco de dados) falta, está vazia ou está escrita de outro modo. A tela não abre: "
+                               "escreva em %3= a conexão do banco de dados da loja.")
                     .arg(ini.path(), section, key));
         return fromFile;
     }
