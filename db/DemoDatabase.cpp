@@ -199,8 +199,10 @@ bool ensureDemoDatabase(const QString& path)
             QSqlQuery(file.db()).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
             applySql(file.db(), schemaSql() + QStringLiteral(";\n") + demoSql());
         }
-        const bool placed = empty ? std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0
-                                  : QFile::rename(temp, path);
+        // Over the empty file in one step; else never over one made meanwhile.
+        const QByteArray from = QFile::encodeName(temp);
+        const QByteArray to = QFile::encodeName(path);
+        const bool placed = empty ? std::rename(from.constData(), to.constData()) == 0 : QFile::rename(temp, path);
         if (!placed) {
             removeFile(temp);
             if (QFileInfo::exists(path))

@@ -74,7 +74,7 @@ struct Connection::Impl {
     bool open = false;
     bool inTransaction = false;
     bool createIfMissing = false;
-    bool lost = false;            // the server link broke, or the SQLite file was replaced; reopened before the next statement
+    bool lost = false; // the server link broke, or the SQLite file was replaced; reopened before the next statement
     bool commitInDoubt = false;   // it broke while a commit was under way
     int statementsInTransaction = 0;
     DbProduct product = DbProduct::Unknown;
@@ -290,7 +290,7 @@ void Connection::beginTrans()
     };
     if (d->db.driverName() == u"QSQLITE") {
         if (const QString replaced = d->fileIdentity.replacedText(); !replaced.isEmpty()) {
-            d->lost = true;   // the next action opens the file the path names now
+            d->lost = true; // the next action opens the file the path names now
             throw EDatabaseError(replaced);
         }
         // A deferred SQLite transaction that reads before it writes fails at

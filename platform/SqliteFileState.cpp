@@ -41,7 +41,7 @@ QString contentRefusal(const QString& file)
     const QByteArray path = QFile::encodeName(file);
     if (sqlite3_open_v2(path.constData(), &probe, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(probe);
-        return {};   // the real opening says why
+        return {}; // the real opening says why
     }
     // Another terminal writing: wait as long as a reader would.
     sqlite3_busy_timeout(probe, 2000);
@@ -66,7 +66,7 @@ QString contentRefusal(const QString& file)
         case SQLITE_NOTADB:
             return QStringLiteral("o arquivo não é um banco de dados SQLite (%1). %2").arg(driverText, kWhatToDo);
         default:
-            return {};   // busy past the wait, and the like: the real opening meets it
+            return {}; // busy past the wait, and the like: the real opening meets it
         }
     }
     if (tables == 0)

@@ -421,8 +421,8 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
     const auto lastError = [&] { return QString::fromUtf8(sqlite3_errmsg(handle)); };
 
     SqliteStatementRun run(statements, handle, q.sql);
-    sqlite3_stmt* stmt =
-        preparedAndBound(run, handle, conn, SqliteRunKind::Reads, q.params, q.name, "Unable to fetch row");
+    sqlite3_stmt* stmt = preparedAndBound(run, handle, conn, SqliteRunKind::Reads, q.params, q.name,
+                                          "Unable to fetch row");
 
     // The first step comes before the columns are read: a kept statement
     // whose tables changed is compiled again there, columns and all.

@@ -8,7 +8,10 @@ namespace Geralzel {
 
 QString demoDatabasePath() { return platform::hostFilePath(QStringLiteral("Dados/demo.db")); }
 
-QString zelIniPath() { return platform::hostSettingsFile(QStringLiteral("ZEL.INI")); }
+QString zelIniPath()
+{
+    return platform::hostSettingsFile(QStringLiteral("ZEL.INI"));
+}
 
 // ZEL.INI beside the host:
 //   [Conexao]

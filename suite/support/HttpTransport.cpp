@@ -5,24 +5,24 @@
 #include "platform/Exceptions.h"
 #include "suite/support/ZelIni.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QApplication>
 #include <QEventLoop>
-#include <QPointer>
-#include <QWidget>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QStringDecoder>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstring>
 #include <memory>

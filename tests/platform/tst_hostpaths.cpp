@@ -120,22 +120,23 @@ private slots:
         QTemporaryDir raiz;
         QVERIFY(raiz.isValid());
         QVERIFY(QFile::setPermissions(raiz.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                       | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+                                                       | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                       | QFile::ExeOther));
         const QString host = raiz.path() + QStringLiteral("/bin");
         const QString dados = raiz.path() + QStringLiteral("/xdg/zelhost");
         QVERIFY(QDir().mkpath(host));
         QVERIFY(QDir().mkpath(dados));
         qputenv("XDG_DATA_HOME", (raiz.path() + QStringLiteral("/xdg")).toLocal8Bit());
-        for (const QString& nome : {QStringLiteral("PARAMETROSZEL.CDS"), QStringLiteral("ZEL.INI"),
-                                    QStringLiteral("REGISTRO.INI")}) {
+        for (const QString& nome :
+             {QStringLiteral("PARAMETROSZEL.CDS"), QStringLiteral("ZEL.INI"), QStringLiteral("REGISTRO.INI")}) {
             if (beside)
                 QVERIFY(QFile(host + u'/' + nome).open(QIODevice::WriteOnly));
             if (inDataFolder)
                 QVERIFY(QFile(dados + u'/' + nome).open(QIODevice::WriteOnly));
         }
         // Writable by its owner only; the operator is someone else.
-        QVERIFY(QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
         setHostExecutableOverride(host);
         const bool asOperator = !writable;
         if (asOperator) {
@@ -147,8 +148,8 @@ private slots:
         }
         QStringList vistos;
         const QString dataFolder = hostDataFolder();
-        for (const QString& nome : {QStringLiteral("PARAMETROSZEL.CDS"), QStringLiteral("ZEL.INI"),
-                                    QStringLiteral("REGISTRO.INI")})
+        for (const QString& nome :
+             {QStringLiteral("PARAMETROSZEL.CDS"), QStringLiteral("ZEL.INI"), QStringLiteral("REGISTRO.INI")})
             vistos << hostSettingsFile(nome);
         if (asOperator) {
             if (::getresuid(&m_real, &m_effective, &m_saved) == 0 && m_saved == 0)

@@ -32,8 +32,8 @@ namespace {
 const QString kOutroTerminal =
     QStringLiteral("Outro terminal está gravando no banco de dados. Nada foi gravado; tente novamente.");
 // The same met by a read on its own.
-const QString kOutroTerminalNaConsulta =
-    QStringLiteral("Outro terminal está gravando no banco de dados. A consulta não foi feita; tente novamente.");
+const QString kOutroTerminalNaConsulta = QStringLiteral(
+    "Outro terminal está gravando no banco de dados. A consulta não foi feita; tente novamente.");
 
 // A connection of its own to the file, as another terminal (or a support
 // technician) has.
@@ -173,15 +173,25 @@ QString runRead(Read read)
     QVariant result;
     int status = -9;
     switch (read) {
-    case Read::Board: status = GetCarregaGrid("0001", "01", result); break;
-    case Read::DeliverySales: status = getEntregaVend("0001000009", result); break;
-    case Read::SaleValue: status = getValVenda("0001", "10", result); break;
-    case Read::Couriers: status = getEntregador("0001", result); break;
+    case Read::Board:
+        status = GetCarregaGrid("0001", "01", result);
+        break;
+    case Read::DeliverySales:
+        status = getEntregaVend("0001000009", result);
+        break;
+    case Read::SaleValue:
+        status = getValVenda("0001", "10", result);
+        break;
+    case Read::Couriers:
+        status = getEntregador("0001", result);
+        break;
     case Read::LoggiSwitch:
         status = getIDUTILLOGGI("0001", "01", result);
         // A text result: only a failure's text is longer than a flag.
         return status == 0 && result.toString().size() <= 1 ? QString() : result.toString();
-    case Read::Slip: status = GetImpPedido("C1", "K1", "1", "R1", result); break;
+    case Read::Slip:
+        status = GetImpPedido("C1", "K1", "1", "R1", result);
+        break;
     }
     if (status != 0)
         return QStringLiteral("status %1").arg(status);
@@ -339,7 +349,7 @@ private slots:
         QFETCH(QString, feito);
         ServerDatabase db;
         addFaultFixture(db);
-        QCOMPARE(runRead(Read::Board), QString());   // the screen is open on the file
+        QCOMPARE(runRead(Read::Board), QString()); // the screen is open on the file
         const QString copia = db.dir.filePath(QStringLiteral("copia.db"));
         const QString fora = db.dir.filePath(QStringLiteral("fora.db"));
         {
@@ -399,7 +409,8 @@ private slots:
         QTest::addColumn<NoStore>("kind");
         QTest::addColumn<QString>("motivo");
         QTest::addColumn<QString>("fazer");
-        QTest::newRow("empty") << NoStore::Empty << "o arquivo está vazio (0 bytes)" << "Indique na conexão";
+        QTest::newRow("empty") << NoStore::Empty << "o arquivo está vazio (0 bytes)"
+                               << "Indique na conexão";
         QTest::newRow("not a database") << NoStore::NotADatabase
                                         << "o arquivo não é um banco de dados SQLite (file is not a database)"
                                         << "Indique na conexão";
@@ -421,7 +432,9 @@ private slots:
         adc.close();
         const QString arquivo = db.dir.filePath(QStringLiteral("loja.db"));
         switch (kind) {
-        case NoStore::Empty: QVERIFY(QFile(arquivo).open(QIODevice::WriteOnly)); break;
+        case NoStore::Empty:
+            QVERIFY(QFile(arquivo).open(QIODevice::WriteOnly));
+            break;
         case NoStore::NotADatabase: {
             QFile f(arquivo);
             QVERIFY(f.open(QIODevice::WriteOnly));

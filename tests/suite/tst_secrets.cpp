@@ -243,7 +243,8 @@ private slots:
             }
             QStringList found;
             for (const QString& line : leaksIn(filesWritten({dados.path()})))
-                found << line.section(QStringLiteral(" in "), 0, 0) + u' ' + QFileInfo(line.section(QStringLiteral(" in "), 1)).fileName();
+                found << line.section(QStringLiteral(" in "), 0, 0) + u' '
+                             + QFileInfo(line.section(QStringLiteral(" in "), 1)).fileName();
             const QStringList expected{QStringLiteral("demo-chave-loggi-0002 ") + QFileInfo(file).fileName()};
             QCOMPARE(found, leak ? expected : QStringList());
             q.finish();

@@ -123,9 +123,10 @@ void TstSupportConnection::iniWithoutAUsableConnectionRefusesToStart_data()
     QTest::newRow("no String") << QByteArray("[Conexao]\nTimeout=30\n") << "falta";
     QTest::newRow("empty String") << QByteArray("[CONEXAO]\nString=\n[Http]\nCaFile=ca.pem\n") << "falta";
     QTest::newRow("empty quotes") << QByteArray("[conexao]\nString=\"\"\n") << "falta";
-    QTest::newRow("misspelt key") << QByteArray("[Conexao]\nStrng=Provider=SQLite;Data Source=/lojas/a.db\n") << "falta";
-    QTest::newRow("String in another section") << QByteArray("[Conexao]\n[Geral]\nString=Provider=SQLite;Data Source=/x.db\n")
-                                                << "falta";
+    QTest::newRow("misspelt key") << QByteArray("[Conexao]\nStrng=Provider=SQLite;Data Source=/lojas/a.db\n")
+                                  << "falta";
+    QTest::newRow("String in another section")
+        << QByteArray("[Conexao]\n[Geral]\nString=Provider=SQLite;Data Source=/x.db\n") << "falta";
 }
 
 void TstSupportConnection::iniWithoutAUsableConnectionRefusesToStart()
@@ -147,7 +148,9 @@ void TstSupportConnection::iniWithoutAUsableConnectionRefusesToStart()
 
     // The data service never opens, and no demo store is made for the shift.
     platform::Connection c(QStringLiteral("adcControlEntradaSaida"));
-    c.beforeConnect = [](platform::Connection& conn) { conn.setConnectionString(Geralzel::_GetStringConexZel(QString())); };
+    c.beforeConnect = [](platform::Connection& conn) {
+        conn.setConnectionString(Geralzel::_GetStringConexZel(QString()));
+    };
     QVERIFY_THROWS_EXCEPTION(platform::EDatabaseError, c.open());
     QVERIFY(!c.connected());
     QVERIFY(!QFileInfo::exists(Geralzel::demoDatabasePath()));
