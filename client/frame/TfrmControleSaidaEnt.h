@@ -132,7 +132,7 @@ public:
     void dbgControlEntregaDblClick();
     bool Vendedor_Valido(const QString& codigo);
     void FecharPedidosDLV(const QString& nrEntrega);
-    void FechaVendaDLV(QString& nsu);
+    bool FechaVendaDLV(QString& nsu);
     void PerguntaNsu(QString& nsu);
     void ControlePanelNSU(bool mostra);
     QFrame* Shape2 = nullptr;                  // the payment panel's frame
@@ -220,7 +220,6 @@ private:
     void GravaOperacao(Caminho caminho, bool saida, const QString& vendedor, const QString& prefixoLog);
     void GravaPeloCaminho(bool bosair, const QString& prefixoTroca, const QString& prefixoChegada);
     void AbreTelaEntrega(const QVariantList& valores, bool& bosair);
-    QString EntregaDaTroca();
     void LimpaFiltroEntregadores();
     void DesmarcaQuadro();
 };
