@@ -1,6 +1,6 @@
 #include "Database.h"
 
-#include "ColumnTypes.h"
+#include "platform/db/ColumnTypes.h"
 #include "Exceptions.h"
 #include "Formats.h"
 #include "db/odbc/OdbcConnect.h"
@@ -8,13 +8,13 @@
 #include "db/odbc/OdbcReader.h"
 #include "db/odbc/OdbcSession.h"
 #include "ProcessSetup.h"
-#include "QueryResult.h"
-#include "SqlParameters.h"
-#include "SqliteCommand.h"
-#include "SqliteFileState.h"
-#include "SqliteReader.h"
-#include "SqliteSession.h"
-#include "SqliteStatementCache.h"
+#include "platform/db/QueryResult.h"
+#include "platform/db/SqlParameters.h"
+#include "platform/db/sqlite/SqliteCommand.h"
+#include "platform/db/sqlite/SqliteFileState.h"
+#include "platform/db/sqlite/SqliteReader.h"
+#include "platform/db/sqlite/SqliteSession.h"
+#include "platform/db/sqlite/SqliteStatementCache.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>

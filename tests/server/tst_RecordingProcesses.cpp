@@ -5,7 +5,7 @@
 #include "DeliveryFixture.h"
 
 #include "db/HistoryGenerator.h"
-#include "platform/SqliteSession.h"
+#include "platform/db/sqlite/SqliteSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

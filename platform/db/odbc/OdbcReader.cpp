@@ -1,8 +1,8 @@
 #include "OdbcReader.h"
 
 #include "OdbcSession.h"
-#include "platform/ColumnTypes.h"
-#include "platform/SqlParameters.h"
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/SqlParameters.h"
 
 #include <QDateTime>
 

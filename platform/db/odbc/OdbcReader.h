@@ -2,7 +2,7 @@
 // Rows of an ODBC statement read through bound columns, a block of rows per
 // fetch, each cell made once in its field's stored form; rows and texts
 // already held by the previous result shared instead of made anew.
-#include "platform/QueryResult.h"
+#include "platform/db/QueryResult.h"
 
 namespace platform {
 class ParamSet;

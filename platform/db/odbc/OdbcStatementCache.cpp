@@ -2,7 +2,7 @@
 
 #include "OdbcDiagnostics.h"
 #include "platform/Exceptions.h"
-#include "platform/SqlParameters.h"
+#include "platform/db/SqlParameters.h"
 
 #include <sqlext.h>
 

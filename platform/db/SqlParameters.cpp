@@ -1,7 +1,7 @@
-#include "SqlParameters.h"
+#include "platform/db/SqlParameters.h"
 
-#include "DateTimeText.h"
-#include "Exceptions.h"
+#include "platform/DateTimeText.h"
+#include "platform/Exceptions.h"
 
 #include <QSqlQuery>
 #include <QVarLengthArray>

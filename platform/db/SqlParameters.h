@@ -1,7 +1,7 @@
 #pragma once
 // Named :P_… parameters of a statement: the values set by name, bound by
 // name onto a QSqlQuery or straight onto a prepared SQLite statement.
-#include "ConnectionString.h"
+#include "platform/ConnectionString.h"
 
 #include <QDateTime>
 #include <QList>
