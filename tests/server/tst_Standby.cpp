@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,6 +32,8 @@ constexpr int kOrdersEach = 150;
 constexpr int kPauseMs = 10;
 // From the standby's promotion to each terminal's first recorded action.
 constexpr qint64 kBackWithinMs = 5000;
+// How long a commit may wait for a standby that is gone.
+constexpr int kCommitBoundMs = 10000;
 
 QString script()
 {
@@ -109,6 +112,13 @@ struct Stored {
     QString delivery, courier, saleLeft, saleBack, ticketStatus, ticketLeft, ticketBack, restCourier;
 };
 
+// The same database on the standby alone, which takes reads only.
+QString onStandby(QString connectionString)
+{
+    return connectionString.replace(QStringLiteral("Server=127.0.0.1,127.0.0.2"), QStringLiteral("Server=127.0.0.2"))
+        .replace(QStringLiteral("pqopt={target_session_attrs=read-write};"), QString());
+}
+
 std::map<int, Stored> storedOrders(const QString& connectionString)
 {
     platform::Connection c(QStringLiteral("adcCheck"));
@@ -169,6 +179,76 @@ private slots:
     {
         if (!m_pair.isEmpty())
             runScript(QStringLiteral("--stop"), m_pair);
+    }
+
+    // With the standby gone, PostgreSQL has written the commit on the
+    // primary and waits for the standby before it lets anyone see it; a
+    // time-out of the statement does not end that wait (the commit runs
+    // after it), only a cancel request does, and the commit then stands:
+    // it is recorded, on the primary alone until the standby is back.
+    void aStoppedStandbyHoldsTheCommitUntilCancelled()
+    {
+        ServerDatabase db;
+        addCustomer(db);
+        addOrders(db, 1, 2);
+        bool ok = false;
+        runScript(QStringLiteral("--stop"), m_pair + QStringLiteral("/standby"), &ok);
+        QVERIFY(ok);
+        // Back before the database is dropped, whatever fails below: its drop waits for the standby too.
+        const std::unique_ptr<void, std::function<void(void*)>> standbyBack(
+            this, [this](void*) { runScript(QStringLiteral("--start"), m_pair + QStringLiteral("/standby")); });
+
+        const QString go = db.dir.filePath(QStringLiteral("go"));
+        QFile(go).open(QIODevice::WriteOnly);
+        auto terminal = startTerminal(go, 1, 1, 0);
+        QVERIFY(terminal->waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+
+        // Another terminal's board is not held up, and shows nothing of the
+        // departure that waits.
+        QTest::qWait(1000);
+        QVariant board;
+        QElapsedTimer refresh;
+        refresh.start();
+        QCOMPARE(GetCarregaGrid(kBranch, QStringLiteral("01"), board), 0);
+        QVERIFY(refresh.elapsed() < 2000);
+        QVERIFY2(platform::DataPacket::isPacket(board), qPrintable(board.toString()));
+        QCOMPARE(valueOf(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL").toInt(), 0);
+
+        const bool bounded = terminal->waitForFinished(kCommitBoundMs);
+        if (!bounded)
+            QEXPECT_FAIL("", "The data service puts no bound on a commit that waits for its standby yet: "
+                             "a cancel request stands in for it below", Continue);
+        QVERIFY2(bounded, qPrintable(QStringLiteral("still waiting after %1 ms").arg(waited.elapsed())));
+        // Each commit of the terminal (its departure, then its arrival) waits
+        // until it is cancelled.
+        while (!bounded && terminal->state() != QProcess::NotRunning && waited.elapsed() < kCommitBoundMs + 20000) {
+            valueOf(db, "SELECT COUNT(pg_cancel_backend(pid)) FROM pg_stat_activity WHERE wait_event = 'SyncRep'");
+            terminal->waitForFinished(200);
+        }
+        QVERIFY(terminal->state() == QProcess::NotRunning || terminal->waitForFinished(1000));
+        const QList<Action> actions = actionsOf(QString::fromUtf8(terminal->readAllStandardOutput()));
+        QCOMPARE(actions.size(), 2);
+        QVERIFY2(actions[0].ok && actions[1].ok, qPrintable(actions[0].detail + QStringLiteral(" / ") + actions[1].detail));
+
+        // Recorded on the primary, whole; on the standby once it is back.
+        for (const QString& where : {db.connectionString, QStringLiteral("standby")}) {
+            if (where == u"standby") {
+                runScript(QStringLiteral("--start"), m_pair + QStringLiteral("/standby"), &ok);
+                QVERIFY(ok);
+            }
+            std::map<int, Stored> stored;
+            QElapsedTimer catchUp;
+            catchUp.start();
+            do
+                stored = storedOrders(where == u"standby" ? onStandby(db.connectionString) : where);
+            while (stored[1].saleBack.isEmpty() && catchUp.elapsed() < 30000 && (QTest::qWait(100), true));
+            QCOMPARE(stored[1].delivery, actions[0].detail);
+            QCOMPARE(stored[1].ticketStatus, QStringLiteral("5"));
+            QVERIFY(!stored[1].saleBack.isEmpty() && !stored[1].ticketBack.isEmpty());
+            QVERIFY(stored[2].delivery.isEmpty());
+        }
     }
 
     void theStandbyTakesOverAndNothingAcknowledgedIsLost()
