@@ -17,9 +17,10 @@ namespace {
 
 const QString kFirstBranch = QStringLiteral("0001");
 
-// The tables a branch owns (their keys begin with the branch). Couriers,
-// customers, products and the address tables are the chain's.
-const QStringList kBranchTables{"LOJA", "CAIXA", "VENDAREST", "COMANDAVEN", "ITCOMANDAVEN", "VENDA", "ITEMVENDA",
+// The tables a branch owns (their keys begin with the branch), and the
+// branch's customers (a copied customer's code ends in the branch's).
+// Couriers, products and the address tables are the chain's.
+const QStringList kBranchTables{"CONSUMIDOR", "LOJA", "CAIXA", "VENDAREST", "COMANDAVEN", "ITCOMANDAVEN", "VENDA", "ITEMVENDA",
                                 "OBSITEMVENDA", "OBSITEMVENDAEST", "CONFTELA", "CONFTELACAIXA", "ITMENUCONFTE",
                                 "MOVCAIXA", "MOVCAIXADLV", "PROXIMOCODIGO"};
 
@@ -86,13 +87,17 @@ void copyIntoBranches(QSqlDatabase db, const QList<QStringList>& columns, int br
         for (const QString& column : columns[t]) {
             if (column == u"CDFILIAL")
                 picked << QStringLiteral("F.CDFILIAL");
+            else if (column == u"CDCONSUMIDOR")
+                picked << QStringLiteral("T.CDCONSUMIDOR || F.CDFILIAL");
             else if (column == u"NRENTREGAPEDVND")   // branch + sequence
                 picked << QStringLiteral("F.CDFILIAL || SUBSTR(T.NRENTREGAPEDVND, 5)");
             else
                 picked << QStringLiteral("T.") + column;
         }
-        exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 T, CHAIN_FILIAL F WHERE T.CDFILIAL = '%4'")
-                     .arg(kBranchTables[t], columns[t].join(u','), picked.join(u','), kFirstBranch));
+        const bool ofTheBranch = columns[t].contains(QStringLiteral("CDFILIAL"));
+        exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 T, CHAIN_FILIAL F%4")
+                     .arg(kBranchTables[t], columns[t].join(u','), picked.join(u','),
+                          ofTheBranch ? QStringLiteral(" WHERE T.CDFILIAL = '%1'").arg(kFirstBranch) : QString()));
     }
     exec(db, QStringLiteral("DROP TABLE CHAIN_FILIAL"));
 }

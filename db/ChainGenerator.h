@@ -3,8 +3,9 @@
 // with store "01", the history of the history generator and a board of the
 // board generator; every branch alike but for its code (and the branch's
 // prefix of its delivery numbers), so that a branch of the chain's store
-// has what a one-branch store would. Couriers, customers and products are
-// shared. The first branch is generated, the others copied from it by
+// has what a one-branch store would. Each branch has its customers (a
+// copied customer's code ends in its branch's); couriers and products are
+// the chain's. The first branch is generated, the others copied from it by
 // INSERT … SELECT on the database itself.
 #include <QSqlDatabase>
 #include <QString>

@@ -75,6 +75,16 @@ private slots:
                           "GROUP BY NRENTREGAPEDVND HAVING COUNT(DISTINCT CDFILIAL) > 1) T"),
                  0);
         QCOMPARE(count(c, "SELECT COUNT(DISTINCT NRULTIMOCODIGO) FROM PROXIMOCODIGO WHERE IDCODIGO = 'ENTREGA'"), 1);
+        // Each branch's sales name customers of its own, so that nothing read
+        // by customer and sale number meets another branch's sale.
+        const int customers = count(c, "SELECT COUNT(*) FROM CONSUMIDOR");
+        QVERIFY(customers > 0 && customers % kBranches == 0);
+        QCOMPARE(count(c, "SELECT COUNT(*) FROM VENDA V WHERE NOT EXISTS (SELECT 1 FROM CONSUMIDOR C "
+                          "WHERE C.CDCLIENTE = V.CDCLIENTE AND C.CDCONSUMIDOR = V.CDCONSUMIDOR)"),
+                 0);
+        QCOMPARE(count(c, "SELECT COUNT(*) FROM (SELECT CDCLIENTE, CDCONSUMIDOR, NRSEQVENDA FROM VENDA "
+                          "GROUP BY CDCLIENTE, CDCONSUMIDOR, NRSEQVENDA HAVING COUNT(*) > 1) T"),
+                 0);
     }
 
     void refusesAnImpossibleChain()
