@@ -3,10 +3,10 @@
 // recording through the data service and closing what came back.
 #include "client/frame/TfrmControleSaidaEnt.h"
 
-#include "client/dispatch/CourierCheck.h"
-#include "client/dispatch/CourierList.h"
+#include "client/couriers/CourierCheck.h"
+#include "client/couriers/CourierList.h"
 #include "client/dispatch/LogControleEntrega.h"
-#include "client/frame/ServiceCall.h"
+#include "client/base/ServiceCall.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
@@ -102,6 +102,8 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
                                               vendedor, cdsAgrupPed->data(), saida, IdSincCaixaDlv, r);
         },
         true, QStringLiteral("SetGravaOper"), ServiceCall::kUnidadeTela, chave, IdEsquema);
+    if (gravou.toBool() && saida)
+        AvisaClientesDaSaida();
     if (!gravou.toBool()) {
         Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), kN, kN, 3, QString(), IdEsquema,
                               0, nullptr);
