@@ -263,12 +263,29 @@ private slots:
             terminals.push_back(startTerminal(go, 1 + t * kOrdersEach, kOrdersEach, kPauseMs));
         for (auto& p : terminals)
             QVERIFY(p->waitForStarted());
-        QTest::qWait(500);   // every terminal connected and waiting
+        // Every terminal connected and waiting, however busy the machine.
+        QElapsedTimer clock;
+        clock.start();
+        while (valueOf(db, "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()").toInt() <= kTerminals
+               && clock.elapsed() < 60000)
+            QTest::qWait(50);
         QFile(go).open(QIODevice::WriteOnly);
 
-        // Mid-run: the primary's machine dies; the standby is promoted a
-        // moment later, as a DBA (or a cluster manager) would.
-        QTest::qWait(1500);
+        // Mid-run (each terminal has recorded a few actions): the primary's
+        // machine dies; the standby is promoted a moment later, as a DBA (or
+        // a cluster manager) would.
+        std::vector<QByteArray> outputs(terminals.size());
+        const auto busy = [&] {
+            for (size_t t = 0; t < terminals.size(); ++t) {
+                outputs[t] += terminals[t]->readAllStandardOutput();
+                if (outputs[t].count(" ok") < 40)
+                    return false;
+            }
+            return true;
+        };
+        clock.restart();
+        while (!busy() && clock.elapsed() < 60000)
+            QTest::qWait(20);
         bool ok = false;
         const qint64 killedAt = QDateTime::currentMSecsSinceEpoch();
         runScript(QStringLiteral("--kill-primary"), m_pair, &ok);
@@ -283,9 +300,10 @@ private slots:
         int failures = 0;
         qint64 slowestBack = 0;
         std::set<QString> texts;
-        for (auto& p : terminals) {
-            QVERIFY(p->waitForFinished(120000));
-            const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        for (size_t t = 0; t < terminals.size(); ++t) {
+            QProcess* const p = terminals[t].get();
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(120000));
+            const QString out = QString::fromUtf8(outputs[t] + p->readAllStandardOutput());
             QVERIFY2(p->exitCode() == 0, qPrintable(out + QString::fromUtf8(p->readAllStandardError())));
             const QList<Action> actions = actionsOf(out);
             QCOMPARE(std::count_if(actions.begin(), actions.end(), [](const Action& a) { return a.kind == u'D'; }),
