@@ -16,8 +16,8 @@ namespace DemoDb {
 // openOrders: 0 (no board) to 1,000,000. Raises platform::Exception.
 void generateChain(const QString& dbPath, int branches, int closedTickets, int openOrders);
 
-// The same chain in the PostgreSQL database an open connection names, its
-// schema applied first: the first branch is generated into a temporary
+// The same chain in the PostgreSQL database an open connection names (one
+// without the store's rows; its schema is applied first): the first branch is generated into a temporary
 // SQLite file, copied over in blocks of rows in one transaction, and copied
 // into the other branches on the server; ANALYZE at the end.
 void generateChainOnPostgres(QSqlDatabase server, int branches, int closedTickets, int openOrders);
