@@ -251,6 +251,63 @@ private slots:
         }
     }
 
+    // The primary dies in the middle of a long departure: the terminal reads
+    // that the connection was lost (or, at the commit, that it is not known
+    // whether it was recorded), the promoted standby has all of it or none,
+    // and the next departure goes to the new primary.
+    void theDepartureUnderWayWhenThePrimaryDies()
+    {
+        ServerDatabase db;
+        addCustomer(db);
+        constexpr int kOrders = 4000;
+        addOrders(db, 1, kOrders + 2);
+
+        QProcess victim;   // its outcome on its output, the driver's warnings apart
+        victim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/server_recording_terminal"),
+                     {"-", kBranch, kCourier, "1", QString::number(kOrders)});
+        QVERIFY(victim.waitForReadyRead(30000));   // "begin": the call is under way
+        QElapsedTimer clock;
+        clock.start();
+        bool writing = false;
+        while (!(writing = valueOf(db, "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                       "AND backend_xid IS NOT NULL AND pid <> pg_backend_pid()")
+                               .toInt()
+                           > 0)
+               && victim.state() == QProcess::Running && clock.elapsed() < 30000)
+            ;
+        QVERIFY2(writing, "the departure ended before the primary could die under it");
+        QTest::qSleep(100);
+        bool ok = false;
+        runScript(QStringLiteral("--kill-primary"), m_pair, &ok);
+        QVERIFY(ok);
+        QTest::qWait(300);
+        runScript(QStringLiteral("--promote"), m_pair, &ok);
+        QVERIFY(ok);
+
+        QVERIFY(victim.state() == QProcess::NotRunning || victim.waitForFinished(60000));
+        const QString said = QString::fromUtf8(victim.readAllStandardOutput()).section(u'\n', 1).trimmed();
+        const std::map<int, Stored> stored = storedOrders(db.connectionString);
+        int written = 0;
+        for (int order = 1; order <= kOrders; ++order)
+            written += stored.at(order).delivery.isEmpty() ? 0 : 1;
+        qInfo("the terminal read: %s; %d of %d orders on the promoted standby", qPrintable(said), written, kOrders);
+        QVERIFY2(written == 0 || written == kOrders, qPrintable(QString::number(written)));
+        if (said == u"true")
+            QCOMPARE(written, kOrders);
+        else
+            QVERIFY2(said.contains(QStringLiteral("perdida")) || said.contains(QStringLiteral("não se sabe")), qPrintable(said));
+        if (said.contains(QStringLiteral("perdida")))
+            QCOMPARE(written, 0);
+
+        QProcess next;
+        next.start(QCoreApplication::applicationDirPath() + QStringLiteral("/server_recording_terminal"),
+                   {"-", kBranch, kCourier, QString::number(kOrders + 1), "2"});
+        QVERIFY(next.waitForFinished(30000));
+        QVERIFY2(next.exitCode() == 0, next.readAllStandardOutput().constData());
+        const std::map<int, Stored> after = storedOrders(db.connectionString);
+        QVERIFY(!after.at(kOrders + 1).delivery.isEmpty() && !after.at(kOrders + 2).delivery.isEmpty());
+    }
+
     void theStandbyTakesOverAndNothingAcknowledgedIsLost()
     {
         ServerDatabase db;
