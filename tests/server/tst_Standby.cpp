@@ -353,6 +353,7 @@ private slots:
         const qint64 promotedAt = QDateTime::currentMSecsSinceEpoch();
 
         std::map<int, Action> departed, arrived;   // acknowledged, by order
+        std::set<int> failedAtCommit;               // departures refused at their commit
         std::set<QString> numbersHandedOut;
         int failures = 0;
         qint64 slowestBack = 0;
@@ -386,6 +387,8 @@ private slots:
                     continue;
                 }
                 ++failures;
+                if (a.kind == u'D' && a.detail.contains(QStringLiteral("confirmar")))
+                    failedAtCommit.insert(a.order);
                 texts.insert(a.detail.left(a.detail.indexOf(u':')));
                 // Only while the primary is gone, and in words, never a bare code.
                 QVERIFY2(a.at >= killedAt && a.at <= promotedAt + kBackWithinMs,
@@ -424,6 +427,16 @@ private slots:
             if (arrived.count(order))
                 QVERIFY2(back, qPrintable(QStringLiteral("acknowledged arrival of order %1 lost").arg(order)));
         }
+        // A commit the link broke under may have been recorded all the same:
+        // said here, not judged (what the operator reads of it is the
+        // data service's answer to a commit in doubt).
+        int recordedAnyway = 0;
+        for (const int order : failedAtCommit)
+            recordedAnyway += stored.at(order).delivery.isEmpty() ? 0 : 1;
+        if (!failedAtCommit.empty())
+            qInfo("%zu departures refused at their commit, %d of them recorded on the promoted standby",
+                  failedAtCommit.size(), recordedAnyway);
+
         // The board, read through the same service after the failover,
         // shows every order that has not come back and none that has.
         QVariant result;
