@@ -74,6 +74,12 @@ enum class Closed { No, ByThisCall, Before, NoTicket };
 Closed closedNow(TrdmControlEntradaSaida& rdm, const QString& cdFilial, const QString& nrComanda,
                  const QDateTime& closedAt)
 {
+    Srv_trk04510::detail::ProbeTransaction probe(rdm.adcControlEntradaSaida);
+    platform::Command hold(rdm.adcControlEntradaSaida, QStringLiteral("acmTravaComanda"));
+    hold.setSql(QString::fromLatin1(ClosingStatements::kTravaComanda));
+    setTextParam(hold, QStringLiteral("P_CDFILIAL"), cdFilial);
+    setTextParam(hold, QStringLiteral("P_NRCOMANDA"), nrComanda);
+    hold.execute();
     platform::Query q(rdm.adcControlEntradaSaida, QStringLiteral("adqStatusComanda"));
     q.setSql(QString::fromLatin1(ClosingStatements::kStatusComanda));
     setReadParam(q, QStringLiteral("P_CDFILIAL"), cdFilial);

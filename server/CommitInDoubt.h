@@ -3,6 +3,7 @@
 // not. Before the function answers, the database is asked anew (the
 // connection opens again) whether what the call wrote is there, and the
 // operator reads which, in words; where nobody can tell yet, that too.
+#include "platform/Database.h"
 #include "platform/Exceptions.h"
 
 #include <QString>
@@ -22,6 +23,26 @@ Settled settleCommit(Probe&& isRecorded) noexcept
         return Settled::Unknown;
     }
 }
+
+// The rows a call wrote are read anew inside a transaction of their own,
+// rolled back whatever happens.
+class ProbeTransaction {
+public:
+    explicit ProbeTransaction(platform::Connection& connection) : m_connection(connection) { m_connection.beginTrans(); }
+    ~ProbeTransaction()
+    {
+        try {
+            if (m_connection.inTransaction())
+                m_connection.rollbackTrans();
+        } catch (...) {
+        }
+    }
+    ProbeTransaction(const ProbeTransaction&) = delete;
+    ProbeTransaction& operator=(const ProbeTransaction&) = delete;
+
+private:
+    platform::Connection& m_connection;
+};
 
 // What the operator reads when it was not recorded or cannot be told.
 // `what` names the action ("a saída", "a chegada", "o fechamento do pedido"),

@@ -125,8 +125,27 @@ bool arrival(Components& c, const QString& cdFilial)
 // After a commit in doubt: the sales of the delivery number, read anew. A
 // departure is there when its first order carries the number; an arrival
 // when no sale of the delivery is left without one.
-bool recorded(Components& c, bool emSaida, const QString& nrEntrega)
+bool recorded(Components& c, bool emSaida, const QString& cdFilial, const QString& nrEntrega)
 {
+    platform::MemTable& orders = c.cdsAgrupPed;
+    orders.first();
+    if (emSaida && orders.eof())
+        return true;   // nothing but the number was written
+    const QString cdCaixa = text(orders.value(QStringLiteral("CDCAIXA")));
+    const QString nrSeqVenda = text(orders.value(QStringLiteral("NRSEQVENDA")));
+
+    Srv_trk04510::detail::ProbeTransaction probe(c.adc);
+    platform::Command hold(c.adc, QStringLiteral("acmTravaVenda"));
+    if (emSaida) {
+        hold.setSql(QString::fromLatin1(RecordingStatements::kTravaVenda));
+        setTextParam(hold, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(hold, QStringLiteral("P_CDCAIXA"), cdCaixa);
+        setTextParam(hold, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
+    } else {
+        hold.setSql(QString::fromLatin1(RecordingStatements::kTravaEntrega));
+        setTextParam(hold, QStringLiteral("P_NRENTREGAPEDVND"), nrEntrega);
+    }
+    hold.execute();
     c.adqEntregaVend.close();
     setTextParam(c.adqEntregaVend, QStringLiteral("P_NRENTREGAPEDVND"), nrEntrega);
     c.adqEntregaVend.open();
@@ -137,12 +156,6 @@ bool recorded(Components& c, bool emSaida, const QString& nrEntrega)
                 return false;
         return true;
     }
-    platform::MemTable& orders = c.cdsAgrupPed;
-    orders.first();
-    if (orders.eof())
-        return true;   // nothing but the number was written
-    const QString cdCaixa = text(orders.value(QStringLiteral("CDCAIXA")));
-    const QString nrSeqVenda = text(orders.value(QStringLiteral("NRSEQVENDA")));
     for (int row = 0; row < sales.rowCount(); ++row)
         if (text(sales.value(row, QStringLiteral("CDCAIXA"))) == cdCaixa
             && text(sales.value(row, QStringLiteral("NRSEQVENDA"))) == nrSeqVenda)
@@ -197,7 +210,7 @@ int SetGravaOper(const QString& cdFilial, const QString& /*cdCaixa*/, const QStr
                 c.cdsAgrupPed.first();
                 nrEntrega = text(c.cdsAgrupPed.value(QStringLiteral("NRENTREGAPEDVND")));
             }
-            const detail::Settled settled = detail::settleCommit([&] { return recorded(c, emSaida, nrEntrega); });
+            const detail::Settled settled = detail::settleCommit([&] { return recorded(c, emSaida, cdFilial, nrEntrega); });
             if (settled == detail::Settled::Recorded)
                 return true;
             return detail::inDoubtText(settled, emSaida ? QStringLiteral("a saída") : QStringLiteral("a chegada"), true);

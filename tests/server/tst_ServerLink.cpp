@@ -205,6 +205,24 @@ private slots:
         }
     }
 
+    // The link fails between the two without the server noticing: its
+    // session still holds the departure, uncommitted. Reading the sales then
+    // would say "not written" of what nobody can know yet; the operator is
+    // told that it cannot be told, and nothing is written twice.
+    void aCommitTheServerMayStillRunIsNotReadAsUndone()
+    {
+        for (const DeliveryOrder& o : ::orders(1))
+            addOrder(*m_db, o);
+        PgLinkProxy proxy(PgLinkProxy::portOf(m_db->connectionString));
+        reconnect(*m_db, proxy.through(m_db->connectionString) + QStringLiteral(";WaitLock=1;"));
+        proxy.cutAtCommit(PgLinkProxy::CommitCut::BeforeTheServerUnseen);
+        const QVariant outcome = depart(::orders(1));
+        QVERIFY(proxy.commitCut());
+        QVERIFY2(text(outcome).contains(QStringLiteral("não foi possível verificar se ela foi gravada")),
+                 qPrintable(text(outcome)));
+        QCOMPARE(valueOf(*m_db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL")).toInt(), 0);
+    }
+
     // Cut at the commit with the server out of reach afterwards: nobody can
     // tell, and the operator is told so, in words.
     void aCommitNobodyCanSettleIsSaidSo()

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 #include <stdexcept>
 
 namespace testpg {
@@ -88,6 +89,8 @@ PgLinkProxy::~PgLinkProxy()
         m_thread.join();
     for (Pair& p : m_pairs)
         closePair(p);
+    for (const int fd : m_unseen)
+        ::close(fd);
     ::close(m_listener);
 }
 
@@ -167,6 +170,11 @@ void PgLinkProxy::run()
                     m_commitCut = CommitCut::None;
                     m_commitCutDone = true;
                     if (cut == CommitCut::BeforeTheServer) {
+                        closePair(p);
+                        continue;
+                    }
+                    if (cut == CommitCut::BeforeTheServerUnseen) {
+                        m_unseen.push_back(std::exchange(p.server, -1));
                         closePair(p);
                         continue;
                     }

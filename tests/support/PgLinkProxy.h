@@ -27,7 +27,10 @@ public:
     // The port a connection string names.
     static int portOf(const QString& connectionString);
 
-    enum class CommitCut { None, BeforeTheServer, AfterTheServer };
+    // BeforeTheServerUnseen: the server is not told either (its side of the
+    // link stays open, as when the network between them fails), so its
+    // session stays inside the transaction, holding what it wrote.
+    enum class CommitCut { None, BeforeTheServer, BeforeTheServerUnseen, AfterTheServer };
     // Once: the next COMMIT is met so, then the relay carries on as usual.
     void cutAtCommit(CommitCut how) { m_commitCut = how; }
     bool commitCut() const { return m_commitCutDone; }
@@ -59,6 +62,7 @@ private:
     std::atomic<int> m_delayMs{0};
     std::atomic<int> m_roundTrips{0};
     std::vector<Pair> m_pairs;
+    std::vector<int> m_unseen;   // server sides left open by an unseen cut
 };
 
 } // namespace testpg
