@@ -26,4 +26,8 @@ if(ZEL_SANITIZE)
   # carrying on; frame pointers keep the reports' stacks whole.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' defaults (leaks looked for, the ODBC drivers' own leaks
+  # set aside) built into every program, so a test needs nothing set to run.
+  add_library(zel_sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitize/SanitizerDefaults.cpp)
+  link_libraries(zel_sanitizer_defaults)
 endif()
