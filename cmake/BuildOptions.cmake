@@ -8,9 +8,10 @@ option(ZEL_WERROR "Treat compiler warnings as errors" OFF)
 option(ZEL_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
 option(ZEL_FORMAT_CHECK "Add a test that checks the sources' layout against .clang-format (needs clang-format-14)" OFF)
 
-# The tools (clang-tidy, clangd) read the compile commands of the build folder.
-if(NOT DEFINED CMAKE_EXPORT_COMPILE_COMMANDS)
-  set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+# The tools (clang-tidy, clangd) read the compile commands of the build
+# folder. CMake makes the cache entry empty; one set on the command line stays.
+if("${CMAKE_EXPORT_COMPILE_COMMANDS}" STREQUAL "")
+  set(CMAKE_EXPORT_COMPILE_COMMANDS ON CACHE BOOL "Write compile_commands.json in the build folder" FORCE)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
