@@ -4,14 +4,15 @@
 // ("S") or finished ("F").
 #include "client/integrations/CourierIntegrations.h"
 
-#include "client/dispatch/CourierCheck.h"
-#include "client/dispatch/CourierList.h"
+#include "client/couriers/CourierCheck.h"
+#include "client/couriers/CourierList.h"
 #include "client/integrations/IntegrationCalls.h"
-#include "client/frame/MessageTable.h"
+#include "client/base/MessageTable.h"
 #include "client/integrations/RoutingDocument.h"
-#include "client/frame/ScreenErrors.h"
+#include "client/base/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
+#include "platform/ControlCharacters.h"
 #include "platform/Exceptions.h"
 #include "platform/MemTable.h"
 #include "server/Srv_trk04510.h"
@@ -132,7 +133,7 @@ void envia(const QString& cdFilial, const QString& cdLoja, QString nrComanda, co
     const QString documento = RoutingDocument::monta(t.cdsDadosRot, t.cdsDadosRotItVen, t.cdsDadosRotMovCx,
                                                      t.cdsEntregador);
     Cli_trk04510::LogRoteirizador(documento);
-    Cli_trk04510::LogRoteirizador(base);
+    Cli_trk04510::LogRoteirizador(platform::escapeControls(base));
 
     // 11. Mode and state.
     const QString chave = cdFilial + QLatin1Char('-') + n + QLatin1Char('-') + nrVendaRest + QLatin1Char('-');
