@@ -1,9 +1,9 @@
 // The dispatcher's marks against the board as it always was, side by side in
-// one run: the refresh tick (and the grid painted after it) of two screens on
-// copies of one generated board, one with the late and new marks on, one
-// without, at 10,000 and 50,000 open orders, their ticks alternating. Half of
-// the generated orders are out with a courier; every tick brings 1 % of new
-// orders (the new-order watch compares every order of the board).
+// one run: the refresh tick (and the grid painted after it) of one screen on
+// a generated board, its ticks alternating between the late and new marks on
+// and off, at 10,000 and 50,000 open orders. Before every tick 1 % of the
+// orders leave the board and come back as new ones (the new-order watch
+// compares every order of the board).
 #include "BenchSupport.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
 #include "db/BoardGenerator.h"
@@ -97,27 +97,27 @@ int main(int argc, char* argv[])
     std::printf("%8s %12s %12s %8s\n", "orders", "without ms", "with ms", "ratio");
     for (const int pedidos : {10000, 50000}) {
         const QString board = generatedBoard(pasta.path(), pedidos);
-        Screen sem(board, {});
-        Screen com(board, ligados);
-        if (!com.tela().Avisos.atrasos || sem.tela().Avisos.atrasos)
-            die("settings", QStringLiteral("the marks are not where they should be"));
-        sem.tick();
-        com.tick();
+        Screen tela(board, ligados);
+        const AvisosDoQuadro comAvisos = tela.tela().Avisos;
+        if (!comAvisos.atrasos || !comAvisos.novos)
+            die("settings", QStringLiteral("the marks are not on"));
+        const auto tick = [&](bool com) {
+            tela.tela().Avisos = com ? comAvisos : AvisosDoQuadro{};
+            return timed([&] { tela.tick(); });
+        };
+        tick(true);
+        tick(false);
         std::vector<double> a, b;
         const int rodadas = pedidos >= 50000 ? 7 : 15;
         for (int i = 0; i < rodadas; ++i) {
-            sem.churn(1, i);
-            com.churn(1, i);
             // Alternate which goes first: neither always runs on a warmer cache.
-            if (i % 2 == 0) {
-                a.push_back(timed([&] { sem.tick(); }));
-                b.push_back(timed([&] { com.tick(); }));
-            } else {
-                b.push_back(timed([&] { com.tick(); }));
-                a.push_back(timed([&] { sem.tick(); }));
-            }
+            tela.churn(1, 2 * i);
+            (i % 2 == 0 ? a : b).push_back(tick(i % 2 != 0));
+            tela.churn(1, 2 * i + 1);
+            (i % 2 == 0 ? b : a).push_back(tick(i % 2 == 0));
         }
         std::printf("%8d %12.1f %12.1f %8.3f\n", pedidos, median(a), median(b), median(b) / median(a));
+        std::fflush(stdout);
     }
     return 0;
 }

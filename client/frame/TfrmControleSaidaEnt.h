@@ -161,6 +161,7 @@ public:
     QSet<BoardAlerts::Chave> PedidosConhecidos;   // every order of the last load
     QSet<BoardAlerts::Chave> PedidosNovos;        // brought by a refresh, not seen yet
     bool QuadroJaCarregado = false;               // the first load brings nothing new
+    bool CarregandoQuadro = false;                // a load under way counts once, at its end
     BoardAlerts::Momento MomentoDosAvisos;        // the last load's: marks and count agree
     // After each load: what is new, the marks' moment, the counting line, the sound.
     void AtualizaAvisos();
