@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QStringList>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLibrary>
@@ -100,12 +101,18 @@ QString ajuda(const QString& programa)
         .arg(programa, uso(programa));
 }
 
-// Where the settings, the parameter file, the demo database, the logs and
-// the reports are (needs the application, which knows the executable's folder).
+// Where the settings are read from (beside the host when they are there,
+// else the data folder) and where the demo database, the logs and the
+// reports are written (needs the application, which knows the executable's folder).
 QString pastaDeDados()
 {
-    return QStringLiteral("Dados (ZEL.INI, PARAMETROSZEL.CDS, Dados/demo.db, logs e relatórios): %1")
-        .arg(QDir::toNativeSeparators(platform::hostDataFolder()));
+    QStringList linhas;
+    for (const char* nome : {"ZEL.INI", "PARAMETROSZEL.CDS", "REGISTRO.INI"})
+        linhas << QStringLiteral("%1: %2").arg(QLatin1String(nome),
+                                               QDir::toNativeSeparators(platform::hostSettingsFile(QLatin1String(nome))));
+    linhas << QStringLiteral("Dados (Dados/demo.db, logs e relatórios): %1")
+                  .arg(QDir::toNativeSeparators(platform::hostDataFolder()));
+    return linhas.join(QLatin1Char('\n'));
 }
 
 bool temTela()

@@ -70,7 +70,10 @@ private slots:
                                    QStringLiteral("F5, F6"), QStringLiteral("F7"), QStringLiteral("F8"),
                                    QStringLiteral("F9"), QStringLiteral("Esc, Alt+S")})
             QVERIFY2(r.out.contains(QStringLiteral("\n  ") + key + u' '), qPrintable(key));
-        QVERIFY2(r.out.contains(QStringLiteral("Dados (ZEL.INI")), qPrintable(r.out));
+        // Where each settings file is read from, and where the data goes.
+        for (const QString& file : {QStringLiteral("\nZEL.INI: "), QStringLiteral("\nPARAMETROSZEL.CDS: "),
+                                    QStringLiteral("\nREGISTRO.INI: "), QStringLiteral("\nDados (Dados/demo.db")})
+            QVERIFY2(r.out.contains(file), qPrintable(r.out));
     }
 
     void versionIsTheProjects_data()
