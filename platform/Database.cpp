@@ -166,6 +166,7 @@ void Connection::open()
     d->fileIdentity = SqliteFileIdentity(d->sqliteHandle);
     if (sqlite3* handle = d->sqliteHandle) {
         d->turnWait = std::make_unique<SqliteTurnWait>(handle, d->writeWait);
+        sizePageCache(handle);
         ensurePlannerStatistics(handle);
     }
     d->open = true;

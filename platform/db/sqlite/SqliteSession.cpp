@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/SqliteSession.h"
 
+#include <QByteArray>
 #include <sqlite3.h>
 
 #include <random>
@@ -90,6 +91,12 @@ bool statisticsMissing(sqlite3* handle)
 }
 
 } // namespace
+
+void sizePageCache(sqlite3* handle)
+{
+    // A negative size is in KiB, whatever the page size.
+    exec(handle, QByteArray("PRAGMA cache_size=-" + QByteArray::number(kSqlitePageCacheKiB)).constData());
+}
 
 void ensurePlannerStatistics(sqlite3* handle)
 {

@@ -45,6 +45,14 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
+// SQLite's page cache holds 2 MB of the file by default: less than what one
+// round of a branch's actions (board, departure, slip, report) reads on a
+// chain's file, where a branch's rows lie one to a page among the other
+// branches', so each refresh read its pages from the system again. The
+// cache grows to this size only as pages are read.
+inline constexpr int kSqlitePageCacheKiB = 16384;
+void sizePageCache(sqlite3* handle);
+
 // Without statistics SQLite takes any index on the branch for a selective
 // one and walks the branch's whole history. When an index of a table that
 // has rows has none yet (a new file, an index just added), an ANALYZE bounded
