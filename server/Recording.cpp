@@ -31,11 +31,13 @@ QDateTime now()
     return QDateTime::currentDateTime();
 }
 
+// The delivery number is drawn last, once every other row of the departure
+// is written: the branch's counter stays locked from the draw to the commit
+// only, so terminals dispatching at once wait for each other the length of
+// the sales' updates, not of the whole departure. It is still drawn inside
+// the transaction, so a departure that fails gives its number back.
 void departure(Components& c, const QString& cdFilial, const QString& cdVendedor)
 {
-    Zel_proximocodigo::TdtmZelProxCodigo proxCodigo(c.adc);
-    const QString nrEntrega = proxCodigo.PrxEntrega(cdFilial);
-
     platform::MemTable& orders = c.cdsAgrupPed;
     // Found once for the whole packet; a field it lacks is refused by name.
     const auto column = [&](const QString& name) {
@@ -56,14 +58,6 @@ void departure(Components& c, const QString& cdFilial, const QString& cdVendedor
         c.adqRetVendaRest.open();
         const QString nrVendaRest = c.adqRetVendaRest.fieldAsString(QStringLiteral("NRVENDAREST"));
 
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDFILIAL"), cdFilial);
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDCAIXA"), cdCaixa);
-        c.acmUpdSaidaOper.setParamDateTime(QStringLiteral("P_DTALTOPER"), now());
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDVENDEDOR"), cdVendedor);
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRENTREGA"), nrEntrega);
-        c.acmUpdSaidaOper.execute();
-
         setTextParam(c.acmUpdSaidaCmd, QStringLiteral("P_CDFILIAL"), cdFilial);
         setTextParam(c.acmUpdSaidaCmd, QStringLiteral("P_NRCOMANDA"), nrComanda);
         c.acmUpdSaidaCmd.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), now());
@@ -83,6 +77,19 @@ void departure(Components& c, const QString& cdFilial, const QString& cdVendedor
         setTextParam(c.acmUpdComanda, QStringLiteral("P_NRVENDAREST"), nrVendaRest);
         setTextParam(c.acmUpdComanda, QStringLiteral("P_NRCOMANDA"), nrComanda);
         c.acmUpdComanda.execute();
+    }
+
+    Zel_proximocodigo::TdtmZelProxCodigo proxCodigo(c.adc);
+    const QString nrEntrega = proxCodigo.PrxEntrega(cdFilial);
+
+    for (orders.first(); !orders.eof(); orders.next()) {
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDCAIXA"), cdCaixaOf());
+        c.acmUpdSaidaOper.setParamDateTime(QStringLiteral("P_DTALTOPER"), now());
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRSEQVENDA"), nrSeqVendaOf());
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDVENDEDOR"), cdVendedor);
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRENTREGA"), nrEntrega);
+        c.acmUpdSaidaOper.execute();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QtTest>
 
 #include <memory>
@@ -206,6 +207,51 @@ private slots:
         QCOMPARE(outcome.toString(), QString());
         QCOMPARE(count(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND = '0001000001'"), 2);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA = 'X'"), 1);
+    }
+
+    // The branch's counter is locked from the draw to the commit only: a
+    // departure that finds it held by another terminal has written its
+    // tickets already and waits there, at its end; once the other terminal
+    // gives the counter back, it takes the next number and commits.
+    void aDepartureWaitsForTheCounterOnlyAtItsEnd()
+    {
+        if (!testpg::wanted())
+            QSKIP("SQLite locks the whole file from a transaction's first write: no row of it is locked alone");
+        ServerDatabase db;
+        addCustomer(db);
+        addOrders(db, 1, 2);
+        db.exec("INSERT INTO PROXIMOCODIGO (CDFILIAL, IDCODIGO, NRULTIMOCODIGO) VALUES ('0001', 'ENTREGA', 5)");
+
+        const QString name = QStringLiteral("holder");
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+            holder.setDatabaseName(db.connectionString);
+            QVERIFY2(holder.open(), qPrintable(holder.lastError().text()));
+            QSqlQuery q(holder);
+            QVERIFY(holder.transaction());
+            QVERIFY(q.exec("UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1 WHERE CDFILIAL = '0001'"));
+            QVERIFY(q.exec("SELECT pg_backend_pid()") && q.next());
+            const int holderPid = q.value(0).toInt();
+
+            auto terminal = startTerminal("-", 1, 2);
+            QVERIFY(terminal->waitForStarted());
+            const QString waiting = QStringLiteral(
+                "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock' "
+                "AND %1 = ANY(pg_blocking_pids(pid)) AND query LIKE '%PROXIMOCODIGO%'").arg(holderPid);
+            QTRY_COMPARE_WITH_TIMEOUT(count(db, waiting), 1, 20000);
+
+            // Its tickets are locked by its own writes, still uncommitted.
+            QVERIFY(!q.exec("SELECT NRCOMANDA FROM COMANDAVEN WHERE NRCOMANDA IN ('1', '2') FOR UPDATE NOWAIT"));
+            QVERIFY2(q.lastError().text().contains("lock", Qt::CaseInsensitive), qPrintable(q.lastError().text()));
+            QVERIFY(holder.rollback());
+
+            QVERIFY(terminal->waitForFinished(20000));
+            const QString out = QString::fromUtf8(terminal->readAll());
+            QVERIFY2(terminal->exitCode() == 0, qPrintable(out));
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND = '0001000006'"), 2);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA = '5'"), 2);
     }
 
     void aTerminalKilledMidDepartureLeavesAllOrNothing()
