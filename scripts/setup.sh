@@ -9,7 +9,7 @@ PACKAGES=(
   unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev sqlite3
   openssl python3 fonts-dejavu-core fonts-liberation
   dpkg-dev file lintian util-linux
-  postgresql odbc-postgresql
+  postgresql odbc-postgresql libpq-dev
 )
 # Packages named on the command line are installed with them (scripts/fuzz.sh: clang).
 PACKAGES+=("$@")

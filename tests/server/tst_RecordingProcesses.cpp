@@ -5,6 +5,7 @@
 #include "DeliveryFixture.h"
 
 #include "db/HistoryGenerator.h"
+#include "db/PostgresCopy.h"
 #include "platform/SqliteSession.h"
 
 #include <QCoreApplication>
@@ -133,6 +134,8 @@ private slots:
         ServerDatabase db;
         addCustomer(db);
         DemoDb::generateHistory(db.path, 20000);
+        if (db.pg)   // made in a file, then copied onto the server
+            DemoDb::copyToPostgres(db.path, db.connectionString);
         const int counterBefore = count(db, "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE CDFILIAL = '0001'");
         constexpr int kTerminals = 8, kDepartures = 10, kOrders = 40;
         addOrders(db, 1, kTerminals * kOrders);
