@@ -23,6 +23,7 @@
 //   bench_postgres                 the whole run
 //   bench_postgres --plans         also prints the board's plan on each store
 //   bench_postgres --keep          one terminal only; the stores' databases stay
+//   bench_postgres --terminals     the terminals only
 //   bench_postgres --terminal …    one terminal (started by the run)
 #include "BenchSupport.h"
 #include "DepartureBench.h"
@@ -198,7 +199,7 @@ void makeStore(Store& store, const QString& server, const QTemporaryDir& folder)
                 .bind(":P_R", store.orders[i].nrVendaRest)
                 .run();
     pg.exec("COMMIT");
-    pg.exec("ANALYZE");
+    pg.exec("VACUUM ANALYZE");
 
     qputenv("DELIVERY_CONNECTION", store.odbc.toUtf8());
     store.service = std::make_unique<TrdmControlEntradaSaida>();
@@ -410,8 +411,7 @@ Figure alternate(int count, Module module, Bare bare, Reset reset)
     return f;
 }
 
-void singleTerminal(Store& store, std::map<std::string, std::map<int, Figure>>& figures, std::vector<double>& server,
-                    bool plans)
+void singleTerminal(Store& store, std::map<std::string, std::map<int, Figure>>& figures, bool plans)
 {
     rdmControlEntradaSaida = store.service.get();
     BarePg bare(store.libpq);
@@ -431,6 +431,12 @@ void singleTerminal(Store& store, std::map<std::string, std::map<int, Figure>>& 
         11, [&] { arriveService(store.sales); }, [&] { arrival.run(store.sales); }, [&] { putBackDelivery(admin); });
     putBackDelivery(admin);
 
+    // The rounds above left dead rows behind the open orders; the server's
+    // own vacuum reaches a small table within the minute and a large one
+    // much later, so each store is measured as vacuumed.
+    admin.exec("VACUUM ANALYZE VENDA");
+    admin.exec("VACUUM ANALYZE COMANDAVEN");
+    admin.exec("VACUUM ANALYZE VENDAREST");
     int rows[2] = {};
     figures["board refresh"][store.history] = alternate(
         21, [&] { rows[0] = boardService(); },
@@ -438,16 +444,51 @@ void singleTerminal(Store& store, std::map<std::string, std::map<int, Figure>>& 
     if (rows[0] != rows[1] || rows[0] < kOpenOrders / 2)
         benchDie("board rows", qPrintable(QStringLiteral("module %1, libpq %2").arg(rows[0]).arg(rows[1])));
 
-    ServerBoard onServer(admin);
-    for (int i = 0; i < 21; ++i) {
-        const double ms = onServer.ms();
-        if (i > 0)
-            server.push_back(ms);
-    }
-    if (plans)
+    if (plans) {
+        ServerBoard onServer(admin);
         std::printf("# board plan, %d closed tickets:\n%s", store.history, onServer.plan().c_str());
-    admin.exec("DEALLOCATE quadro");
+        admin.exec("DEALLOCATE quadro");
+    }
     rdmControlEntradaSaida = nullptr;
+}
+
+// The board statement's own time on the server, the two stores in turn.
+void serverBoardTimes(Store (&stores)[2], std::map<int, std::vector<double>>& serverMs)
+{
+    ServerBoard small(*stores[0].admin), large(*stores[1].admin);
+    for (int i = 0; i <= 30; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const bool smallNow = (side == 0) == (i % 2 == 0);
+            const double ms = (smallNow ? small : large).ms();
+            if (i > 0)
+                serverMs[stores[smallNow ? 0 : 1].history].push_back(ms);
+        }
+    }
+    stores[0].admin->exec("DEALLOCATE quadro");
+    stores[1].admin->exec("DEALLOCATE quadro");
+}
+
+void printSingleTerminal(const std::map<std::string, std::map<int, Figure>>& figures,
+                         const std::map<int, std::vector<double>>& serverMs, int small, int large)
+{
+    std::printf("\none terminal, medians in ms\n");
+    std::printf("%-20s %9s %11s %10s %8s %12s %12s\n", "action", "history", "module", "libpq", "mod/pq",
+                "module 200k/2k", "libpq 200k/2k");
+    for (const auto& [action, byHistory] : figures) {
+        for (const auto& [history, f] : byHistory) {
+            const double m = median(f.module), b = median(f.bare);
+            std::printf("%-20s %9d %11.2f %10.2f %8.2f", action.c_str(), history, m, b, m / b);
+            if (history == large) {
+                const Figure& fewer = byHistory.at(small);
+                std::printf(" %12.2f %12.2f", m / median(fewer.module), b / median(fewer.bare));
+            }
+            std::printf("\n");
+        }
+    }
+    std::printf("%-20s %9s %11.2f %10.2f (server's own time, EXPLAIN ANALYZE; 200k/2k %.2f)\n", "board on the server",
+                "2k/200k", median(serverMs.at(small)), median(serverMs.at(large)),
+                median(serverMs.at(large)) / median(serverMs.at(small)));
+    std::fflush(stdout);
 }
 
 // --- terminals ----------------------------------------------------------------
@@ -572,6 +613,7 @@ int main(int argc, char** argv)
         return terminal(args);
     const bool plans = args.contains(QStringLiteral("--plans"));
     const bool keep = args.contains(QStringLiteral("--keep"));
+    const bool terminalsOnly = args.contains(QStringLiteral("--terminals"));
 
     const QString server = qEnvironmentVariable("DELIVERY_POSTGRES").trimmed();
     if (server.isEmpty())
@@ -587,37 +629,24 @@ int main(int argc, char** argv)
     try {
         std::map<std::string, std::map<int, Figure>> figures;
         std::map<int, std::vector<double>> serverMs;
-        for (Store& store : stores) {
-            makeStore(store, server, folder);
-            singleTerminal(store, figures, serverMs[store.history], plans);
-        }
-
-        std::printf("\none terminal, medians in ms\n");
-        std::printf("%-20s %9s %11s %10s %8s %12s %12s\n", "action", "history", "module", "libpq", "mod/pq",
-                    "module 200k/2k", "libpq 200k/2k");
-        for (const auto& [action, byHistory] : figures) {
-            for (const auto& [history, f] : byHistory) {
-                const double m = median(f.module), b = median(f.bare);
-                std::printf("%-20s %9d %11.2f %10.2f %8.2f", action.c_str(), history, m, b, m / b);
-                if (history == stores[1].history) {
-                    const Figure& small = byHistory.at(stores[0].history);
-                    std::printf(" %12.2f %12.2f", m / median(small.module), b / median(small.bare));
-                }
-                std::printf("\n");
-            }
-        }
-        std::printf("%-20s %9s %11.2f %10.2f (server's own time, EXPLAIN ANALYZE; 200k/2k %.2f)\n", "board on the server",
-                    "2k/200k", median(serverMs[stores[0].history]), median(serverMs[stores[1].history]),
-                    median(serverMs[stores[1].history]) / median(serverMs[stores[0].history]));
-        std::fflush(stdout);
-        if (keep) {
+        if (terminalsOnly) {
+            makeStore(stores[1], server, folder);
+        } else {
             for (Store& store : stores) {
-                std::printf("# kept: %s\n", qPrintable(store.odbc));
-                store.database.clear();
+                makeStore(store, server, folder);
+                singleTerminal(store, figures, plans);
             }
-            return 0;
+            serverBoardTimes(stores, serverMs);
+            printSingleTerminal(figures, serverMs, stores[0].history, stores[1].history);
+            if (keep) {
+                for (Store& store : stores) {
+                    std::printf("# kept: %s\n", qPrintable(store.odbc));
+                    store.database.clear();
+                }
+                return 0;
+            }
+            dropStore(server, stores[0]);
         }
-        dropStore(server, stores[0]);
 
         std::printf("\n%d departures of %d orders per terminal, 200,000 closed tickets; wait included\n",
                     kTerminalDepartures, kOrdersPerDeparture);
