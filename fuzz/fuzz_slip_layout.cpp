@@ -5,7 +5,7 @@
 // the items' and the payments' rows (counts from the first byte).
 #include "fuzz/FuzzSupport.h"
 
-#include "client/frame/MessageTable.h"
+#include "client/base/MessageTable.h"
 #include "client/slip/SlipLayout.h"
 #include "platform/DataPacket.h"
 #include "platform/Exceptions.h"

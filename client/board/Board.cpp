@@ -2,7 +2,7 @@
 // buttons that follow its content, the address labels of the current row,
 // the order code display, and the wiring of the grid to the table.
 #include "client/board/BoardCellDelegate.h"
-#include "client/frame/ServiceCall.h"
+#include "client/base/ServiceCall.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
 
 #include "contracts/Support.h"

@@ -1,6 +1,6 @@
 #include "client/board/BoardCellDelegate.h"
 
-#include "client/frame/ScreenColors.h"
+#include "client/base/ScreenColors.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -42,8 +42,11 @@ void BoardCellDelegate::dbgControlEntregaDrawColumnCell(QPainter* painter, const
     const QVariant cor = index.data(Qt::ForegroundRole);
     painter->setPen(cor.canConvert<QColor>() ? cor.value<QColor>() : option.palette.color(grupo, QPalette::Text));
     painter->setFont(option.font);
-    painter->drawText(celula.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      index.data(Qt::DisplayRole).toString());
+    // A text longer than its column ends in an ellipsis (its whole value is the cell's tip).
+    const QRect area = celula.adjusted(2, 2, 0, 0);
+    const QString texto = QFontMetrics(option.font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                        area.width() - 1);
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texto);
 
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect foco;

@@ -1,6 +1,6 @@
 // Narrowing the board to one city region or one neighbourhood, chosen from a
 // list built from every order on the board, and restoring the full board.
-#include "client/frame/ScreenErrors.h"
+#include "client/base/ScreenErrors.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
 
 #include "contracts/Siblings.h"

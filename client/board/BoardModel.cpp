@@ -1,6 +1,6 @@
 #include "client/board/BoardModel.h"
 
-#include "client/frame/ScreenColors.h"
+#include "client/base/ScreenColors.h"
 
 #include <QBitmap>
 
@@ -37,6 +37,11 @@ QVariant BoardModel::data(const QModelIndex& index, int role) const
         if (ehColunaDeMarcacao(index.column()))
             return QString();
         break;
+    case Qt::ToolTipRole:
+        // The whole text of a cell the column may cut short.
+        if (ehColunaDeMarcacao(index.column()))
+            return {};
+        return platform::MemTableModel::data(index, Qt::DisplayRole);
     case Qt::ForegroundRole: {
         if (index.row() == m_linhaAtual && index.column() == m_colunaAtual)
             return ScreenColors::kCelulaAtual;

@@ -3,10 +3,10 @@
 // recording through the data service and closing what came back.
 #include "client/frame/TfrmControleSaidaEnt.h"
 
-#include "client/dispatch/CourierCheck.h"
-#include "client/dispatch/CourierList.h"
+#include "client/couriers/CourierCheck.h"
+#include "client/couriers/CourierList.h"
 #include "client/dispatch/LogControleEntrega.h"
-#include "client/frame/ServiceCall.h"
+#include "client/base/ServiceCall.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"

@@ -4,8 +4,8 @@
 #include "client/frame/TfrmControleSaidaEnt.h"
 
 #include "client/dispatch/LogControleEntrega.h"
-#include "client/frame/ScreenErrors.h"
-#include "client/frame/ServiceCall.h"
+#include "client/base/ScreenErrors.h"
+#include "client/base/ServiceCall.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The delivery log of the dispatch, arrival and closing flows: one file a day,
 // "Dados/LogTrk4510/LogEntregaDDMMYY.txt" beside the host executable.
-#include "client/dispatch/DailyLog.h"
+#include "client/base/DailyLog.h"
 
 #include <QString>
 

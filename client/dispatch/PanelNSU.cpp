@@ -2,7 +2,7 @@
 // order, the consumer, the amount and the receipt type of that payment.
 #include "client/frame/TfrmControleSaidaEnt.h"
 
-#include "client/frame/ScreenColors.h"
+#include "client/base/ScreenColors.h"
 #include "platform/Formats.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // text back to the host.
 #include "client/frame/Cli_trk04510.h"
 
-#include "client/frame/MessageTable.h"
-#include "client/frame/ScreenErrors.h"
+#include "client/base/MessageTable.h"
+#include "client/base/ScreenErrors.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
 #include "contracts/Support.h"
 #include "server/Srv_trk04510.h"

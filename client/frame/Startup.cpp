@@ -2,8 +2,8 @@
 // switches), the reset of the operation mode on activation, and the exit.
 #include "client/frame/TfrmControleSaidaEnt.h"
 
-#include "client/frame/Pictures.h"
-#include "client/frame/ServiceCall.h"
+#include "client/base/Pictures.h"
+#include "client/base/ServiceCall.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
 #include "platform/HostPaths.h"

@@ -142,7 +142,7 @@ public:
     void bldRoteirizadorClick();
     void bldRoteirizador2Click();
 
-    // --- couriers' day-end report (client/report/ReportButton.cpp) ---------------
+    // --- couriers' day-end report (client/frame/ReportButton.cpp) ---------------
     // F9 and its button, in the place of the routing's second button (never
     // shown): the report dialog on the branch's couriers.
     Blendedshape::TBlendedBitBtn* bldRelEntregadores = nullptr;
@@ -180,7 +180,7 @@ private:
     // grid: the grid's handler must not act on it a second time.
     const QKeyEvent* m_teclaDaTela = nullptr;
     void ligaIntegracoes();                    // the courier integration buttons (IntegrationButtons.cpp)
-    void ligaRelatorio();                      // the report button (client/report/ReportButton.cpp)
+    void ligaRelatorio();                      // the report button (client/frame/ReportButton.cpp)
     Blendedshape::TBlendedBitBtn* criaBotao(const char* nome, const QString& legenda, const QString& dica,
                                             const QRect& lugar, int px);
 

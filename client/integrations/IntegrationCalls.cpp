@@ -1,19 +1,11 @@
 #include "client/integrations/IntegrationCalls.h"
 
-#include "client/frame/ScreenErrors.h"
+#include "client/base/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "server/Srv_trk04510.h"
 
 namespace IntegrationCalls {
-
-void preparaServicoDados()
-{
-    if (!rdmControlEntradaSaida)
-        rdmControlEntradaSaida = new TrdmControlEntradaSaida(nullptr);
-    if (!rdmControlEntradaSaida->adcControlEntradaSaida.connected())
-        rdmControlEntradaSaida->adcControlEntradaSaida.open();
-}
 
 bool numeroDoPedido(QString& nrComanda, const QString& titulo)
 {

@@ -2,7 +2,8 @@
 // What the two courier operations share: the data service they may have to
 // create, the order number asked on the keypad, data-service reads loaded
 // into a working table, and the message forms they show.
-#include "client/frame/ServiceCall.h"
+#include "client/base/ServiceCall.h"
+#include "client/base/ServicePreparation.h"
 #include "contracts/Support.h"
 #include "platform/MemTable.h"
 
@@ -11,9 +12,8 @@
 
 namespace IntegrationCalls {
 
-// Creates the data service when there is none (it stays for later calls) and
-// opens its connection.
-void preparaServicoDados();
+// The data service, created when there is none (client/base).
+using ServiceCall::preparaServicoDados;
 
 // Asks the order number on the keypad when it is empty, then adjusts it to
 // ten characters. False: cancelled or confirmed empty (nothing to say).

@@ -6,7 +6,7 @@
 #include "client/integrations/IntegrationCalls.h"
 #include "client/integrations/LoggiAnswer.h"
 #include "client/integrations/LoggiRequest.h"
-#include "client/frame/ScreenErrors.h"
+#include "client/base/ScreenErrors.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
 #include "platform/MemTable.h"

@@ -4,12 +4,12 @@
 // ("S") or finished ("F").
 #include "client/integrations/CourierIntegrations.h"
 
-#include "client/dispatch/CourierCheck.h"
-#include "client/dispatch/CourierList.h"
+#include "client/couriers/CourierCheck.h"
+#include "client/couriers/CourierList.h"
 #include "client/integrations/IntegrationCalls.h"
-#include "client/frame/MessageTable.h"
+#include "client/base/MessageTable.h"
 #include "client/integrations/RoutingDocument.h"
-#include "client/frame/ScreenErrors.h"
+#include "client/base/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"

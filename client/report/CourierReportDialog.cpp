@@ -1,7 +1,7 @@
 #include "client/report/CourierReportDialog.h"
 
-#include "client/frame/ScreenColors.h"
-#include "client/frame/ScreenErrors.h"
+#include "client/base/ScreenColors.h"
+#include "client/base/ScreenErrors.h"
 #include "client/report/CourierReportLoad.h"
 #include "client/report/CourierReportText.h"
 #include "client/report/TripChart.h"

@@ -1,6 +1,6 @@
 #include "client/report/CourierReportLoad.h"
 
-#include "client/frame/ServiceCall.h"
+#include "client/base/ServiceCall.h"
 #include "platform/Exceptions.h"
 #include "platform/HostPaths.h"
 #include "platform/MemTable.h"

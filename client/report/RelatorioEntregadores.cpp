@@ -1,7 +1,7 @@
 #include "client/report/RelatorioEntregadores.h"
 
-#include "client/frame/ScreenErrors.h"
-#include "client/integrations/IntegrationCalls.h"
+#include "client/base/ScreenErrors.h"
+#include "client/base/ServicePreparation.h"
 #include "client/report/CourierReportLoad.h"
 #include "client/report/CourierReportText.h"
 #include "platform/Exceptions.h"
@@ -13,7 +13,7 @@ namespace Cli_trk04510 {
 int RelatorioEntregadores(const QString& cdFilial, const QString& dtDia, QString& texto)
 {
     try {
-        IntegrationCalls::preparaServicoDados();
+        ServiceCall::preparaServicoDados();
         const QDateTime agora = QDateTime::currentDateTime();
         QDate dia;
         if (dtDia.trimmed().isEmpty()) {

@@ -1,6 +1,6 @@
 #include "client/report/TripChart.h"
 
-#include "client/frame/ScreenColors.h"
+#include "client/base/ScreenColors.h"
 
 #include <QPainter>
 #include <QPen>

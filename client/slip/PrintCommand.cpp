@@ -3,7 +3,7 @@
 // the table of printer profiles by printer type.
 #include "client/frame/TfrmControleSaidaEnt.h"
 
-#include "client/frame/ServiceCall.h"
+#include "client/base/ServiceCall.h"
 
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"

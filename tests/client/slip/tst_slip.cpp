@@ -1,7 +1,7 @@
 // The delivery slip's bytes: each case is laid out from hand-made slip data
 // and compared, in the printer's code page, with a golden file written from
 // the layout rules.
-#include "client/frame/MessageTable.h"
+#include "client/base/MessageTable.h"
 #include "client/slip/SlipLayout.h"
 #include "platform/CodePage.h"
 #include "platform/DataPacket.h"

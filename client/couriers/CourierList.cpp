@@ -1,7 +1,7 @@
-#include "client/dispatch/CourierList.h"
+#include "client/couriers/CourierList.h"
 
-#include "client/frame/ScreenErrors.h"
-#include "client/frame/ServiceCall.h"
+#include "client/base/ScreenErrors.h"
+#include "client/base/ServiceCall.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
 #include "server/Srv_trk04510.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The screen's built-in pictures, drawn at run time so the module ships no
 // image files. Need a QGuiApplication.
-#include "client/frame/ScreenColors.h"
+#include "client/base/ScreenColors.h"
 
 #include <QColor>
 #include <QPixmap>

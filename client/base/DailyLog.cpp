@@ -1,4 +1,4 @@
-#include "client/dispatch/DailyLog.h"
+#include "client/base/DailyLog.h"
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"

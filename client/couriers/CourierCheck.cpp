@@ -1,6 +1,6 @@
-#include "client/dispatch/CourierCheck.h"
+#include "client/couriers/CourierCheck.h"
 
-#include "client/frame/ServiceCall.h"
+#include "client/base/ServiceCall.h"
 #include "contracts/Support.h"
 #include "server/Srv_trk04510.h"
 

@@ -1,4 +1,4 @@
-#include "client/frame/Pictures.h"
+#include "client/base/Pictures.h"
 
 #include <QFont>
 #include <QPainter>

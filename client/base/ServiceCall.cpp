@@ -1,4 +1,4 @@
-#include "client/frame/ServiceCall.h"
+#include "client/base/ServiceCall.h"
 
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"

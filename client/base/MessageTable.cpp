@@ -1,5 +1,5 @@
 // Every text of msgPadrao, in the order the screen stores them.
-#include "client/frame/MessageTable.h"
+#include "client/base/MessageTable.h"
 
 namespace MessageTable {
 

@@ -1,4 +1,4 @@
-#include "client/frame/ScreenErrors.h"
+#include "client/base/ScreenErrors.h"
 
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
