@@ -86,6 +86,13 @@ int srv_getRelEntregadores(S cdFilial, S dtDia, R result)
 int srv_getUltimoDiaEntrega(S cdFilial, S dtDia, R result)
 { return Srv_trk04510::getUltimoDiaEntrega(cdFilial, dtDia, result); }
 
+// --- the customer told when the order leaves ----------------------------------
+
+SRV_EXPORT int srv_getContatoVenda(S, S, S, R) __asm__("Srv_trk04510.getContatoVenda");
+
+int srv_getContatoVenda(S cdFilial, S cdCaixa, S nrSeqVenda, R result)
+{ return Srv_trk04510::getContatoVenda(cdFilial, cdCaixa, nrSeqVenda, result); }
+
 // --- courier integration data ------------------------------------------------
 
 SRV_EXPORT int srv_getDadosLoggi(S, S, S, R) __asm__("Srv_trk04510.getDadosLoggi");

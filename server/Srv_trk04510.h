@@ -105,6 +105,16 @@ int getUltimoDiaEntrega(const QString& cdFilial, const QString& dtDia, QVariant&
 
 } // namespace Srv_trk04510
 
+// --- the customer told when the order leaves (CustomerNoticeQueries.cpp) --------
+namespace Srv_trk04510 {
+
+// One sale's notice data: a packet of one row (none when the sale is not
+// there) with its order label, delivery number, departure time, customer's
+// name and mobile number, and its courier's name.
+int getContatoVenda(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda, QVariant& result);
+
+} // namespace Srv_trk04510
+
 // --- delivery slip data (SlipQueries.cpp) -------------------------------------
 namespace Srv_trk04510 {
 

@@ -53,6 +53,7 @@ void TfrmControleSaidaEnt::CarregaGrid()
         cdsConfigComanda->setFiltered(filtrado);
     // Every row arrives unmarked.
     QtdMarcados = 0;
+    AtualizaAvisos();
 }
 
 // Runs inside executa (showEvent): a failure is shown and the screen stays open.

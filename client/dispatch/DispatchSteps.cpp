@@ -102,6 +102,8 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
                                               vendedor, cdsAgrupPed->data(), saida, IdSincCaixaDlv, r);
         },
         true, QStringLiteral("SetGravaOper"), ServiceCall::kUnidadeTela, chave, IdEsquema);
+    if (gravou.toBool() && saida)
+        AvisaClientesDaSaida();
     if (!gravou.toBool()) {
         Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), kN, kN, 3, QString(), IdEsquema,
                               0, nullptr);

@@ -144,6 +144,8 @@ TfrmControleSaidaEnt::TfrmControleSaidaEnt(QWidget* owner)
 
     // Keyboard preview: the screen sees every key of its widgets first.
     qApp->installEventFilter(this);
+    // Installed after it, the new orders' watch sees a key before the preview can take it.
+    ligaAvisos();
 
     // Runs from creation until the screen is freed.
     Timer1->start();

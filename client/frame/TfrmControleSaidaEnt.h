@@ -2,7 +2,9 @@
 // The delivery control screen "Controle de Entrega": one fixed 800 × 600
 // borderless design. Components are public members named as the suite names
 // them (objectName too), so tests and support technicians find them.
+#include "client/board/BoardAlerts.h"
 #include "client/board/BoardModel.h"
+#include "client/integrations/CustomerNotice.h"
 #include "contracts/Blendedshape.h"
 #include "contracts/Support.h"
 #include "platform/MemTable.h"
@@ -12,6 +14,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPixmap>
+#include <QSet>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -151,6 +154,29 @@ public:
     // generic report); false when the store has no printer for it.
     bool ImprimeRelatorio(const QString& texto);
 
+    // --- the dispatcher's marks (client/board/BoardAlertsView.cpp) --------------
+    // Late and new orders, when the store asks for them (PARAMETROSZEL.CDS).
+    AvisosDoQuadro Avisos;
+    QLabel* lblAvisos = nullptr;               // "3 aguardando há mais de 30 min · …"
+    QSet<BoardAlerts::Chave> PedidosConhecidos;   // every order of the last load
+    QSet<BoardAlerts::Chave> PedidosNovos;        // brought by a refresh, not seen yet
+    bool QuadroJaCarregado = false;               // the first load brings nothing new
+    BoardAlerts::Momento MomentoDosAvisos;        // the last load's: marks and count agree
+    // After each load: what is new, the marks' moment, the counting line, the sound.
+    void AtualizaAvisos();
+    // The counting line for the rows shown (a filter narrows them).
+    void MostraContagem();
+    // The operator's key or click on the board: the new orders have been seen.
+    void PedidosVistos();
+
+    // --- the customer told when the order leaves (CustomerNoticeView.cpp) -------
+    AvisoAoCliente AvisoCliente;               // from PARAMETROSZEL.CDS; off without a gateway
+    MessageOutbox* Mensageiro = nullptr;       // the gateway's worker, while the screen lives
+    // Start-up: the worker, when the store has a gateway (raises on a bad address or token file).
+    void IniciaAvisoAoCliente();
+    // After a departure is committed: one message per sale with a mobile number. Never raises.
+    void AvisaClientesDaSaida() noexcept;
+
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
     void MostraErro(const std::exception& error);
     // The same for a failure that carries no text of its own.
@@ -181,6 +207,7 @@ private:
     const QKeyEvent* m_teclaDaTela = nullptr;
     void ligaIntegracoes();                    // the courier integration buttons (IntegrationButtons.cpp)
     void ligaRelatorio();                      // the report button (client/frame/ReportButton.cpp)
+    void ligaAvisos();                         // the counting line and the "seen" watch (BoardAlertsView.cpp)
     Blendedshape::TBlendedBitBtn* criaBotao(const char* nome, const QString& legenda, const QString& dica,
                                             const QRect& lugar, int px);
 

@@ -41,6 +41,7 @@ private slots:
         QTest::newRow("setEntrega") << "setEntrega" << 4;
         QTest::newRow("getRelEntregadores") << "getRelEntregadores" << 2;
         QTest::newRow("getUltimoDiaEntrega") << "getUltimoDiaEntrega" << 2;
+        QTest::newRow("getContatoVenda") << "getContatoVenda" << 3;
     }
 
     // Nobody created the library's data service: the call says so with a
