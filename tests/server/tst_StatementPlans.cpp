@@ -21,6 +21,7 @@
 #include "server/BoardStatements.h"
 #include "server/ClosingStatements.h"
 #include "server/CourierReportStatements.h"
+#include "server/CustomerNoticeStatements.h"
 #include "server/IntegrationStatements.h"
 #include "server/RecordingStatements.h"
 #include "server/SlipStatements.h"
@@ -290,6 +291,10 @@ private slots:
             CourierReportStatements::kViagensPostgres);
         row("adqUltimoDiaEntrega", CourierReportStatements::kUltimaSaida,
             {"SEARCH VE USING COVERING INDEX IX_VENDA_SAIDA (CDFILIAL=? AND DTSAIDAVENDA<?)"});
+        // Customer notice after a departure (one sale)
+        row("adqContatoVenda", CustomerNoticeStatements::kContatoVenda,
+            {"SEARCH VE USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
+             "SEARCH CD USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?) LEFT-JOIN"});
         // Next codes (one row per branch and kind: its key)
         row("acmUpdProximoCodigo", kUpdProximoCodigo,
             {"SEARCH PROXIMOCODIGO USING INDEX sqlite_autoindex_PROXIMOCODIGO_1 (CDFILIAL=? AND IDCODIGO=?)"});
