@@ -79,6 +79,9 @@ struct TrdmControlEntradaSaida::Components {
     platform::Provider dspValVenda{adqValVenda, QStringLiteral("dspValVenda")};
     platform::Command acmUpdMovCaixaNSU{adc, QStringLiteral("acmUpdMovCaixaNSU")};
     platform::Command acmUpdStatusComanda{adc, QStringLiteral("acmUpdStatusComanda")};
+    platform::Query adqNsuMovCaixa{adc, QStringLiteral("adqNsuMovCaixa")};
+    platform::Command acmUpdComandaAberta{adc, QStringLiteral("acmUpdComandaAberta")};
+    platform::Query adqQtComandas{adc, QStringLiteral("adqQtComandas")};
 
     // --- courier integration data (IntegrationQueries.cpp) -----------------
     platform::Query adqDadosLoggi{adc, QStringLiteral("adqDadosLoggi")};

@@ -72,8 +72,14 @@ int getValVenda(const QString& cdFilial, const QString& nrComanda, QVariant& res
 // result: empty text when the ticket is closed, else the error text.
 int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QString& nrVendaRest,
                   const QString& quarto, QVariant& result);
-// Empty text when stored, else the error text. No status code: a rollback
-// that fails is raised to the caller.
+// The closing of one sale of a delivery: result true when this call closed
+// its tickets (or the order has none), false when they were all closed
+// already (by another terminal, or a closing that stopped halfway) and
+// nothing was written; else the error text.
+int setFechaVendaEntrega(const QString& cdFilial, const QString& nrComanda, QVariant& result);
+// Empty text when stored (or the payment holds that code already), else the
+// error text: also when the payment holds another code, which stays. No
+// status code: a rollback that fails is raised to the caller.
 QVariant setMovCaixaNSU(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda,
                         const QString& nrSeqUmovi, const QString& cdNsuHostTef);
 

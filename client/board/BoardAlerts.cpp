@@ -33,10 +33,17 @@ int segundosDoDia(const QVariant& v)
 
 constexpr int kSegundosNoDia = 24 * 3600;
 
+// A local date and time as a count of seconds: the board's departures and
+// the terminal's clock are both local, so no time zone is consulted per row.
+qint64 segundosLocaisDe(const QDateTime& t)
+{
+    return t.date().toJulianDay() * kSegundosNoDia + t.time().msecsSinceStartOfDay() / 1000;
+}
+
 } // namespace
 
 Momento::Momento(const QDateTime& agora)
-    : valido(agora.isValid()), msEpoca(agora.toMSecsSinceEpoch()),
+    : valido(agora.isValid()), segundosLocais(segundosLocaisDe(agora)),
       segundosDoDia(agora.time().msecsSinceStartOfDay() / 1000)
 {
 }
@@ -49,8 +56,8 @@ Atraso atraso(const QVariant& horaVenda, const QVariant& saida, const Momento& a
         const QDateTime saiu = saida.toDateTime();
         if (saiu.isValid()) {
             // A departure stamped ahead of this terminal's clock is not late.
-            const qint64 fora = agora.msEpoca - saiu.toMSecsSinceEpoch();
-            return fora > qint64(avisos.minutosRota) * 60000 ? Atraso::RotaLonga : Atraso::NoPrazo;
+            const qint64 fora = agora.segundosLocais - segundosLocaisDe(saiu);
+            return fora > qint64(avisos.minutosRota) * 60 ? Atraso::RotaLonga : Atraso::NoPrazo;
         }
     }
     const int vendida = segundosDoDia(horaVenda);
@@ -62,12 +69,16 @@ Atraso atraso(const QVariant& horaVenda, const QVariant& saida, const Momento& a
     return espera > avisos.minutosEspera * 60 ? Atraso::EsperaLonga : Atraso::NoPrazo;
 }
 
-Chave chave(const platform::MemTable& quadro, int linha)
+Colunas::Colunas(const platform::MemTable& quadro)
+    : caixa(quadro.fieldIndex(QStringLiteral("CDCAIXA"))), sequencia(quadro.fieldIndex(QStringLiteral("NRSEQVENDA"))),
+      venda(quadro.fieldIndex(QStringLiteral("DTVENDA"))), saida(quadro.fieldIndex(QStringLiteral("DTSAIDAVENDA")))
 {
-    static const QString caixa = QStringLiteral("CDCAIXA"), sequencia = QStringLiteral("NRSEQVENDA");
-    const int c = quadro.fieldIndex(caixa), n = quadro.fieldIndex(sequencia);
-    return qHashMulti(0, c < 0 ? QString() : quadro.rowValue(linha, c).toString(),
-                      n < 0 ? QString() : quadro.rowValue(linha, n).toString());
+}
+
+Chave chave(const platform::MemTable& quadro, int linha, const Colunas& colunas)
+{
+    return qHashMulti(0, colunas.caixa < 0 ? QString() : quadro.rowValue(linha, colunas.caixa).toString(),
+                      colunas.sequencia < 0 ? QString() : quadro.rowValue(linha, colunas.sequencia).toString());
 }
 
 Contagem conta(const platform::MemTable& quadro, const Momento& agora, const AvisosDoQuadro& avisos,
@@ -76,8 +87,8 @@ Contagem conta(const platform::MemTable& quadro, const Momento& agora, const Avi
     Contagem c;
     if (!quadro.active())
         return c;
-    const int venda = quadro.fieldIndex(QStringLiteral("DTVENDA"));
-    const int saida = quadro.fieldIndex(QStringLiteral("DTSAIDAVENDA"));
+    const Colunas colunas(quadro);
+    const int venda = colunas.venda, saida = colunas.saida;
     const bool atrasos = avisos.atrasos && venda >= 0 && saida >= 0;
     const bool contaNovos = avisos.novos && !novos.isEmpty();
     if (!atrasos && !contaNovos)
@@ -97,7 +108,7 @@ Contagem conta(const platform::MemTable& quadro, const Momento& agora, const Avi
                 break;
             }
         }
-        if (contaNovos && novos.contains(chave(quadro, linha)))
+        if (contaNovos && novos.contains(chave(quadro, linha, colunas)))
             ++c.novos;
     }
     return c;

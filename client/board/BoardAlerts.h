@@ -32,7 +32,7 @@ struct Momento {
     Momento() = default;
     explicit Momento(const QDateTime& agora);
     bool valido = false;
-    qint64 msEpoca = 0;      // the departures: full date-times
+    qint64 segundosLocais = 0;   // the departures: local date and time as seconds (no zone arithmetic per row)
     int segundosDoDia = 0;   // the sales: the board carries their time of day only
 };
 
@@ -43,7 +43,12 @@ Atraso atraso(const QVariant& horaVenda, const QVariant& saida, const Momento& a
 // One order of the board, as a hash of its sale's key (register, sequence;
 // the board is one branch's).
 using Chave = size_t;
-Chave chave(const platform::MemTable& quadro, int linha);
+// The board's columns the marks read, found once for a pass over its rows.
+struct Colunas {
+    explicit Colunas(const platform::MemTable& quadro);
+    int caixa, sequencia, venda, saida;
+};
+Chave chave(const platform::MemTable& quadro, int linha, const Colunas& colunas);
 
 struct Contagem {
     int esperando = 0;

@@ -66,22 +66,22 @@ void TfrmControleSaidaEnt::AtualizaAvisos()
     MomentoDosAvisos = BoardAlerts::Momento(QDateTime::currentDateTime());
     bool chegaramNovos = false;
     if (Avisos.novos && cdsConfigComanda->active()) {
-        const int linhas = cdsConfigComanda->packet().rowCount();
+        const int linhas = cdsConfigComanda->allRowCount();
+        const BoardAlerts::Colunas colunas(*cdsConfigComanda);
         QSet<BoardAlerts::Chave> agoraNoQuadro;
         agoraNoQuadro.reserve(linhas);
-        for (int i = 0; i < linhas; ++i)
-            agoraNoQuadro.insert(BoardAlerts::chave(*cdsConfigComanda, i));
-        if (QuadroJaCarregado) {
-            // An order still unseen stays new while it is on the board.
-            QSet<BoardAlerts::Chave> novos;
-            for (const BoardAlerts::Chave k : agoraNoQuadro) {
-                const bool chegou = !PedidosConhecidos.contains(k);
-                if (chegou || PedidosNovos.contains(k))
-                    novos.insert(k);
-                chegaramNovos = chegaramNovos || chegou;
-            }
-            PedidosNovos = std::move(novos);
+        QSet<BoardAlerts::Chave> chegaram;
+        for (int i = 0; i < linhas; ++i) {
+            const BoardAlerts::Chave k = BoardAlerts::chave(*cdsConfigComanda, i, colunas);
+            agoraNoQuadro.insert(k);
+            if (QuadroJaCarregado && !PedidosConhecidos.contains(k))
+                chegaram.insert(k);
         }
+        // An order still unseen stays new while it is on the board.
+        for (auto it = PedidosNovos.begin(); it != PedidosNovos.end();)
+            it = agoraNoQuadro.contains(*it) ? std::next(it) : PedidosNovos.erase(it);
+        chegaramNovos = !chegaram.isEmpty();
+        PedidosNovos.unite(chegaram);
         PedidosConhecidos = std::move(agoraNoQuadro);
         QuadroJaCarregado = true;
     }
@@ -95,7 +95,7 @@ void TfrmControleSaidaEnt::AtualizaAvisos()
 
 void TfrmControleSaidaEnt::MostraContagem()
 {
-    if (!lblAvisos || (!Avisos.atrasos && !Avisos.novos))
+    if (!lblAvisos || CarregandoQuadro || (!Avisos.atrasos && !Avisos.novos))
         return;
     const QString linha =
         BoardAlerts::linha(BoardAlerts::conta(*cdsConfigComanda, MomentoDosAvisos, Avisos, PedidosNovos), Avisos);

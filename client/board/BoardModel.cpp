@@ -50,7 +50,7 @@ QVariant BoardModel::data(const QModelIndex& index, int role) const
         if (m_novos.isEmpty())
             return false;
         const int linha = quadro->visibleRowIndex(index.row());
-        return linha >= 0 && m_novos.contains(BoardAlerts::chave(*quadro, linha));
+        return linha >= 0 && m_novos.contains(BoardAlerts::chave(*quadro, linha, BoardAlerts::Colunas(*quadro)));
     }
     case Qt::ToolTipRole:
         // The whole text of a cell the column may cut short.

@@ -132,7 +132,7 @@ public:
     void dbgControlEntregaDblClick();
     bool Vendedor_Valido(const QString& codigo);
     void FecharPedidosDLV(const QString& nrEntrega);
-    void FechaVendaDLV(QString& nsu);
+    bool FechaVendaDLV(QString& nsu);
     void PerguntaNsu(QString& nsu);
     void ControlePanelNSU(bool mostra);
     QFrame* Shape2 = nullptr;                  // the payment panel's frame
@@ -161,6 +161,7 @@ public:
     QSet<BoardAlerts::Chave> PedidosConhecidos;   // every order of the last load
     QSet<BoardAlerts::Chave> PedidosNovos;        // brought by a refresh, not seen yet
     bool QuadroJaCarregado = false;               // the first load brings nothing new
+    bool CarregandoQuadro = false;                // a load under way counts once, at its end
     BoardAlerts::Momento MomentoDosAvisos;        // the last load's: marks and count agree
     // After each load: what is new, the marks' moment, the counting line, the sound.
     void AtualizaAvisos();
@@ -220,7 +221,6 @@ private:
     void GravaOperacao(Caminho caminho, bool saida, const QString& vendedor, const QString& prefixoLog);
     void GravaPeloCaminho(bool bosair, const QString& prefixoTroca, const QString& prefixoChegada);
     void AbreTelaEntrega(const QVariantList& valores, bool& bosair);
-    QString EntregaDaTroca();
     void LimpaFiltroEntregadores();
     void DesmarcaQuadro();
 };
