@@ -4,11 +4,11 @@
 // and copied onto a fresh database of the server DELIVERY_POSTGRES names
 // (run it as `scripts/with-postgres.sh build/bin/bench_postgres`).
 //
-// One terminal, rounds alternated (which side goes first changes each round),
-// orders put back outside the timing:
+// One terminal, module and libpq on both stores in turn (which of the four
+// goes first changes each round), orders put back outside the timing:
 //   - departure of 1, 10 and 100 orders (SetGravaOper);
 //   - arrival and closing of a 20-sale delivery (getEntregaVend, SetGravaOper,
-//     then getValVenda and setFechaVenda per sale);
+//     then getValVenda and setFechaVendaEntrega per sale, as the screen does);
 //   - board refresh, 4,000 rows (GetCarregaGrid), and the board statement's
 //     own time on the server (EXPLAIN ANALYZE of the prepared statement).
 // The module runs through its exported functions; libpq runs the same
@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -291,7 +292,7 @@ struct PgArrival {
     explicit PgArrival(BarePg& connection)
         : pg(connection), entregaVend(pg.prepare(RecordingStatements::kEntregaVend)),
           chegaOper(pg.prepare(RecordingStatements::kUpdchegaOper)), chegaCmd(pg.prepare(RecordingStatements::kUpdChegaCmd)),
-          valVenda(pg.prepare(ClosingStatements::kValVenda)), statusComanda(pg.prepare(ClosingStatements::kUpdStatusComanda))
+          valVenda(pg.prepare(ClosingStatements::kValVenda)), statusComanda(pg.prepare(ClosingStatements::kUpdComandaAberta))
     {
     }
 
@@ -312,8 +313,12 @@ struct PgArrival {
             if (rows != 1)
                 benchDie("getValVenda", "one payment per sale expected");
             pg.exec("BEGIN");
-            statusComanda.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTSAIDACMD", benchNow()).run();
+            int closed = 0;
+            statusComanda.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTSAIDACMD", benchNow())
+                .run(&closed);
             pg.exec("COMMIT");
+            if (closed == 0)
+                benchDie("closing", "the ticket was closed already");
         }
     }
 };
@@ -337,9 +342,9 @@ void arriveService(const std::vector<Order>& sales)
         if (Srv_trk04510::getValVenda(filial, comanda, result) != 0
             || platform::DataPacket::fromVariant(result).rowCount() != 1)
             benchDie("getValVenda", qPrintable(result.toString()));
-        if (Srv_trk04510::setFechaVenda(filial, comanda, QString::fromStdString(o.nrVendaRest), QString(), result) != 0
-            || !result.toString().isEmpty())
-            benchDie("setFechaVenda", qPrintable(result.toString()));
+        if (Srv_trk04510::setFechaVendaEntrega(filial, comanda, result) != 0 || result.typeId() != QMetaType::Bool
+            || !result.toBool())
+            benchDie("setFechaVendaEntrega", qPrintable(result.toString()));
     }
 }
 
@@ -391,64 +396,102 @@ struct Figure {
     std::vector<double> module, bare;
 };
 
-// Runs one action on both sides, count times plus a warm-up, the side that
-// goes first alternating; reset runs before each timed run.
-template <typename Module, typename Bare, typename Reset>
-Figure alternate(int count, Module module, Bare bare, Reset reset)
+// One way of running an action on one store, and what puts the store back
+// before it.
+struct Side {
+    std::function<void()> run, reset;
+    std::vector<double>* times;
+};
+
+// Every side count times plus a warm-up, the side that goes first moving on
+// each round, so that a busy moment of the machine falls on all of them.
+void rotate(int count, const std::vector<Side>& sides)
 {
-    Figure f;
     for (int i = 0; i <= count; ++i) {
-        for (int side = 0; side < 2; ++side) {
-            const bool moduleNow = (side == 0) == (i % 2 == 0);
-            reset();
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const Side& side = sides[(size_t(i) + k) % sides.size()];
+            side.reset();
             const auto start = Clock::now();
-            moduleNow ? module() : bare();
+            side.run();
             const double ms = msSince(start);
             if (i > 0)
-                (moduleNow ? f.module : f.bare).push_back(ms);
+                side.times->push_back(ms);
         }
     }
-    return f;
 }
 
-void singleTerminal(Store& store, std::map<std::string, std::map<int, Figure>>& figures, bool plans)
+// One terminal's actions, module and libpq on both stores in turn.
+void singleTerminal(Store (&stores)[2], std::map<std::string, std::map<int, Figure>>& figures, bool plans)
 {
-    rdmControlEntradaSaida = store.service.get();
-    BarePg bare(store.libpq);
-    PgDeparture departure(bare);
-    PgArrival arrival(bare);
-    BarePg::Statement& board = bare.prepare(BoardStatements::kCarregaGridPostgres);
-    BarePg& admin = *store.admin;
+    struct Bare {
+        std::unique_ptr<BarePg> pg;
+        std::unique_ptr<PgDeparture> departure;
+        std::unique_ptr<PgArrival> arrival;
+        BarePg::Statement* board = nullptr;
+    } bare[2];
+    for (int s = 0; s < 2; ++s) {
+        bare[s].pg = std::make_unique<BarePg>(stores[s].libpq);
+        bare[s].departure = std::make_unique<PgDeparture>(*bare[s].pg);
+        bare[s].arrival = std::make_unique<PgArrival>(*bare[s].pg);
+        bare[s].board = &bare[s].pg->prepare(BoardStatements::kCarregaGridPostgres);
+    }
+    // The module's side talks to the store's own data service.
+    const auto on = [&](int s, std::function<void()> call) {
+        return [&stores, s, call] {
+            rdmControlEntradaSaida = stores[s].service.get();
+            call();
+        };
+    };
 
     for (const int size : {1, 10, kLargestDeparture}) {
-        const QVariant packet = markedOrders(store.orders, size);
-        figures["departure " + std::to_string(size)][store.history] = alternate(
-            size >= 100 ? 11 : 21, [&] { departService(packet); }, [&] { departure.run(store.orders, 0, size); },
-            [&] { putBackDepartures(admin); });
+        std::vector<Side> sides;
+        for (int s = 0; s < 2; ++s) {
+            Store& store = stores[s];
+            Figure& f = figures["departure " + std::to_string(size)][store.history];
+            const QVariant packet = markedOrders(store.orders, size);
+            const auto reset = [&store] { putBackDepartures(*store.admin); };
+            sides.push_back({on(s, [packet] { departService(packet); }), reset, &f.module});
+            sides.push_back({[&bare, &store, s, size] { bare[s].departure->run(store.orders, 0, size); }, reset, &f.bare});
+        }
+        rotate(size >= 100 ? 11 : 21, sides);
     }
-    putBackDepartures(admin);
-    figures["arrival+closing 20"][store.history] = alternate(
-        11, [&] { arriveService(store.sales); }, [&] { arrival.run(store.sales); }, [&] { putBackDelivery(admin); });
-    putBackDelivery(admin);
+    std::vector<Side> sides;
+    for (int s = 0; s < 2; ++s) {
+        Store& store = stores[s];
+        putBackDepartures(*store.admin);
+        Figure& f = figures["arrival+closing 20"][store.history];
+        const auto reset = [&store] { putBackDelivery(*store.admin); };
+        sides.push_back({on(s, [&store] { arriveService(store.sales); }), reset, &f.module});
+        sides.push_back({[&bare, &store, s] { bare[s].arrival->run(store.sales); }, reset, &f.bare});
+    }
+    rotate(11, sides);
 
     // The rounds above left dead rows behind the open orders; the server's
     // own vacuum reaches a small table within the minute and a large one
     // much later, so each store is measured as vacuumed.
-    admin.exec("VACUUM ANALYZE VENDA");
-    admin.exec("VACUUM ANALYZE COMANDAVEN");
-    admin.exec("VACUUM ANALYZE VENDAREST");
-    int rows[2] = {};
-    figures["board refresh"][store.history] = alternate(
-        21, [&] { rows[0] = boardService(); },
-        [&] { board.bind(":P_CDLOJA", "01").bind(":P_CDFILIAL", kFilial).run(&rows[1]); }, [] {});
-    if (rows[0] != rows[1] || rows[0] < kOpenOrders / 2)
-        benchDie("board rows", qPrintable(QStringLiteral("module %1, libpq %2").arg(rows[0]).arg(rows[1])));
-
-    if (plans) {
-        ServerBoard onServer(admin);
-        std::printf("# board plan, %d closed tickets:\n%s", store.history, onServer.plan().c_str());
-        admin.exec("DEALLOCATE quadro");
+    sides.clear();
+    int rows[2][2] = {};
+    for (int s = 0; s < 2; ++s) {
+        Store& store = stores[s];
+        putBackDelivery(*store.admin);
+        for (const char* table : {"VENDA", "COMANDAVEN", "VENDAREST"})
+            store.admin->exec(std::string("VACUUM ANALYZE ") + table);
+        Figure& f = figures["board refresh"][store.history];
+        sides.push_back({on(s, [&rows, s] { rows[s][0] = boardService(); }), [] {}, &f.module});
+        sides.push_back({[&bare, &rows, s] { bare[s].board->bind(":P_CDLOJA", "01").bind(":P_CDFILIAL", kFilial).run(&rows[s][1]); },
+                         [] {}, &f.bare});
     }
+    rotate(21, sides);
+    for (int s = 0; s < 2; ++s)
+        if (rows[s][0] != rows[s][1] || rows[s][0] < kOpenOrders / 2)
+            benchDie("board rows", qPrintable(QStringLiteral("module %1, libpq %2").arg(rows[s][0]).arg(rows[s][1])));
+
+    if (plans)
+        for (Store& store : stores) {
+            ServerBoard onServer(*store.admin);
+            std::printf("# board plan, %d closed tickets:\n%s", store.history, onServer.plan().c_str());
+            store.admin->exec("DEALLOCATE quadro");
+        }
     rdmControlEntradaSaida = nullptr;
 }
 
@@ -632,10 +675,9 @@ int main(int argc, char** argv)
         if (terminalsOnly) {
             makeStore(stores[1], server, folder);
         } else {
-            for (Store& store : stores) {
+            for (Store& store : stores)
                 makeStore(store, server, folder);
-                singleTerminal(store, figures, plans);
-            }
+            singleTerminal(stores, figures, plans);
             serverBoardTimes(stores, serverMs);
             printSingleTerminal(figures, serverMs, stores[0].history, stores[1].history);
             if (keep) {
