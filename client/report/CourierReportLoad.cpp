@@ -45,7 +45,7 @@ CourierReport::Relatorio carrega(const QString& filial, const QDate& dia, const 
 
 int limiteDoParametro()
 {
-    const QString arquivo = platform::hostFilePath(QStringLiteral("PARAMETROSZEL.CDS"));
+    const QString arquivo = platform::hostSettingsFile(QStringLiteral("PARAMETROSZEL.CDS"));
     if (!QFileInfo::exists(arquivo))
         return CourierReport::kLimitePadraoMinutos;
     platform::MemTable parametros(QStringLiteral("cdsParametrosZel"));
