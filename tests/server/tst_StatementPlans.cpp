@@ -386,6 +386,8 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(QString, knownUnled);
+        if (m_pg)
+            QSKIP("Read on SQLite's plans, whose lines name each index's constrained columns");
         static const QRegularExpression constraint(QStringLiteral("^SEARCH \\w+ USING (?:COVERING )?INDEX (\\w+) \\((.*)\\)"));
         static const QRegularExpression column(QStringLiteral("(\\w+)[=<>]"));
         QStringList unled;
