@@ -14,7 +14,7 @@
 #include "client/integrations/CourierIntegrations.h"
 #include "db/BoardGenerator.h"
 #include "platform/Formats.h"
-#include "platform/SqliteReader.h"
+#include "platform/db/sqlite/SqliteReader.h"
 #include "server/Srv_trk04510.h"
 #include "suite/siblings/ImprimeEntrega.h"
 #include "tests/support/CourierStandIn.h"

@@ -287,7 +287,17 @@ void generateHistory(const QString& dbPath, int closedTickets, const QString& cd
             const std::string cdConsumidor = std::to_string(3000000000LL + customer);
             const std::string phone = "(11) 9" + std::to_string(4000 + customer % 5000) + "-" + std::to_string(1000 + customer % 9000);
             const std::string houseNumber = std::to_string(10 + (customer * 37) % 1990);
+            // GCC 12 at -O3 warns that the prefixing copy "may overlap" by an
+            // impossible length (-Wrestrict, GCC bug 105329): a false positive
+            // of libstdc++'s inlined operator+ on a short string.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             const std::string cep = "0" + std::to_string(1000000 + (customer * 7919) % 8000000);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             const std::string hood = three(1 + customer % 9);
             const std::string hoodName = "Bairro " + hood;
             const std::string street = "Rua " + std::to_string(1 + customer % 400);

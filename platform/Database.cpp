@@ -1,17 +1,20 @@
 #include "Database.h"
 
-#include "ColumnTypes.h"
+#include "platform/db/ColumnTypes.h"
 #include "Exceptions.h"
 #include "Formats.h"
-#include "OdbcIntrospection.h"
+#include "db/odbc/OdbcConnect.h"
+#include "db/odbc/OdbcIntrospection.h"
+#include "db/odbc/OdbcReader.h"
+#include "db/odbc/OdbcSession.h"
 #include "ProcessSetup.h"
-#include "QueryResult.h"
-#include "SqlParameters.h"
-#include "SqliteCommand.h"
-#include "SqliteFileState.h"
-#include "SqliteReader.h"
-#include "SqliteSession.h"
-#include "SqliteStatementCache.h"
+#include "platform/db/QueryResult.h"
+#include "platform/db/SqlParameters.h"
+#include "platform/db/sqlite/SqliteCommand.h"
+#include "platform/db/sqlite/SqliteFileState.h"
+#include "platform/db/sqlite/SqliteReader.h"
+#include "platform/db/sqlite/SqliteSession.h"
+#include "platform/db/sqlite/SqliteStatementCache.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -37,26 +40,6 @@ QString driverMessage(const QSqlError& error)
     return text;
 }
 
-// psqlODBC wraps the server's message: "ERROR:  text" with DETAIL, HINT and
-// CONTEXT lines, then ";\nError while executing the query". The operator
-// reads the server's own text and detail only.
-QString serverText(const QString& text)
-{
-    QStringList kept;
-    for (QString line : text.split(u'\n')) {
-        line = line.trimmed();
-        if (line.startsWith(QLatin1String("Error while ")) || line.startsWith(QLatin1String("CONTEXT:")))
-            continue;
-        if (line.endsWith(u';'))
-            line.chop(1);
-        if (line.startsWith(QLatin1String("ERROR:")) || line.startsWith(QLatin1String("FATAL:")))
-            line = line.mid(6).trimmed();
-        if (!line.isEmpty())
-            kept << line;
-    }
-    return kept.isEmpty() ? text : kept.join(u'\n');
-}
-
 std::atomic<int> connectionCounter{0};
 
 } // namespace
@@ -75,9 +58,14 @@ struct Connection::Impl {
     bool inTransaction = false;
     bool createIfMissing = false;
     bool lost = false; // the server link broke, or the SQLite file was replaced; reopened before the next statement
-    bool commitInDoubt = false;   // it broke while a commit was under way
     int statementsInTransaction = 0;
+    // psqlODBC and any server product: a refused statement inside a
+    // transaction left it undone on the server; nothing more runs in it.
+    bool transactionUndone = false;
     DbProduct product = DbProduct::Unknown;
+    ServerWaits waits;            // as set; the connect string may change them
+    ServerWaits effectiveWaits;   // those of the open connection
+    std::unique_ptr<odbc::OdbcSession> odbc;
     SqliteStatementCache statements;
     std::unique_ptr<SqliteTurnWait> turnWait;
     SqliteFileIdentity fileIdentity;
@@ -140,6 +128,7 @@ void Connection::open()
             fail(refusal);
     }
 
+    std::vector<int> socketsBefore;
     d->sqlName = QStringLiteral("%1#%2").arg(d->name.isEmpty() ? QStringLiteral("adc") : d->name)
                      .arg(connectionCounter.fetch_add(1) + 1);
     {
@@ -149,16 +138,23 @@ void Connection::open()
             QSqlDatabase::removeDatabase(d->sqlName);
             fail(QStringLiteral("driver %1 não disponível.").arg(spec.driver));
         }
-        db.setDatabaseName(spec.driver == u"QODBC" ? qodbcDatabaseName(spec.databaseName) : spec.databaseName);
         // QODBC appends ";UID=<user>;PWD=<password>" as they stand; braces keep separators inside them.
         const bool odbc = spec.driver == u"QODBC";
         db.setUserName(odbc ? odbcBraced(spec.userName) : spec.userName);
         db.setPassword(odbc ? odbcBraced(spec.password) : spec.password);
-        if (!spec.connectOptions.isEmpty())
-            db.setConnectOptions(spec.connectOptions);
-        else if (spec.driver == u"QSQLITE")
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
+        bool opened = false;
+        if (odbc) {
+            QString connect = spec.databaseName;
+            d->effectiveWaits = takeServerWaits(connect, d->waits);
+            opened = odbc::openOdbc(db, qodbcDatabaseName(connect), spec.connectOptions, d->effectiveWaits,
+                                    socketsBefore);
+        } else {
+            db.setDatabaseName(spec.databaseName);
+            if (!spec.connectOptions.isEmpty())
+                db.setConnectOptions(spec.connectOptions);
+            opened = db.open();
+        }
+        if (!opened) {
             const QString why = driverMessage(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(d->sqlName);
@@ -174,7 +170,6 @@ void Connection::open()
     }
     d->open = true;
     d->lost = false;
-    d->commitInDoubt = false;
     d->statements.clear();
     d->inTransaction = false;
     switch (d->db.driver()->dbmsType()) {
@@ -186,6 +181,17 @@ void Connection::open()
     }
     if (d->product == DbProduct::Unknown && spec.driver == u"QODBC")
         d->product = odbcProduct(d->db);
+    d->transactionUndone = false;
+    if (spec.driver == u"QODBC") {
+        try {
+            d->odbc = std::make_unique<odbc::OdbcSession>(static_cast<SQLHDBC>(odbcConnectionHandle(d->db)), d->product,
+                                                          spec.displayName, d->effectiveWaits, socketsBefore,
+                                                          odbc::serverPort(spec.databaseName));
+        } catch (const EDatabaseError& error) {
+            close();
+            fail(error.message());
+        }
+    }
 
     if (afterConnect) {
         try {
@@ -202,11 +208,21 @@ void Connection::close()
     if (!d->open)
         return;
     if (d->inTransaction) {
-        d->db.rollback();   // what was not committed is not kept
+        // What was not committed is not kept.
+        if (d->odbc) {
+            try {
+                d->odbc->rollback();
+            } catch (const EDatabaseError&) {
+            }
+        } else {
+            d->db.rollback();
+        }
         d->inTransaction = false;
     }
-    // SQLite closes no handle that still has statements.
+    // SQLite closes no handle that still has statements; ODBC statements go
+    // before their connection.
     d->statements.clear();
+    d->odbc.reset();
     if (sqlite3* handle = sqliteHandleOf(d->db))
         refreshPlannerStatistics(handle);
     d->turnWait.reset();
@@ -244,7 +260,9 @@ void Connection::useConnection()
 // begins the transaction again; the server still away raises its own message.
 bool Connection::runAgainAfterLoss(bool reads)
 {
-    if (!d->lost)
+    // A link cut because the server did not answer in time is no restart:
+    // the operator hears of the wait, and decides.
+    if (!d->lost || (d->odbc && d->odbc->watch().fired()))
         return false;
     const bool freshTransaction = d->inTransaction && d->statementsInTransaction == 0;
     if (!freshTransaction && (d->inTransaction || !reads))
@@ -279,6 +297,33 @@ EDatabaseError Connection::statementFailure(const QSqlError& error)
     return EDatabaseError(text);
 }
 
+namespace {
+const QString& undoneText()
+{
+    static const QString text = QStringLiteral("A transação foi desfeita no servidor pela falha anterior: "
+                                               "nada do que ela gravou foi mantido.");
+    return text;
+}
+} // namespace
+
+// Before a statement on a server: a transaction the server has undone runs
+// nothing more (it would run outside it, and keep what it wrote).
+void Connection::requireLiveTransaction() const
+{
+    if (d->inTransaction && d->transactionUndone)
+        throw EDatabaseError(undoneText());
+}
+
+// After a statement on a server failed: the link may be gone, and
+// PostgreSQL undoes the whole transaction a refused statement was part of.
+void Connection::noteServerFailure(bool undoesOnlyItself)
+{
+    if (d->odbc && d->odbc->lost())
+        d->lost = true;
+    else if (d->inTransaction && !undoesOnlyItself && d->product == DbProduct::PostgreSQL)
+        d->transactionUndone = true;
+}
+
 void Connection::beginTrans()
 {
     useConnection();
@@ -288,7 +333,20 @@ void Connection::beginTrans()
         return EDatabaseError(QStringLiteral("Não foi possível iniciar a transação: %1")
                                   .arg(scrubCredentials(driverMessage(error), d->spec.userName, d->spec.password)));
     };
-    if (d->db.driverName() == u"QSQLITE") {
+    if (d->odbc) {
+        // Only the driver's mode changes here; the server hears of the
+        // transaction with its first statement.
+        try {
+            d->odbc->begin();
+        } catch (const EDatabaseError& error) {
+            noteServerFailure(false);
+            if (!d->lost)
+                throw EDatabaseError(QStringLiteral("Não foi possível iniciar a transação: %1").arg(error.message()));
+            close();
+            open();
+            d->odbc->begin();
+        }
+    } else if (d->db.driverName() == u"QSQLITE") {
         if (const QString replaced = d->fileIdentity.replacedText(); !replaced.isEmpty()) {
             d->lost = true; // the next action opens the file the path names now
             throw EDatabaseError(replaced);
@@ -305,21 +363,10 @@ void Connection::beginTrans()
             throw failed(q.lastError());
         }
     } else if (!d->db.transaction()) {
-        const auto refused = [&] {
-            return EDatabaseError(QStringLiteral("Não foi possível iniciar a transação: %1")
-                                      .arg(statementFailure(d->db.lastError()).message()));
-        };
-        EDatabaseError failure = refused();
-        if (!d->lost)
-            throw failure;
-        // Nothing was done yet: a new link may simply begin it (the server
-        // still away raises its own message).
-        close();
-        open();
-        if (!d->db.transaction())
-            throw refused();
+        throw failed(d->db.lastError());
     }
     d->inTransaction = true;
+    d->transactionUndone = false;
     d->statementsInTransaction = 0;
 }
 
@@ -328,15 +375,35 @@ void Connection::commitTrans()
     requireOpen(d->open);
     if (!d->inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para confirmar."));
+    if (d->odbc) {
+        if (d->transactionUndone) {
+            rollbackTrans();
+            throw EDatabaseError(undoneText());
+        }
+        try {
+            d->odbc->commit();
+        } catch (const ECommitInDoubt& doubt) {
+            // Over one way or the other; only the server knows which.
+            d->lost = true;
+            d->inTransaction = false;
+            throw ECommitInDoubt(QStringLiteral("A conexão com o banco de dados %1 foi perdida durante a confirmação: "
+                                                "não se sabe se a gravação foi concluída (%2)")
+                                     .arg(d->spec.displayName, doubt.message()));
+        } catch (const EDatabaseError& error) {
+            // Refused (a deferred constraint, say): it stays to be rolled back.
+            noteServerFailure(false);
+            throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1").arg(error.message()));
+        }
+        d->inTransaction = false;
+        return;
+    }
     // On failure the transaction stays open so that the caller can roll it
     // back, unless SQLite has already undone it (a disk error at commit).
     if (!d->db.commit()) {
         d->inTransaction = sqliteTransactionStands(d->db);
-        if (d->db.driverName() == u"QSQLITE" && isSqliteBusy(d->db.lastError().nativeErrorCode().toInt()))
+        if (isSqliteBusy(d->db.lastError().nativeErrorCode().toInt()))
             throw EDatabaseError(fileBusyText());
-        const EDatabaseError failure = statementFailure(d->db.lastError());
-        d->commitInDoubt = d->lost;
-        throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1").arg(failure.message()));
+        throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1").arg(errorText(d->db.lastError())));
     }
     d->inTransaction = false;
 }
@@ -344,22 +411,27 @@ void Connection::commitTrans()
 void Connection::rollbackTrans()
 {
     if (d->lost && d->inTransaction) {
-        // The server undoes what a session it lost left unfinished, except a
-        // commit it may have finished before the link broke.
+        // The server undoes what a session it lost left unfinished.
         d->inTransaction = false;
-        const bool inDoubt = std::exchange(d->commitInDoubt, false);
-        if (inDoubt)
-            throw EDatabaseError(QStringLiteral("A conexão com o banco de dados %1 caiu durante a confirmação: "
-                                                "não se sabe se a gravação foi concluída.")
-                                     .arg(d->spec.displayName));
         return;
     }
     requireOpen(d->open);
     if (!d->inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para desfazer."));
-    const bool ok = d->db.rollback();
     d->inTransaction = false;
-    if (!ok)
+    d->transactionUndone = false;
+    if (d->odbc) {
+        try {
+            d->odbc->rollback();
+        } catch (const EDatabaseError& error) {
+            noteServerFailure(false);
+            if (d->lost)
+                return;   // the server undoes it with the session
+            throw EDatabaseError(QStringLiteral("Não foi possível desfazer a transação: %1").arg(error.message()));
+        }
+        return;
+    }
+    if (!d->db.rollback())
         throw EDatabaseError(QStringLiteral("Não foi possível desfazer a transação: %1")
                                  .arg(scrubCredentials(driverMessage(d->db.lastError()), d->spec.userName, d->spec.password)));
 }
@@ -369,14 +441,28 @@ void Connection::executeDirect(const QString& sql)
     useConnection();
     // Set-up may change what a statement compiles to: none is kept across it.
     d->statements.clear();
+    if (d->odbc) {
+        requireLiveTransaction();
+        d->odbc->statements().clear();
+        try {
+            d->odbc->executeDirect(sql);
+        } catch (const EDatabaseError&) {
+            noteServerFailure(false);
+            throw;
+        }
+        return;
+    }
     QSqlQuery q(d->db);
     if (!q.exec(sql))
         throw statementFailure(q.lastError());
 }
 
+void Connection::setServerWaits(const ServerWaits& waits) { d->waits = waits; }
+const ServerWaits& Connection::serverWaits() const { return d->open ? d->effectiveWaits : d->waits; }
+
 QString Connection::errorText(const QSqlError& error) const
 {
-    const QString text = product() == DbProduct::PostgreSQL ? serverText(driverMessage(error)) : driverMessage(error);
+    const QString text = product() == DbProduct::PostgreSQL ? odbc::serverText(driverMessage(error)) : driverMessage(error);
     return scrubCredentials(text, d->spec.userName, d->spec.password);
 }
 
@@ -441,87 +527,6 @@ void Query::setReusesUnchangedRows(bool on)
     }
 }
 
-namespace {
-
-// Any other driver (QODBC): through QSqlQuery, types from the driver.
-void readGeneric(const QueryRequest& query, QList<FieldDef>& fieldsOut, QList<QVariantList>& rowsOut)
-{
-    Connection& conn = query.connection;
-    QSqlDatabase db = conn.database();
-    const bool sqlite = db.driverName() == u"QSQLITE";
-    const bool sqliteOverOdbc = !sqlite && conn.product() == DbProduct::SQLite;
-    QList<FieldDef> columns;
-    QList<ColumnType> declared;
-    QList<QVariantList> raw;
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!q.prepare(query.sql))
-            throw conn.statementFailure(q.lastError());
-        query.params.bind(q, query.sql, conn.product(), query.name);
-        if (!q.exec())
-            throw conn.statementFailure(q.lastError());
-
-        const QSqlRecord record = q.record();
-        const int n = record.count();
-        const QList<ColumnType> sqliteTypes = sqlite ? sqliteDeclaredTypes(q, n) : QList<ColumnType>();
-        // psqlODBC reports a VARCHAR longer than its MaxVarcharSize as a long
-        // text; its type name says what the column is.
-        const bool byTypeName = sqliteOverOdbc || conn.product() == DbProduct::PostgreSQL;
-        const QList<QByteArray> typeNames = byTypeName ? odbcColumnTypeNames(q, n) : QList<QByteArray>();
-        // PostgreSQL folds unquoted names to lower case; the statements write
-        // them in capitals and the packets carry them so on every product.
-        const bool foldedNames = conn.product() == DbProduct::PostgreSQL;
-        for (int i = 0; i < n; ++i) {
-            FieldDef f;
-            f.name = foldedNames ? record.fieldName(i).toUpper() : record.fieldName(i);
-            columns << f;
-            if (sqlite) {
-                declared << sqliteTypes.at(i);
-                continue;
-            }
-            ColumnType t = i < typeNames.size() ? fromSqliteDeclType(typeNames[i].constData()) : ColumnType{};
-            if (t.known && t.type == FieldType::Text && t.size == 0)
-                t.size = qMax(0, record.field(i).length());
-            declared << (t.known ? t : fromSqlField(record.field(i)));
-        }
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i)
-                row.emplace_back(q.value(i));
-            raw.emplace_back(std::move(row));
-        }
-        if (q.lastError().isValid())
-            throw conn.statementFailure(q.lastError());
-    }
-
-    for (int i = 0; i < columns.size(); ++i) {
-        const ColumnType t = declared[i].known ? declared[i] : fromValues(raw, i);
-        columns[i].type = t.type;
-        columns[i].size = t.size;
-    }
-
-    QList<FieldDef> out;
-    QList<int> source;
-    mapResultFields(columns, query.persistent, query.name, out, source);
-
-    QList<QVariantList> rows;
-    rows.reserve(raw.size());
-    for (const QVariantList& r : std::as_const(raw)) {
-        QVariantList row;
-        row.reserve(out.size());
-        for (int k = 0; k < out.size(); ++k)
-            row.emplace_back(convertValue(r.at(source[k]), out[k].type, out[k].size));
-        rows.emplace_back(std::move(row));
-    }
-    fieldsOut = std::move(out);
-    rowsOut = std::move(rows);
-}
-
-} // namespace
-
 void Query::open()
 {
     close();
@@ -543,12 +548,14 @@ void Query::open()
     if (sqlite3* handle = conn.d->sqliteHandle) {
         readSqliteRows(handle, conn.d->statements, request, d->fields, d->rows);
     } else {
+        conn.requireLiveTransaction();
         try {
-            readGeneric(request, d->fields, d->rows);
+            odbc::readOdbcRows(*conn.d->odbc, request, d->fields, d->rows);
         } catch (const EDatabaseError&) {
+            conn.noteServerFailure(false);
             if (!conn.runAgainAfterLoss(true))
                 throw;
-            readGeneric(request, d->fields, d->rows);
+            odbc::readOdbcRows(*conn.d->odbc, request, d->fields, d->rows);
         }
     }
     conn.noteStatement();
@@ -593,7 +600,18 @@ struct Command::Impl {
     QString name;
     QString sql;
     ParamSet params;
+    bool undoesOnlyItself = false;
 };
+
+namespace {
+const QLatin1String kOwnSavepoint("adc_comando");
+
+bool changesSchema(const QString& sql)
+{
+    const QString first = sql.trimmed().section(u' ', 0, 0).toUpper();
+    return first == u"ALTER" || first == u"CREATE" || first == u"DROP" || first == u"TRUNCATE" || first == u"RENAME";
+}
+} // namespace
 
 Command::Command(Connection& connection, const QString& name) : d(std::make_unique<Impl>())
 {
@@ -610,6 +628,7 @@ void Command::declareDateTimeParam(const QString& name) { d->params.declareDateT
 void Command::setParam(const QString& name, const QString& value) { d->params.setText(name, value); }
 void Command::setParamDateTime(const QString& name, const QDateTime& value) { d->params.setDateTime(name, value); }
 void Command::clearParams() { d->params.clear(); }
+void Command::setUndoesOnlyItself(bool on) { d->undoesOnlyItself = on; }
 
 int Command::execute()
 {
@@ -628,24 +647,37 @@ int Command::execute()
         conn.noteStatement();
         return rows;
     }
+    conn.requireLiveTransaction();
+    // Where a refused statement undoes the whole transaction on the server,
+    // one that must undo only itself runs under a savepoint of its own.
+    const bool ownSavepoint = d->undoesOnlyItself && conn.inTransaction() && conn.product() == DbProduct::PostgreSQL;
     const auto run = [&] {
-        QSqlQuery q(conn.database());
-        q.setForwardOnly(true);
-        if (!q.prepare(d->sql))
-            throw conn.statementFailure(q.lastError());
-        d->params.bind(q, d->sql, conn.product(), d->name);
-        if (!q.exec())
-            throw conn.statementFailure(q.lastError());
-        return q.numRowsAffected();
+        if (ownSavepoint)
+            conn.d->odbc->executeDirect(QStringLiteral("SAVEPOINT %1").arg(kOwnSavepoint));
+        try {
+            const int rows = odbc::executeOdbcCommand(*conn.d->odbc, d->name, d->sql, d->params);
+            if (ownSavepoint)
+                conn.d->odbc->executeDirect(QStringLiteral("RELEASE SAVEPOINT %1").arg(kOwnSavepoint));
+            return rows;
+        } catch (const EDatabaseError&) {
+            if (ownSavepoint && !conn.d->odbc->lost())
+                conn.d->odbc->executeDirect(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(kOwnSavepoint));
+            throw;
+        }
     };
     int rows = 0;
     try {
         rows = run();
     } catch (const EDatabaseError&) {
+        conn.noteServerFailure(ownSavepoint);
         if (!conn.runAgainAfterLoss(false))
             throw;
         rows = run();
     }
+    // A statement kept from before the change would still read the table
+    // as it was (some drivers keep its columns from the prepare).
+    if (changesSchema(d->sql))
+        conn.d->odbc->statements().clear();
     conn.noteStatement();
     return rows;
 }

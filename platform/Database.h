@@ -5,6 +5,7 @@
 #include "ConnectionString.h"
 #include "DataPacket.h"
 #include "Exceptions.h"
+#include "db/ServerWaits.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -56,6 +57,11 @@ public:
     void rollbackTrans();
     bool inTransaction() const;
 
+    // Servers: every wait on them bounded (login, statement, lock, a stalled
+    // transaction, a quiet link); taken at the next open.
+    void setServerWaits(const ServerWaits& waits);
+    const ServerWaits& serverWaits() const;
+
     // Runs a statement that is part of the connection's own set-up (PRAGMA…).
     void executeDirect(const QString& sql);
 
@@ -72,6 +78,8 @@ private:
     void useConnection();
     bool runAgainAfterLoss(bool reads);
     void noteStatement();
+    void requireLiveTransaction() const;
+    void noteServerFailure(bool undoesOnlyItself);
 
 
     // They keep their prepared statements in the connection's cache.
@@ -145,6 +153,9 @@ public:
     void setParam(const QString& name, const QString& value);
     void setParamDateTime(const QString& name, const QDateTime& value);
     void clearParams();
+    // A refusal of this statement inside a transaction undoes only the
+    // statement, on every product (PostgreSQL would undo the transaction).
+    void setUndoesOnlyItself(bool on);
     int execute();               // rows affected; throws EDatabaseError
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // Failures inside the module travel as exceptions carrying a user-readable text.
 #include <QString>
+#include <QVariant>
 #include <exception>
 
 namespace platform {
@@ -22,6 +23,13 @@ public:
     using Exception::Exception;
 };
 
+// The link to the server broke (or its answer did not come in time) while a
+// commit was under way: whether the server committed is not known here.
+class ECommitInDoubt : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // Raised by the in-memory tables (unknown field, bad packet, state errors).
 class EDataSetError : public Exception {
 public:
@@ -31,5 +39,8 @@ public:
 // The platform's result check: a negative status code from an exported
 // function means an error escaped it; turn it into an exception.
 void CheckAutoResult(int statusCode);
+// The same, telling the operator the text an escaped failure left in the
+// result (when it left one) rather than the bare code.
+void CheckAutoResult(int statusCode, const QVariant& result);
 
 } // namespace platform

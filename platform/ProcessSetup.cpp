@@ -1,6 +1,11 @@
 #include "ProcessSetup.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QtDebug>
 #include <QtGlobal>
 
 #include <ctime>
@@ -25,6 +30,31 @@ void ensureProcessSetup()
         qputenv("TZ", ":/etc/localtime");
         tzset();
     });
+}
+
+void useBrazilianPortuguese()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brasil);
+
+    const QString nome = QStringLiteral("qtbase_pt_BR");
+    if (app->findChild<QTranslator*>(nome, Qt::FindDirectChildrenOnly))
+        return;
+    auto* traducao = new QTranslator(app);
+    traducao->setObjectName(nome);
+    const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!traducao->load(nome, pasta)) {
+        // Everything works; only Qt's own buttons and menus stay in English.
+        qWarning().noquote() << QStringLiteral("Tradução do Qt %1 ausente em %2 (pacote qt6-translations-l10n): "
+                                               "botões e menus padrão do Qt ficam em inglês.")
+                                    .arg(nome, pasta);
+        delete traducao;
+        return;
+    }
+    QCoreApplication::installTranslator(traducao);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "server/Srv_trk04510.h"
 
 #include "server/ClosingStatements.h"
+#include "server/CommitInDoubt.h"
 #include "server/OwnTransaction.h"
 #include "server/RecordingStatements.h"
 #include "server/SrvComponents.h"
@@ -13,6 +14,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+#include <optional>
 #include <type_traits>
 
 using Srv_trk04510::detail::ErrorText;
@@ -26,8 +29,12 @@ namespace {
 // transaction is rolled back, and only then the text becomes the support
 // package's error text: a rollback that fails escapes with the first.
 // A body that answers gives the result; one that does not, an empty text.
+// A commit the link lost is settled by asking the database before the
+// function answers: `recorded` reads it anew and gives the answer of a call
+// that was recorded, nothing when it was not.
+using RecordedProbe = std::function<std::optional<QVariant>()>;
 template <typename Body>
-QVariant writeInOwnTransaction(TrdmControlEntradaSaida& rdm, Body&& body)
+QVariant writeInOwnTransaction(TrdmControlEntradaSaida& rdm, Body&& body, const RecordedProbe& recorded = {})
 {
     platform::Connection& adc = rdm.adcControlEntradaSaida;
     QVariant text;
@@ -41,11 +48,48 @@ QVariant writeInOwnTransaction(TrdmControlEntradaSaida& rdm, Body&& body)
         }
         adc.commitTrans();
         return text;
+    } catch (const platform::ECommitInDoubt& doubt) {
+        using namespace Srv_trk04510::detail;
+        // Nothing to ask: the caller must hear of it, as of a failed rollback.
+        if (!recorded)
+            throw Srv_trk04510::EscapedFailure(QStringLiteral("ERRO") + ownMessage(doubt), ownMessage(doubt));
+        std::optional<QVariant> answer;
+        const Settled settled = settleCommit([&] {
+            answer = recorded();
+            return answer.has_value();
+        });
+        if (settled == Settled::Recorded)
+            return *answer;
+        return inDoubtText(settled, QStringLiteral("o fechamento do pedido"), false);
     } catch (const std::exception& error) {
         text = QStringLiteral("ERRO") + Srv_trk04510::detail::ownMessage(error);
         Srv_trk04510::detail::rollbackOrEscape(adc, text);
         return Zel_vortane::ADOExceptionMessage(error, adc, QString());
     }
+}
+
+// Where a ticket stands after a commit the link lost. A ticket this call
+// closed carries its closing time (to the millisecond).
+enum class Closed { No, ByThisCall, Before, NoTicket };
+Closed closedNow(TrdmControlEntradaSaida& rdm, const QString& cdFilial, const QString& nrComanda,
+                 const QDateTime& closedAt)
+{
+    Srv_trk04510::detail::ProbeTransaction probe(rdm.adcControlEntradaSaida);
+    platform::Command hold(rdm.adcControlEntradaSaida, QStringLiteral("acmTravaComanda"));
+    hold.setSql(QString::fromLatin1(ClosingStatements::kTravaComanda));
+    setTextParam(hold, QStringLiteral("P_CDFILIAL"), cdFilial);
+    setTextParam(hold, QStringLiteral("P_NRCOMANDA"), nrComanda);
+    hold.execute();
+    platform::Query q(rdm.adcControlEntradaSaida, QStringLiteral("adqStatusComanda"));
+    q.setSql(QString::fromLatin1(ClosingStatements::kStatusComanda));
+    setReadParam(q, QStringLiteral("P_CDFILIAL"), cdFilial);
+    setReadParam(q, QStringLiteral("P_NRCOMANDA"), nrComanda);
+    q.open();
+    if (q.isEmpty())
+        return Closed::NoTicket;   // the update changed nothing either way
+    if (q.fieldAsString(QStringLiteral("IDSTCOMANDA")) != u"X")
+        return Closed::No;
+    return q.fieldValue(QStringLiteral("DTSAIDACMD")).toDateTime() == closedAt ? Closed::ByThisCall : Closed::Before;
 }
 
 } // namespace
@@ -93,12 +137,21 @@ int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QStri
                   const QString& /*quarto*/, QVariant& result)
 {
     return exported(result, ErrorText::Ado, [&](TrdmControlEntradaSaida& rdm) {
+        QDateTime closedAt;
+        const RecordedProbe closed = [&]() -> std::optional<QVariant> {
+            switch (closedNow(rdm, cdFilial, nrComanda, closedAt)) {
+            case Closed::NoTicket:
+            case Closed::ByThisCall: return QVariant(QString(QLatin1String("")));
+            default: return std::nullopt;
+            }
+        };
         return writeInOwnTransaction(rdm, [&](TrdmControlEntradaSaida::Components& c) {
+            closedAt = QDateTime::currentDateTime();
             setTextParam(c.acmUpdStatusComanda, QStringLiteral("P_CDFILIAL"), cdFilial);
             setTextParam(c.acmUpdStatusComanda, QStringLiteral("P_NRCOMANDA"), nrComanda);
-            c.acmUpdStatusComanda.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), QDateTime::currentDateTime());
+            c.acmUpdStatusComanda.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), closedAt);
             c.acmUpdStatusComanda.execute();
-        });
+        }, closed);
     });
 }
 
@@ -108,10 +161,21 @@ int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QStri
 int setFechaVendaEntrega(const QString& cdFilial, const QString& nrComanda, QVariant& result)
 {
     return exported(result, ErrorText::Ado, [&](TrdmControlEntradaSaida& rdm) {
+        QDateTime closedAt;
+        const RecordedProbe closed = [&]() -> std::optional<QVariant> {
+            switch (closedNow(rdm, cdFilial, nrComanda, closedAt)) {
+            case Closed::NoTicket:
+            case Closed::ByThisCall: return QVariant(true);
+            case Closed::Before: return QVariant(false);
+            case Closed::No: break;
+            }
+            return std::nullopt;
+        };
         return writeInOwnTransaction(rdm, [&](TrdmControlEntradaSaida::Components& c) -> QVariant {
+            closedAt = QDateTime::currentDateTime();
             setTextParam(c.acmUpdComandaAberta, QStringLiteral("P_CDFILIAL"), cdFilial);
             setTextParam(c.acmUpdComandaAberta, QStringLiteral("P_NRCOMANDA"), nrComanda);
-            c.acmUpdComandaAberta.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), QDateTime::currentDateTime());
+            c.acmUpdComandaAberta.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), closedAt);
             if (c.acmUpdComandaAberta.execute() > 0)
                 return true;
             // An order without a ticket counts as closed, as setFechaVenda
@@ -123,7 +187,7 @@ int setFechaVendaEntrega(const QString& cdFilial, const QString& nrComanda, QVar
             const bool semComanda = c.adqQtComandas.fieldAsString(QStringLiteral("QTCOMANDA")).toInt() == 0;
             c.adqQtComandas.close();
             return semComanda;
-        });
+        }, closed);
     });
 }
 

@@ -19,6 +19,11 @@ inline constexpr const char* kNsuMovCaixa = R"sql(SELECT CDNSUHOSTTEF FROM MOVCA
 
 inline constexpr const char* kUpdStatusComanda = R"sql(UPDATE COMANDAVEN SET IDSTCOMANDA = 'X', DTSAIDACMD = :P_DTSAIDACMD, IDSITUPEDROT = 'F' WHERE (CDFILIAL = :P_CDFILIAL) AND (NRCOMANDA = :P_NRCOMANDA))sql";
 
+// A closing whose commit the link lost: the ticket locked (no change, so
+// that a commit still under way is waited for) and read anew.
+inline constexpr const char* kTravaComanda = R"sql(UPDATE COMANDAVEN SET IDSTCOMANDA = IDSTCOMANDA WHERE (CDFILIAL = :P_CDFILIAL) AND (NRCOMANDA = :P_NRCOMANDA))sql";
+inline constexpr const char* kStatusComanda = R"sql(SELECT IDSTCOMANDA, DTSAIDACMD FROM COMANDAVEN WHERE (CDFILIAL = :P_CDFILIAL) AND (NRCOMANDA = :P_NRCOMANDA))sql";
+
 // The closing of a delivery's sale: only the tickets not closed yet. The row
 // lock the update takes makes a second terminal wait for the first one's
 // commit and then find the tickets closed: it changes no row.

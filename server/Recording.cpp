@@ -3,6 +3,7 @@
 // connection: a failure anywhere leaves none of it.
 #include "server/Srv_trk04510.h"
 
+#include "server/CommitInDoubt.h"
 #include "server/OwnTransaction.h"
 #include "server/RecordingStatements.h"
 #include "server/SrvComponents.h"
@@ -35,8 +36,9 @@ QDateTime now()
 // is written: the branch's counter stays locked from the draw to the commit
 // only, so terminals dispatching at once wait for each other the length of
 // the sales' updates, not of the whole departure. It is still drawn inside
-// the transaction, so a departure that fails gives its number back.
-void departure(Components& c, const QString& cdFilial, const QString& cdVendedor)
+// the transaction, so a departure that fails gives its number back. Returns
+// the delivery number the orders received.
+QString departure(Components& c, const QString& cdFilial, const QString& cdVendedor)
 {
     platform::MemTable& orders = c.cdsAgrupPed;
     // Found once for the whole packet; a field it lacks is refused by name.
@@ -91,6 +93,7 @@ void departure(Components& c, const QString& cdFilial, const QString& cdVendedor
         setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRENTREGA"), nrEntrega);
         c.acmUpdSaidaOper.execute();
     }
+    return nrEntrega;
 }
 
 // False when the update of the last sale written changed no row. A sale
@@ -126,6 +129,47 @@ bool arrival(Components& c, const QString& cdFilial)
     return outcome;
 }
 
+// After a commit in doubt: the sales of the delivery number, read anew. A
+// departure is there when its first order carries the number; an arrival
+// when no sale of the delivery is left without one.
+bool recorded(Components& c, bool emSaida, const QString& cdFilial, const QString& nrEntrega)
+{
+    platform::MemTable& orders = c.cdsAgrupPed;
+    orders.first();
+    if (emSaida && orders.eof())
+        return true;   // nothing but the number was written
+    const QString cdCaixa = text(orders.value(QStringLiteral("CDCAIXA")));
+    const QString nrSeqVenda = text(orders.value(QStringLiteral("NRSEQVENDA")));
+
+    Srv_trk04510::detail::ProbeTransaction probe(c.adc);
+    platform::Command hold(c.adc, QStringLiteral("acmTravaVenda"));
+    if (emSaida) {
+        hold.setSql(QString::fromLatin1(RecordingStatements::kTravaVenda));
+        setTextParam(hold, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(hold, QStringLiteral("P_CDCAIXA"), cdCaixa);
+        setTextParam(hold, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
+    } else {
+        hold.setSql(QString::fromLatin1(RecordingStatements::kTravaEntrega));
+        setTextParam(hold, QStringLiteral("P_NRENTREGAPEDVND"), nrEntrega);
+    }
+    hold.execute();
+    c.adqEntregaVend.close();
+    setTextParam(c.adqEntregaVend, QStringLiteral("P_NRENTREGAPEDVND"), nrEntrega);
+    c.adqEntregaVend.open();
+    const platform::DataPacket sales = c.adqEntregaVend.packet();
+    if (!emSaida) {
+        for (int row = 0; row < sales.rowCount(); ++row)
+            if (text(sales.value(row, QStringLiteral("DTCHEGAVENDA"))).isEmpty())
+                return false;
+        return true;
+    }
+    for (int row = 0; row < sales.rowCount(); ++row)
+        if (text(sales.value(row, QStringLiteral("CDCAIXA"))) == cdCaixa
+            && text(sales.value(row, QStringLiteral("NRSEQVENDA"))) == nrSeqVenda)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void TrdmControlEntradaSaida::Components::setupRecordingStatements()
@@ -159,14 +203,24 @@ int SetGravaOper(const QString& cdFilial, const QString& /*cdCaixa*/, const QStr
 
         platform::Connection& adc = rdm.adcControlEntradaSaida;
         bool ok = true;
+        QString nrEntrega;
         try {
             adc.beginTrans();
             if (emSaida)
-                departure(c, cdFilial, cdVendedor);
+                nrEntrega = departure(c, cdFilial, cdVendedor);
             else
                 ok = arrival(c, cdFilial);
             if (ok)
                 adc.commitTrans();
+        } catch (const platform::ECommitInDoubt&) {
+            if (!emSaida) {
+                c.cdsAgrupPed.first();
+                nrEntrega = text(c.cdsAgrupPed.value(QStringLiteral("NRENTREGAPEDVND")));
+            }
+            const detail::Settled settled = detail::settleCommit([&] { return recorded(c, emSaida, cdFilial, nrEntrega); });
+            if (settled == detail::Settled::Recorded)
+                return true;
+            return detail::inDoubtText(settled, emSaida ? QStringLiteral("a saída") : QStringLiteral("a chegada"), true);
         } catch (const std::exception& error) {
             const QString message = detail::ownMessage(error);
             detail::rollbackOrEscape(adc, message);

@@ -32,4 +32,11 @@ inline constexpr const char* kUpdChegaCmd = R"sql(UPDATE COMANDAVEN SET DTCHEGAC
 // the delivery its departure has just drawn.
 inline constexpr const char* kNrEntregaVenda = R"sql(SELECT NRENTREGAPEDVND, CDVENDEDOR FROM VENDA WHERE CDFILIAL = :P_CDFILIAL AND CDCAIXA = :P_CDCAIXA AND NRSEQVENDA = :P_NRSEQVENDA)sql";
 
+// A commit the link lost, read anew: first the rows it wrote are locked (no
+// change), so that a commit still under way on the server, or a session the
+// server has not ended yet, is waited for up to the lock bound instead of
+// being read as not recorded.
+inline constexpr const char* kTravaVenda = R"sql(UPDATE VENDA SET NRENTREGAPEDVND = NRENTREGAPEDVND WHERE (CDFILIAL = :P_CDFILIAL) AND (CDCAIXA = :P_CDCAIXA) AND (NRSEQVENDA = :P_NRSEQVENDA))sql";
+inline constexpr const char* kTravaEntrega = R"sql(UPDATE VENDA SET DTCHEGAVENDA = DTCHEGAVENDA WHERE NRENTREGAPEDVND = :P_NRENTREGAPEDVND)sql";
+
 } // namespace RecordingStatements

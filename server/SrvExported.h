@@ -4,7 +4,8 @@
 // becomes a text in the result with status 0; only an error that gets past
 // that (no data service, something that is not a std::exception, a failure
 // while building the error text, or an EscapedFailure the body throws on
-// purpose) gives a negative status.
+// purpose) gives a negative status, with the failure's text in the result
+// wherever one can be had, for the caller to show.
 #include "server/Srv_trk04510.h"
 
 #include <QString>
@@ -71,7 +72,12 @@ int exported(QVariant& result, ErrorText kind, Body&& body) noexcept
         } catch (...) {
         }
         return StatusEscapedError;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // The caller shows this text, never the bare code.
+        try {
+            result = ownMessage(error);
+        } catch (...) {
+        }
         return StatusEscapedError;
     } catch (...) {
         return StatusUnknownError;

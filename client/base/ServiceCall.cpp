@@ -9,7 +9,9 @@ QVariant chama(const Chamada& chamada, bool esperaPacote, const QString& funcao,
                const QString& chave, const QString& esquema)
 {
     QVariant resultado;
-    platform::CheckAutoResult(chamada(resultado));
+    // A failure that escaped the function leaves its text in the result:
+    // the operator reads it, not the bare code.
+    platform::CheckAutoResult(chamada(resultado), resultado);
     return Mensagemzel::MensagemMetodo(resultado, esperaPacote, 0, funcao, unidade, chave, esquema);
 }
 

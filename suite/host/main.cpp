@@ -11,6 +11,7 @@
 //   ZelHost --pedido-loggi NUMERO    hands the order to Loggi (no screen)
 //   ZelHost --pedido-rot S|F NUMERO  reports the order ready (S) or finished (F) to the routing integrator
 //   ZelHost --cria-demo              loads the demo store into the (empty) PostgreSQL database configured
+//   ZelHost --help | --version       the usage, the screen's keys and the data folder; the version
 #include "contracts/Presenter.h"
 #include "platform/Exceptions.h"
 #include "platform/HostPaths.h"
@@ -23,6 +24,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QStringList>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibrary>
 #include <QTimer>
@@ -40,21 +43,76 @@ void diz(const QString& texto)
     std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
 }
 
-void uso()
+// What was asked for goes to standard output (--help, --version).
+void responde(const QString& texto)
 {
-    diz(QStringLiteral("Uso: ZelHost [--screenshot ARQUIVO.png]\n"
-                       "     ZelHost --write-params ARQUIVO [CAMPO=VALOR ...]\n"
-                       "     ZelHost --relatorio-entregadores [--data AAAA-MM-DD]\n"
-                       "     ZelHost --pedido-loggi NUMERO | --pedido-rot S|F NUMERO\n"
-                       "     ZelHost --cria-demo"));
+    std::fprintf(stdout, "%s\n", texto.toLocal8Bit().constData());
+    std::fflush(stdout);
 }
 
-// Where the settings, the parameter file, the demo database, the logs and
-// the reports are (needs the application, which knows the executable's folder).
-void pastaDeDados()
+// The name the program was called by: "zelhost" for the installed link,
+// "ZelHost" in a build folder.
+QString nomeDoPrograma(int argc, char* argv[])
 {
-    diz(QStringLiteral("Dados (ZEL.INI, PARAMETROSZEL.CDS, Dados/demo.db, logs e relatórios): %1")
-            .arg(QDir::toNativeSeparators(platform::hostDataFolder())));
+    const QString nome = argc > 0 && argv[0] ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QString();
+    return nome.isEmpty() ? QStringLiteral("ZelHost") : nome;
+}
+
+QString uso(const QString& programa)
+{
+    return QStringLiteral("Uso: %1 [--screenshot ARQUIVO.png]\n"
+                          "     %1 --write-params ARQUIVO [CAMPO=VALOR ...]\n"
+                          "     %1 --relatorio-entregadores [--data AAAA-MM-DD]\n"
+                          "     %1 --pedido-loggi NUMERO | --pedido-rot S|F NUMERO\n"
+                          "     %1 --cria-demo\n"
+                          "     %1 --help | --version")
+        .arg(programa);
+}
+
+QString ajuda(const QString& programa)
+{
+    return QStringLiteral("%1 abre a tela \"Controle de Entrega\" do sistema do restaurante: os pedidos de "
+                          "entrega em aberto, a saída e a chegada dos entregadores e o fechamento das vendas.\n"
+                          "\n%2\n\n"
+                          "Opções:\n"
+                          "  --screenshot ARQUIVO.png     grava a imagem da tela carregada e sai\n"
+                          "  --write-params ARQUIVO       grava um PARAMETROSZEL.CDS (a linha de demonstração "
+                          "com os CAMPO=VALOR dados)\n"
+                          "  --relatorio-entregadores     imprime o relatório de entregadores do dia (sem tela); "
+                          "--data escolhe o dia\n"
+                          "  --pedido-loggi NUMERO        envia o pedido à Loggi\n"
+                          "  --pedido-rot S|F NUMERO      informa ao roteirizador o pedido pronto (S) ou "
+                          "finalizado (F)\n"
+                          "  --cria-demo                  carrega a loja de demonstração no banco PostgreSQL "
+                          "configurado (vazio)\n"
+                          "  --help, -h                   mostra esta ajuda\n"
+                          "  --version                    mostra a versão\n"
+                          "\n"
+                          "Teclas da tela:\n"
+                          "  F1          menu fiscal (fora das edições Lumio e Zel NFC-e)\n"
+                          "  F2          saída dos pedidos marcados com um entregador\n"
+                          "  F3          chegada de uma entrega e fechamento das vendas\n"
+                          "  F4          imprime a entrega do pedido atual\n"
+                          "  F5, F6      filtra por região, por bairro\n"
+                          "  F7          restaura o quadro\n"
+                          "  F8          troca o entregador\n"
+                          "  F9          relatório de entregadores do dia\n"
+                          "  Esc, Alt+S  sai da tela")
+        .arg(programa, uso(programa));
+}
+
+// Where the settings are read from (beside the host when they are there,
+// else the data folder) and where the demo database, the logs and the
+// reports are written (needs the application, which knows the executable's folder).
+QString pastaDeDados()
+{
+    QStringList linhas;
+    for (const char* nome : {"ZEL.INI", "PARAMETROSZEL.CDS", "REGISTRO.INI"})
+        linhas << QStringLiteral("%1: %2").arg(QLatin1String(nome),
+                                               QDir::toNativeSeparators(platform::hostSettingsFile(QLatin1String(nome))));
+    linhas << QStringLiteral("Dados (Dados/demo.db, logs e relatórios): %1")
+                  .arg(QDir::toNativeSeparators(platform::hostDataFolder()));
+    return linhas.join(QLatin1Char('\n'));
 }
 
 bool temTela()
@@ -113,17 +171,22 @@ int main(int argc, char* argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    const QString programa = nomeDoPrograma(argc, argv);
 
     if (!args.isEmpty() && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         QCoreApplication app(argc, argv);
-        uso();
-        pastaDeDados();
+        responde(ajuda(programa) + QStringLiteral("\n\n") + pastaDeDados());
+        return 0;
+    }
+
+    if (!args.isEmpty() && args[0] == QLatin1String("--version")) {
+        responde(QStringLiteral("%1 %2").arg(programa, QStringLiteral(ZEL_VERSION)));
         return 0;
     }
 
     if (!args.isEmpty() && args[0] == QLatin1String("--write-params")) {
         if (args.size() < 2) {
-            uso();
+            diz(uso(programa));
             return 2;
         }
         QCoreApplication app(argc, argv);
@@ -153,7 +216,7 @@ int main(int argc, char* argv[])
     QString captura;
     if (!args.isEmpty() && !integracao && !relatorio) {
         if (args[0] != QLatin1String("--screenshot") || args.size() != 2) {
-            uso();
+            diz(uso(programa));
             return 2;
         }
         captura = QDir::current().absoluteFilePath(args[1]);

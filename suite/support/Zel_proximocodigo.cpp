@@ -54,11 +54,12 @@ QString TdtmZelProxCodigo::PrxEntrega(const QString& cdFilial)
         // First delivery of the branch. Another terminal may insert the same
         // row at the same moment on a product that does not lock missing
         // rows; then its row is there and the update does the job (the
-        // refused insert undoes only itself, psqlODBC's statement rollback
-        // on PostgreSQL included).
+        // refused insert undoes only itself, under a savepoint of its own on
+        // PostgreSQL).
         try {
             platform::Command ins(m_connection, QStringLiteral("acmInsProximoCodigo"));
             ins.setSql(kInsProximoCodigo);
+            ins.setUndoesOnlyItself(true);
             ins.setParam(QStringLiteral("P_CDFILIAL"), filial);
             ins.setParam(QStringLiteral("P_IDCODIGO"), kIdEntrega);
             ins.execute();

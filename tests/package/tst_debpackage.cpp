@@ -119,10 +119,10 @@ private slots:
     {
         const Resultado r = roda(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Depends")});
         QCOMPARE(r.codigo, 0);
-        // From dpkg-shlibdeps (the libraries the binaries link) and the
-        // run-time plugin the demo database needs.
+        // From dpkg-shlibdeps (the libraries the binaries link), the run-time
+        // plugin the demo database needs and Qt's Portuguese texts.
         for (const char* pacote : {"libqt6core6", "libqt6widgets6", "libqt6sql6 ", "libsqlite3-0", "libc6",
-                                   "libqt6sql6-sqlite"})
+                                   "libqt6sql6-sqlite", "qt6-translations-l10n"})
             QVERIFY2(r.saida.contains(QLatin1String(pacote)), qPrintable(pacote + (u' ' + r.saida)));
     }
 

@@ -97,13 +97,14 @@ inline void transactions(Connection& c)
     QVERIFY(!errorOf([&] { c.commitTrans(); }).isEmpty());
 }
 
-// A statement the database refuses inside a transaction undoes only itself:
+// A statement that must undo only itself, refused inside a transaction:
 // what the transaction wrote before and after it is committed (the
 // delivery-number generator takes another terminal's first row so).
 inline void refusedStatementInsideATransaction(Connection& c)
 {
     Command insert(c, QStringLiteral("acmInsere"));
     insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE) VALUES (:P_CDVENDA, 'T')"));
+    insert.setUndoesOnlyItself(true);
     c.beginTrans();
     insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("20"));
     QCOMPARE(insert.execute(), 1);

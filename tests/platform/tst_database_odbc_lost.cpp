@@ -1,68 +1,29 @@
-// The link to an ODBC database lost mid-session, as when a store's server
-// restarts: the driver manager's connection is cut under the open
-// connection (what the server had not committed it undoes), then the module
-// goes on. Each step that meets the cut says so plainly, leaves nothing half
-// written, and the next one reconnects and works.
-#include "DatabaseCoreCases.h"
+// The link to a server lost mid-session, as when a store's server restarts
+// or its network drops: a relay between the module and the PostgreSQL
+// server cuts it, then the module goes on. Each step that meets the cut says
+// so plainly and leaves nothing half written; a commit cut before or after
+// the server did it is reported as in doubt; the next step reconnects and
+// works.
+#include "tests/support/PgLinkProxy.h"
+#include "tests/support/PostgresScratch.h"
 
+#include "platform/Database.h"
 #include "platform/Exceptions.h"
 
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlQuery>
 #include <QtTest>
-
-#include <dlfcn.h>
 
 using namespace platform;
 
 namespace {
 
-bool sqliteOdbcDriverInstalled()
+QStringList clients(Connection& c)
 {
-    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc",
-                            "/usr/local/lib"})
-        if (QFile::exists(QString::fromLatin1(dir) + QStringLiteral("/libsqlite3odbc.so")))
-            return true;
-    return false;
-}
-
-// What the server does when its link drops: the open transaction is undone
-// and the connection is gone. Done through the driver manager Qt loaded.
-bool cutLink(const QSqlDatabase& db)
-{
-    void* manager = dlopen("libodbc.so.2", RTLD_NOW | RTLD_NOLOAD);
-    if (!manager)
-        return false;
-    using EndTran = short (*)(short, void*, short);
-    using Disconnect = short (*)(void*);
-    const auto endTran = reinterpret_cast<EndTran>(dlsym(manager, "SQLEndTran"));
-    const auto disconnect = reinterpret_cast<Disconnect>(dlsym(manager, "SQLDisconnect"));
-    const QVariant handle = db.driver()->handle();
-    void* hdbc = handle.isValid() ? *static_cast<void* const*>(handle.constData()) : nullptr;
-    bool ok = endTran && disconnect && hdbc;
-    if (ok) {
-        endTran(2 /* SQL_HANDLE_DBC */, hdbc, 1 /* SQL_ROLLBACK */);
-        ok = disconnect(hdbc) >= 0;
-    }
-    dlclose(manager);
-    return ok;
-}
-
-// The names of the table's clients, read through a connection of its own.
-QStringList clients(const QString& file)
-{
+    Query q(c, QStringLiteral("adqClientes"));
+    q.setSql(QStringLiteral("SELECT NMCLIENTE FROM VENDA ORDER BY CDVENDA"));
+    q.open();
     QStringList out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("leitor"));
-        db.setDatabaseName(file);
-        db.open();
-        QSqlQuery q(QStringLiteral("SELECT NMCLIENTE FROM VENDA ORDER BY CDVENDA"), db);
-        while (q.next())
-            out << q.value(0).toString();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("leitor"));
+    for (const QVariantList& row : q.packet().rows())
+        out << row.at(0).toString();
     return out;
 }
 
@@ -75,68 +36,75 @@ void insertClient(Connection& c, const QString& name, int code)
     cmd.execute();
 }
 
-int countSales(Connection& c)
-{
-    Query q(c, QStringLiteral("adqConta"));
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VENDA"));
-    q.open();
-    return q.fieldValue(QStringLiteral("N")).toInt();
-}
-
-enum class Where { BeforeAQuery, BeforeACommand, BeforeATransaction, MidTransaction, AtCommit };
+enum class Where { BeforeAQuery, BeforeACommand, BeforeATransaction, MidTransaction, CommitNotDone, CommitDone };
 
 } // namespace
 
 class TestDatabaseOdbcLost : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<testpg::Scratch> m_db;
+
 private slots:
     void initTestCase()
     {
-        if (!sqliteOdbcDriverInstalled())
-            QSKIP("SQLite ODBC driver (libsqlite3odbc) not installed");
+        if (testpg::serverString().isEmpty())
+            QSKIP("PostgreSQL run without a server: DELIVERY_POSTGRES is not set (scripts/with-postgres.sh sets it)");
     }
+    void init()
+    {
+        m_db = std::make_unique<testpg::Scratch>();
+        Connection c(QStringLiteral("adcFixture"));
+        c.setConnectionString(m_db->connectionString());
+        c.open();
+        c.executeDirect(QStringLiteral("CREATE TABLE VENDA (CDVENDA INTEGER PRIMARY KEY, NMCLIENTE VARCHAR(30))"));
+        c.executeDirect(QStringLiteral("INSERT INTO VENDA VALUES (1, 'Ana'), (2, 'O''Brien'), (3, 'Zé')"));
+    }
+    void cleanup() { m_db.reset(); }
 
     void linkLostMidSession_data()
     {
         QTest::addColumn<Where>("where");
-        QTest::addColumn<bool>("told");      // the caller hears of the lost link
-        QTest::addColumn<bool>("inDoubt");   // the commit's fate unknown to this side
+        QTest::addColumn<QString>("told");   // what the caller hears; empty: nothing
+        QTest::addColumn<QStringList>("after");
+        const QStringList before{"Ana", "O'Brien", "Zé"};
+        const QString lost = QStringLiteral("foi perdida");
+        const QString inDoubt = QStringLiteral("foi perdida durante a confirmação: não se sabe se a gravação foi concluída");
         // A read, and a transaction that has done nothing yet, simply run
         // again on a new link: nothing of theirs can have reached the server.
-        QTest::newRow("before a query") << Where::BeforeAQuery << false << false;
-        QTest::newRow("before a command") << Where::BeforeACommand << true << false;
-        QTest::newRow("before a transaction") << Where::BeforeATransaction << false << false;
-        QTest::newRow("mid-transaction") << Where::MidTransaction << true << false;
-        QTest::newRow("at commit") << Where::AtCommit << true << true;
+        QTest::newRow("before a query") << Where::BeforeAQuery << QString() << before;
+        QTest::newRow("before a command") << Where::BeforeACommand << lost << before;
+        QTest::newRow("before a transaction") << Where::BeforeATransaction << QString() << before;
+        QTest::newRow("mid-transaction") << Where::MidTransaction << lost << before;
+        QTest::newRow("commit never reached the server") << Where::CommitNotDone << inDoubt << before;
+        QTest::newRow("commit done, its answer lost") << Where::CommitDone << inDoubt << (before + QStringList{"Bia"});
     }
 
     void linkLostMidSession()
     {
         QFETCH(Where, where);
-        QFETCH(bool, told);
-        QFETCH(bool, inDoubt);
-        QTemporaryDir dir;
-        const QString file = dbcases::createFixture(dir);
-        const QStringList before{"Ana", "O'Brien", "Zé"};
-        Connection c(QStringLiteral("adcOdbc"));
-        c.setConnectionString(QStringLiteral("DRIVER={SQLite3};Database=%1;").arg(file));
+        QFETCH(QString, told);
+        QFETCH(QStringList, after);
+        testpg::PgLinkProxy proxy(testpg::PgLinkProxy::portOf(m_db->connectionString()));
+        Connection c(QStringLiteral("adcServidor"));
+        c.setConnectionString(proxy.through(m_db->connectionString()));
         c.open();
-        QCOMPARE(countSales(c), 3);
+        QCOMPARE(clients(c).size(), 3);
 
         QString message;
+        bool doubt = false;
         try {
             switch (where) {
             case Where::BeforeAQuery:
-                QVERIFY(cutLink(c.database()));
-                QCOMPARE(countSales(c), 3);
+                proxy.cutAll();
+                QCOMPARE(clients(c).size(), 3);
                 break;
             case Where::BeforeACommand:
-                QVERIFY(cutLink(c.database()));
+                proxy.cutAll();
                 insertClient(c, QStringLiteral("Bia"), 4);
                 break;
             case Where::BeforeATransaction:
-                QVERIFY(cutLink(c.database()));
+                proxy.cutAll();
                 c.beginTrans();
                 insertClient(c, QStringLiteral("Bia"), 4);
                 c.rollbackTrans();
@@ -144,44 +112,41 @@ private slots:
             case Where::MidTransaction:
                 c.beginTrans();
                 insertClient(c, QStringLiteral("Bia"), 4);
-                QVERIFY(cutLink(c.database()));
+                proxy.cutAll();
                 insertClient(c, QStringLiteral("Caio"), 5);
                 break;
-            case Where::AtCommit:
+            case Where::CommitNotDone:
+            case Where::CommitDone:
                 c.beginTrans();
                 insertClient(c, QStringLiteral("Bia"), 4);
-                QVERIFY(cutLink(c.database()));
+                proxy.cutAtCommit(where == Where::CommitDone ? testpg::PgLinkProxy::CommitCut::AfterTheServer
+                                                             : testpg::PgLinkProxy::CommitCut::BeforeTheServer);
                 c.commitTrans();
                 break;
             }
-            if (told)
-                QFAIL("the lost link went unnoticed");
+        } catch (const ECommitInDoubt& error) {
+            message = error.message();
+            doubt = true;
         } catch (const EDatabaseError& error) {
             message = error.message();
         }
-        if (told)
-            QVERIFY2(message.contains(QStringLiteral("A conexão com o banco de dados %1 foi perdida").arg(file)),
-                     qPrintable(message));
-        else
+        if (told.isEmpty())
             QVERIFY2(message.isEmpty(), qPrintable(message));
-        QCOMPARE(clients(file), before);
+        else
+            QVERIFY2(message.contains(told), qPrintable(message));
+        QCOMPARE(doubt, where == Where::CommitNotDone || where == Where::CommitDone);
 
-        // A transaction the link took with it: its undo is the server's, and
-        // succeeds here; at commit nobody here knows, and undoing it says so.
-        if (c.inTransaction()) {
-            if (inDoubt)
-                QVERIFY_THROWS_EXCEPTION(EDatabaseError, c.rollbackTrans());
-            else
-                c.rollbackTrans();
-        }
+        // A transaction the link took with it: its undo is the server's.
+        if (c.inTransaction())
+            c.rollbackTrans();
         QVERIFY(!c.inTransaction());
+        QCOMPARE(clients(c), after);
 
-        // The server back: the next statement reconnects and writes.
+        // The next step reconnects and writes.
         c.beginTrans();
         insertClient(c, QStringLiteral("Davi"), 6);
         c.commitTrans();
-        QCOMPARE(countSales(c), 4);
-        QCOMPARE(clients(file), (QStringList{"Ana", "O'Brien", "Zé", "Davi"}));
+        QCOMPARE(clients(c), after + QStringList{"Davi"});
     }
 };
 

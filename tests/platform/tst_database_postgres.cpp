@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -109,6 +110,74 @@ private slots:
     }
     void transactions() { dbcases::transactions(*m_conn); }
     void refusedStatementInsideATransaction() { dbcases::refusedStatementInsideATransaction(*m_conn); }
+    // Any other refused statement takes the transaction with it on the
+    // server: nothing after it may run outside it, and nothing of it stays.
+    void refusedStatementUndoesTheTransaction()
+    {
+        Command insert(*m_conn, QStringLiteral("acmInsere"));
+        insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE) VALUES (:P_CDVENDA, 'T')"));
+        m_conn->beginTrans();
+        insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("20"));
+        QCOMPARE(insert.execute(), 1);
+        insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("1"));
+        QVERIFY(!dbcases::errorOf([&] { insert.execute(); }).isEmpty());
+        insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("21"));
+        const QString refused = dbcases::errorOf([&] { insert.execute(); });
+        QVERIFY2(refused.contains(QStringLiteral("nada do que ela gravou foi mantido")), qPrintable(refused));
+        const QString commit = dbcases::errorOf([&] { m_conn->commitTrans(); });
+        QVERIFY2(commit.contains(QStringLiteral("nada do que ela gravou foi mantido")), qPrintable(commit));
+        QVERIFY(!m_conn->inTransaction());
+        QCOMPARE(dbcases::countVendas(*m_conn), 3);
+    }
+    // The board's query opened again: each changed, added or moved row read
+    // anew, every other row shared with the previous result, and what is
+    // read equal to a fresh query's result.
+    void unchangedRowsAreShared()
+    {
+        m_conn->executeDirect(QStringLiteral(
+            "CREATE TABLE R (ID INTEGER PRIMARY KEY, NOME VARCHAR(8), QT INTEGER, VR DOUBLE PRECISION, DT TIMESTAMP(3))"));
+        m_conn->executeDirect(QStringLiteral("INSERT INTO R SELECT g, 'Ana', g, 1.5, '2024-03-05 14:30:00' "
+                                             "FROM generate_series(10, 3000, 10) g"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = NULL, DT = NULL WHERE ID = 40"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'São' WHERE ID = 60"));
+        const QString sql = QStringLiteral("SELECT ID, NOME, QT, VR, DT FROM R ORDER BY ID");
+        Query q(*m_conn, QStringLiteral("adqQuadro"));
+        q.setSql(sql);
+        q.setReusesUnchangedRows(true);
+        q.open();
+        const QList<QVariantList> before = q.packet().rows();
+        QCOMPARE(before.size(), 300);
+
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET QT = 0 WHERE ID = 100"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'ANA' WHERE ID = 110"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'São' WHERE ID = 50"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET VR = 1.5000001 WHERE ID = 120"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET DT = '2024-03-05 14:30:00.001' WHERE ID = 130"));
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = NULL WHERE ID = 140"));
+        m_conn->executeDirect(QStringLiteral("DELETE FROM R WHERE ID BETWEEN 200 AND 290"));
+        m_conn->executeDirect(QStringLiteral("INSERT INTO R VALUES (15, 'Bia', 15, 2.5, NULL)"));
+        q.close();
+        q.open();
+        const QList<QVariantList> after = q.packet().rows();
+        Query fresh(*m_conn, QStringLiteral("adqFresca"));
+        fresh.setSql(sql);
+        fresh.open();
+        QCOMPARE(after, fresh.packet().rows());
+        QCOMPARE(after.size(), 291);
+
+        QSet<const QVariant*> old;
+        for (const QVariantList& r : before)
+            old.insert(r.constData());
+        QList<qlonglong> shared;
+        for (const QVariantList& r : after)
+            if (old.contains(r.constData()))
+                shared << r.at(0).toLongLong();
+        for (const qlonglong changed : {15, 50, 100, 110, 120, 130, 140})
+            QVERIFY2(!shared.contains(changed), qPrintable(QString::number(changed)));
+        QVERIFY2(shared.size() >= 291 - 9, qPrintable(QString::number(shared.size())));
+        // The row after the removed block is found a row late, and read anew.
+        QVERIFY(shared.contains(40) && shared.contains(60) && shared.contains(310) && shared.contains(3000));
+    }
     void refusedParameter_data() { dbcases::refusedParameterRows(); }
     void refusedParameter()
     {

@@ -429,6 +429,9 @@ qint64 statusKilobytes(const char* field)
 // process's peak stays near where it was (it once read the whole answer).
 void TestHttp::hugeAnswerCostsTheLimitNotTheAnswer()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer keeps freed memory in quarantine: the peak measures it, not the call");
+#endif
     FaultyHttpPeer peer(FaultyHttpPeer::Fault::Huge);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)

@@ -1,8 +1,8 @@
-#include "SqliteCommand.h"
+#include "platform/db/sqlite/SqliteCommand.h"
 
-#include "Database.h"
-#include "SqlParameters.h"
-#include "SqliteStatementCache.h"
+#include "platform/Database.h"
+#include "platform/db/SqlParameters.h"
+#include "platform/db/sqlite/SqliteStatementCache.h"
 
 #include <sqlite3.h>
 

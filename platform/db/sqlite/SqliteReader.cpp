@@ -1,10 +1,10 @@
-#include "SqliteReader.h"
+#include "platform/db/sqlite/SqliteReader.h"
 
-#include "Database.h"
-#include "DateTimeText.h"
-#include "Exceptions.h"
-#include "SqlParameters.h"
-#include "SqliteStatementCache.h"
+#include "platform/Database.h"
+#include "platform/DateTimeText.h"
+#include "platform/Exceptions.h"
+#include "platform/db/SqlParameters.h"
+#include "platform/db/sqlite/SqliteStatementCache.h"
 
 #include <QAnyStringView>
 #include <QHash>

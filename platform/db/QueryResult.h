@@ -1,7 +1,7 @@
 #pragma once
 // What opening a query reads: the statement with its parameters, and which
 // source column feeds each field of the result.
-#include "DataPacket.h"
+#include "platform/DataPacket.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "SqliteStatementCache.h"
+#include "platform/db/sqlite/SqliteStatementCache.h"
 
-#include "Database.h"
-#include "Exceptions.h"
-#include "SqliteFileState.h"
-#include "SqliteReader.h"
-#include "SqliteSession.h"
+#include "platform/Database.h"
+#include "platform/Exceptions.h"
+#include "platform/db/sqlite/SqliteFileState.h"
+#include "platform/db/sqlite/SqliteReader.h"
+#include "platform/db/sqlite/SqliteSession.h"
 
 #include <QSqlError>
 

@@ -2,8 +2,8 @@
 // SQLite rows read straight from the driver's own statement: each cell
 // stored in its field's form as it is read, date-times built once per
 // distinct value, texts met again shared.
-#include "ColumnTypes.h"
-#include "QueryResult.h"
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/QueryResult.h"
 
 class QSqlDatabase;
 class QSqlQuery;

@@ -1,7 +1,7 @@
-#include "SqlParameters.h"
+#include "platform/db/SqlParameters.h"
 
-#include "DateTimeText.h"
-#include "Exceptions.h"
+#include "platform/DateTimeText.h"
+#include "platform/Exceptions.h"
 
 #include <QSqlQuery>
 #include <QVarLengthArray>
@@ -63,9 +63,13 @@ QString sqliteStamp(const QDateTime& dt)
 
 } // namespace
 
-QStringList placeholderNames(const QString& sql)
+namespace {
+
+// Calls found(start, length, name) for each :name outside literals, quoted
+// names and comments.
+template <typename Found>
+void scanPlaceholders(const QString& sql, Found&& found)
 {
-    QStringList names;
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = sql[i];
@@ -91,13 +95,46 @@ QStringList placeholderNames(const QString& sql)
             qsizetype j = i + 1;
             while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
                 ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
-            if (!names.contains(name))
-                names << name;
+            found(i, j - i, sql.mid(i + 1, j - i - 1));
             i = j - 1;
         }
     }
+}
+
+} // namespace
+
+QStringList placeholderNames(const QString& sql)
+{
+    QStringList names;
+    scanPlaceholders(sql, [&](qsizetype, qsizetype, const QString& name) {
+        if (!names.contains(name))
+            names << name;
+    });
     return names;
+}
+
+PositionalSql positionalSql(const QString& sql)
+{
+    PositionalSql out;
+    qsizetype copied = 0;
+    scanPlaceholders(sql, [&](qsizetype start, qsizetype length, const QString& name) {
+        out.text += QStringView(sql).mid(copied, start - copied);
+        out.text += u'?';
+        out.keys << paramKey(name);
+        copied = start + length;
+    });
+    out.text += QStringView(sql).mid(copied);
+    return out;
+}
+
+QVariantList ParamSet::positionalValues(const QStringList& keys, DbProduct product, const QString& statement) const
+{
+    requireKnownKeys(keys, statement);
+    QVariantList values;
+    values.reserve(keys.size());
+    for (const QString& key : keys)
+        values << valueFor(key, find(key), product, statement);
+    return values;
 }
 
 ParamSet::Entry& ParamSet::entryFor(const QString& key)

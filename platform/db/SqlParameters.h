@@ -1,7 +1,7 @@
 #pragma once
 // Named :P_… parameters of a statement: the values set by name, bound by
 // name onto a QSqlQuery or straight onto a prepared SQLite statement.
-#include "ConnectionString.h"
+#include "platform/ConnectionString.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,6 +16,14 @@ namespace platform {
 // Names of the :placeholders as they are written in the statement (string
 // literals, quoted names and comments skipped), each once.
 QStringList placeholderNames(const QString& sql);
+
+// The statement with each :name as a ? marker (the ODBC form), and the key
+// of each marker in order, a name used twice given twice.
+struct PositionalSql {
+    QString text;
+    QStringList keys;
+};
+PositionalSql positionalSql(const QString& sql);
 
 // The parameters of a prepared SQLite statement, in their order, by the
 // key values are set under; read once per prepared statement.
@@ -45,6 +53,10 @@ public:
     // refused as the driver refuses it. Every parameter is bound, so nothing
     // of an earlier run stays. Returns the driver's failure text, empty when bound.
     QString bindSqlite(sqlite3_stmt* stmt, const SqliteParameters& parameters, const QString& statement) const;
+
+    // The value of each marker of a positional statement (keys as
+    // positionalSql gives them), refused the same way as bind().
+    QVariantList positionalValues(const QStringList& keys, DbProduct product, const QString& statement) const;
 
 private:
     // A parameter named so far: its value when set, and whether it is a date-time.

@@ -3,9 +3,9 @@
 // command or query run again skips the compile. A statement is taken out for
 // one run and given back reset with its values cleared; one that failed is
 // finalized instead. close() finalizes them all (before the handle closes).
-#include "ColumnTypes.h"
-#include "DataPacket.h"
-#include "SqlParameters.h"
+#include "platform/db/ColumnTypes.h"
+#include "platform/DataPacket.h"
+#include "platform/db/SqlParameters.h"
 
 #include <QHash>
 #include <QString>

@@ -34,6 +34,11 @@ void* odbcHandle(const QVariant& h)
 
 } // namespace
 
+void* odbcConnectionHandle(const QSqlDatabase& db)
+{
+    return db.driver() ? odbcHandle(db.driver()->handle()) : nullptr;
+}
+
 // The SQLite ODBC driver knows no DECIMAL and reports it as text; the declared
 // type name of each column says what it is.
 QList<QByteArray> odbcColumnTypeNames(const QSqlQuery& q, int columns)
@@ -71,6 +76,16 @@ DbProduct odbcProduct(const QSqlDatabase& db)
     if (!SQL_SUCCEEDED(getInfo(dbc, SQL_DBMS_NAME, buffer, sizeof buffer - 1, &length)))
         return DbProduct::Unknown;
     return productFromDriverName(QString::fromLatin1(buffer));
+}
+
+QString odbcDriverName(const QSqlDatabase& db)
+{
+    SQLHDBC dbc = odbcConnectionHandle(db);
+    char buffer[256] = {};
+    SQLSMALLINT length = 0;
+    if (!dbc || !SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DRIVER_NAME, buffer, sizeof buffer - 1, &length)))
+        return {};
+    return QString::fromLatin1(buffer);
 }
 
 // Asked of the driver, not by running a statement: a product that refuses

@@ -1,7 +1,7 @@
 #pragma once
 // Column types: a field type from a declared SQLite type, from a Qt field or
 // from the values a column holds, and a value in its field's stored form.
-#include "DataPacket.h"
+#include "platform/DataPacket.h"
 
 #include <QList>
 #include <QVariant>

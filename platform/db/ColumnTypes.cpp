@@ -1,6 +1,6 @@
-#include "ColumnTypes.h"
+#include "platform/db/ColumnTypes.h"
 
-#include "DateTimeText.h"
+#include "platform/DateTimeText.h"
 
 #include <QSqlField>
 

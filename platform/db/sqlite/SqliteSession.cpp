@@ -1,4 +1,4 @@
-#include "SqliteSession.h"
+#include "platform/db/sqlite/SqliteSession.h"
 
 #include <sqlite3.h>
 

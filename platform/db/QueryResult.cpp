@@ -1,6 +1,6 @@
-#include "QueryResult.h"
+#include "platform/db/QueryResult.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
-#include "SqliteFileState.h"
+#include "platform/db/sqlite/SqliteFileState.h"
 
-#include "SqliteReader.h"
+#include "platform/db/sqlite/SqliteReader.h"
 
 #include <QFile>
 #include <QFileInfo>

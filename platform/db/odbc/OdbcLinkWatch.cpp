@@ -1,0 +1,148 @@
+#include "OdbcLinkWatch.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform::odbc {
+
+std::vector<int> openSockets()
+{
+    std::vector<int> out;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    if (!fds.exists())
+        return out;
+    for (const QString& entry : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const int fd = entry.toInt(&ok);
+        if (!ok)
+            continue;
+        const QString target = QFileInfo(fds.filePath(entry)).symLinkTarget();
+        if (target.contains(QLatin1String("socket:")))
+            out.push_back(fd);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+namespace {
+
+int peerPort(const sockaddr_storage& peer)
+{
+    if (peer.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+    if (peer.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+    return 0;
+}
+
+bool connectedStream(int fd, int serverPort)
+{
+    int type = 0;
+    socklen_t length = sizeof type;
+    if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM)
+        return false;
+    sockaddr_storage peer{};
+    socklen_t peerLength = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
+        return false;
+    return serverPort <= 0 || peerPort(peer) == serverPort;
+}
+
+void setKeepalive(int fd, const ServerWaits& waits)
+{
+    sockaddr_storage self{};
+    socklen_t length = sizeof self;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&self), &length) != 0
+        || (self.ss_family != AF_INET && self.ss_family != AF_INET6))
+        return;
+    const int on = 1;
+    const int idle = int(waits.keepaliveIdle.count());
+    const int interval = int(waits.keepaliveInterval.count());
+    const int probes = waits.keepaliveProbes;
+    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    if (idle > 0)
+        setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    if (interval > 0)
+        setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    if (probes > 0)
+        setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+}
+
+} // namespace
+
+LinkWatch::~LinkWatch()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void LinkWatch::adopt(const std::vector<int>& before, const ServerWaits& waits, int serverPort)
+{
+    std::lock_guard lock(m_mutex);
+    m_sockets.clear();
+    for (const int fd : openSockets())
+        if (!std::binary_search(before.begin(), before.end(), fd) && connectedStream(fd, serverPort)) {
+            m_sockets.push_back(fd);
+            setKeepalive(fd, waits);
+        }
+}
+
+void LinkWatch::forget()
+{
+    std::lock_guard lock(m_mutex);
+    m_sockets.clear();
+    m_armed = false;
+}
+
+void LinkWatch::arm(std::chrono::milliseconds bound)
+{
+    std::lock_guard lock(m_mutex);
+    m_fired = false;
+    if (m_sockets.empty() || bound.count() <= 0)
+        return;
+    m_deadline = std::chrono::steady_clock::now() + bound;
+    m_armed = true;
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+    m_wake.notify_all();
+}
+
+void LinkWatch::disarm()
+{
+    std::lock_guard lock(m_mutex);
+    m_armed = false;
+}
+
+void LinkWatch::run()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+        if (!m_armed) {
+            m_wake.wait(lock);
+            continue;
+        }
+        if (m_wake.wait_until(lock, m_deadline) == std::cv_status::timeout && m_armed
+            && std::chrono::steady_clock::now() >= m_deadline) {
+            // The call still waits: its sockets shut, the driver's wait ends.
+            for (const int fd : m_sockets)
+                ::shutdown(fd, SHUT_RDWR);
+            m_armed = false;
+            m_fired = true;
+        }
+    }
+}
+
+} // namespace platform::odbc

@@ -1,0 +1,73 @@
+#pragma once
+// One ODBC connection as the module uses it, whatever the product behind
+// it: statements kept prepared, every wait bounded, the link's loss met in
+// one place. The connection itself is opened by the driver manager through
+// QODBC; the session works on its handle.
+#include "OdbcDiagnostics.h"
+#include "OdbcLinkWatch.h"
+#include "OdbcStatementCache.h"
+#include "platform/ConnectionString.h"
+#include "platform/Exceptions.h"
+#include "platform/db/ServerWaits.h"
+
+#include <QVariantList>
+
+#include <sql.h>
+
+namespace platform::odbc {
+
+class OdbcSession {
+public:
+    // socketsBefore: the process's sockets just before the connect;
+    // serverPort: the one the connect string names (0: not named).
+    OdbcSession(SQLHDBC connection, DbProduct product, QString displayName, const ServerWaits& waits,
+                const std::vector<int>& socketsBefore, int serverPort);
+    ~OdbcSession();
+    OdbcSession(const OdbcSession&) = delete;
+    OdbcSession& operator=(const OdbcSession&) = delete;
+
+    DbProduct product() const { return m_product; }
+    SQLHDBC connection() const { return m_connection; }
+    const ServerWaits& waits() const { return m_waits; }
+    OdbcStatementCache& statements() { return m_statements; }
+
+    // The link broke (or a wait ran out and the watch cut it): nothing more
+    // goes over this connection.
+    bool lost() const { return m_lost; }
+
+    // Binds the values onto the kept statement and runs it; true when it
+    // produced a result to read. Throws EDatabaseError.
+    bool execute(KeptStatement& statement, const QVariantList& values, const QString& statementName);
+    // Rows the last execute changed.
+    int rowsAffected(KeptStatement& statement);
+    // Fetching is a wait on the server too.
+    LinkWatch& watch() { return m_watch; }
+    std::chrono::milliseconds callBound() const;
+
+    void begin();
+    // Throws EDatabaseError; ECommitInDoubt when the link broke (or the
+    // bound ran out) before the server's answer came.
+    void commit();
+    void rollback();
+
+    // Runs set-up text outside the cache (no parameters, no result kept).
+    void executeDirect(const QString& sql);
+
+    // The error for a failed call on this handle: the server's text, the
+    // reason in the operator's words for a wait that ran out, the link
+    // marked lost when it is.
+    EDatabaseError failure(SQLSMALLINT handleType, SQLHANDLE handle, const QString& statementName = {});
+
+private:
+    void setUpSession();
+
+    SQLHDBC m_connection;
+    DbProduct m_product;
+    QString m_displayName;
+    ServerWaits m_waits;
+    OdbcStatementCache m_statements;
+    LinkWatch m_watch;
+    bool m_lost = false;
+};
+
+} // namespace platform::odbc
