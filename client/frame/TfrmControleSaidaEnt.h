@@ -3,6 +3,7 @@
 // borderless design. Components are public members named as the suite names
 // them (objectName too), so tests and support technicians find them.
 #include "client/board/BoardModel.h"
+#include "client/report/CourierReportSettings.h"
 #include "contracts/Blendedshape.h"
 #include "contracts/Support.h"
 #include "platform/MemTable.h"
@@ -38,6 +39,8 @@ public:
     bool BoSaida = false;
     QVariantList RetornoTelaEntrega;
     QString PosicaoGrid;
+    // The couriers' report's settings (optional fields of the parameter file).
+    CourierReport::Ajustes AjustesRelatorio;
 
     // --- components ----------------------------------------------------------
     QFrame* shpFundo = nullptr;               // white shape with the 2-pixel accent frame
@@ -147,8 +150,9 @@ public:
     // shown): the report dialog on the branch's couriers.
     Blendedshape::TBlendedBitBtn* bldRelEntregadores = nullptr;
     void bldRelEntregadoresClick();
-    // The report's 42-column text to the delivery slip's printer (or the
-    // generic report); false when the store has no printer for it.
+    // The report's 42-column text to the delivery slip's printer, between the
+    // printer's reset and its cut (or to the generic report); false when the
+    // store has no printer for it.
     bool ImprimeRelatorio(const QString& texto);
 
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").

@@ -6,7 +6,7 @@
 //   ZelHost --screenshot FILE.png    renders the loaded screen into FILE and leaves
 //   ZelHost --write-params FILE [CAMPO=VALOR…]
 //                                    writes a PARAMETROSZEL.CDS (demo row with overrides)
-//   ZelHost --relatorio-entregadores [--data AAAA-MM-DD]
+//   ZelHost --relatorio-entregadores [--de AAAA-MM-DD] [--ate AAAA-MM-DD] [--csv ARQUIVO]
 //                                    prints the couriers' day-end report (no screen)
 //   ZelHost --pedido-loggi NUMERO    hands the order to Loggi (no screen)
 //   ZelHost --pedido-rot S|F NUMERO  reports the order ready (S) or finished (F) to the routing integrator
@@ -44,7 +44,7 @@ void uso()
 {
     diz(QStringLiteral("Uso: ZelHost [--screenshot ARQUIVO.png]\n"
                        "     ZelHost --write-params ARQUIVO [CAMPO=VALOR ...]\n"
-                       "     ZelHost --relatorio-entregadores [--data AAAA-MM-DD]\n"
+                       "     ZelHost --relatorio-entregadores [--de AAAA-MM-DD] [--ate AAAA-MM-DD] [--csv ARQUIVO]\n"
                        "     ZelHost --pedido-loggi NUMERO | --pedido-rot S|F NUMERO\n"
                        "     ZelHost --cria-demo"));
 }
