@@ -13,9 +13,10 @@
 namespace CourierReportStatements {
 
 // --- adqRelEntregadores: one row per sale and delivery-desk movement -------
-// A sale without movements comes once, its movement columns null. Two sales
-// of one restaurant sale bring its movements twice: the screen counts each
-// movement once (restaurant sale and movement number).
+// A sale without movements comes once, its movement columns null; the rows
+// of a sale come together, sales in the order they left. Two sales of one
+// restaurant sale bring its movements twice: the screen counts them with the
+// first.
 
 inline constexpr const char* kViagensMssql = R"sql(
 SELECT VE.CDVENDEDOR, VD.NMFANVEN, VE.NRENTREGAPEDVND, VE.CDCAIXA, VE.NRSEQVENDA, VE.NRVENDAREST,
@@ -34,6 +35,7 @@ SELECT VE.CDVENDEDOR, VD.NMFANVEN, VE.NRENTREGAPEDVND, VE.CDCAIXA, VE.NRSEQVENDA
    AND VE.DTSAIDAVENDA < :P_DTFIM
    AND VE.CDLOJA = :P_CDLOJA
    AND ISNULL(VE.IDSITUVENDA, 'O') <> 'C'
+ ORDER BY VE.DTSAIDAVENDA, VE.CDCAIXA, VE.NRSEQVENDA
 )sql";
 
 inline constexpr const char* kViagensOracle = R"sql(
@@ -53,6 +55,7 @@ SELECT VE.CDVENDEDOR, VD.NMFANVEN, VE.NRENTREGAPEDVND, VE.CDCAIXA, VE.NRSEQVENDA
    AND VE.DTSAIDAVENDA < :P_DTFIM
    AND VE.CDLOJA = :P_CDLOJA
    AND NVL(VE.IDSITUVENDA, 'O') <> 'C'
+ ORDER BY VE.DTSAIDAVENDA, VE.CDCAIXA, VE.NRSEQVENDA
 )sql";
 
 // Standard COALESCE and CAST, so the text also runs on PostgreSQL.
@@ -73,6 +76,7 @@ SELECT VE.CDVENDEDOR, VD.NMFANVEN, VE.NRENTREGAPEDVND, VE.CDCAIXA, VE.NRSEQVENDA
    AND VE.DTSAIDAVENDA < :P_DTFIM
    AND VE.CDLOJA = :P_CDLOJA
    AND COALESCE(VE.IDSITUVENDA, 'O') <> 'C'
+ ORDER BY VE.DTSAIDAVENDA, VE.CDCAIXA, VE.NRSEQVENDA
 )sql";
 
 // PostgreSQL has neither ISNULL nor CONVERT: the SQLite text is its own.

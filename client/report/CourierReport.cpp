@@ -7,7 +7,6 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace CourierReport {
 
@@ -23,31 +22,51 @@ QString semPrefixo(const QString& rotulo)
 
 qint64 centavos(const QVariant& v)
 {
+    if (v.metaType().id() == QMetaType::Double)
+        return std::llround(*static_cast<const double*>(v.constData()) * 100.0);
     return std::llround(v.toDouble() * 100.0);
 }
 
-class Linha {
+// The columns of a packet, looked up once.
+class Colunas {
 public:
-    Linha(const platform::DataPacket& p, const QVariantList& l) : m_p(&p), m_l(&l) {}
-    QVariant campo(const char* nome) const
-    {
-        const int i = m_p->fieldIndex(QLatin1String(nome));
-        return i >= 0 && i < m_l->size() ? m_l->at(i) : QVariant();
-    }
-    QString texto(const char* nome) const { return campo(nome).toString().trimmed(); }
-    QDateTime hora(const char* nome) const { return campo(nome).toDateTime(); }
+    explicit Colunas(const platform::DataPacket& p) : m_p(p) {}
+    int operator()(const char* nome) const { return m_p.fieldIndex(QLatin1String(nome)); }
 
 private:
-    const platform::DataPacket* m_p;
-    const QVariantList* m_l;
+    const platform::DataPacket& m_p;
 };
 
-// Lateness of one order: its own time, or the time out so far.
-void marcaAtraso(Pedido& p, qint64 limite, const QDateTime& agora)
+const QVariant& em(const QVariantList& l, int i)
 {
-    if (!p.saida.isValid() || p.inconsistente())
+    static const QVariant nada;
+    return i >= 0 && i < l.size() ? l.at(i) : nada;
+}
+
+// A year of rows: a value of the type asked for is taken as it is, without
+// QVariant's general conversion.
+QString texto(const QVariantList& l, int i)
+{
+    const QVariant& v = em(l, i);
+    if (v.metaType().id() == QMetaType::QString)
+        return static_cast<const QString*>(v.constData())->trimmed();
+    return v.toString().trimmed();
+}
+
+QDateTime momento(const QVariantList& l, int i)
+{
+    const QVariant& v = em(l, i);
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return *static_cast<const QDateTime*>(v.constData());
+    return v.toDateTime();
+}
+
+// Lateness of one order: its own time, or the time out so far.
+void marcaAtraso(Pedido& p, qint64 limite, qint64 agoraMs)
+{
+    if (p.saidaMs == kSemHora || p.inconsistente())
         return;
-    const qint64 fora = p.saida.secsTo(p.emRota() ? agora : p.fim());
+    const qint64 fora = ((p.emRota() ? agoraMs : p.fimMs()) - p.saidaMs) / 1000;
     if (fora > limite) {
         p.atrasado = true;
         p.minutosAlem = int((fora - limite + 59) / 60);
@@ -57,7 +76,7 @@ void marcaAtraso(Pedido& p, qint64 limite, const QDateTime& agora)
 void resume(Entregador& e, const Ajustes& a)
 {
     std::sort(e.viagens.begin(), e.viagens.end(), [](const Viagem& x, const Viagem& y) {
-        return x.saida != y.saida ? x.saida < y.saida : x.entrega < y.entrega;
+        return x.saidaMs != y.saidaMs ? x.saidaMs < y.saidaMs : x.entrega < y.entrega;
     });
     QList<qint64> tempos;
     for (Viagem& v : e.viagens) {
@@ -120,9 +139,9 @@ int Viagem::minutosAlem() const
 
 std::optional<qint64> Viagem::segundos() const
 {
-    if (emRota() || inconsistente() || !saida.isValid() || !fim.isValid())
+    if (emRota() || inconsistente() || saidaMs == kSemHora || fimMs == kSemHora)
         return std::nullopt;
-    return saida.secsTo(fim);
+    return (fimMs - saidaMs) / 1000;
 }
 
 Entregador Relatorio::total() const
@@ -166,102 +185,145 @@ Relatorio monta(const platform::DataPacket& vendedores, const platform::DataPack
     r.emitidoEm = agora;
 
     QMap<QString, Entregador> porCodigo;
-    for (const QVariantList& l : vendedores.rows()) {
-        const Linha linha(vendedores, l);
-        Entregador e;
-        e.codigo = linha.texto("CDVENDEDOR");
-        e.nome = linha.texto("NMFANVEN");
-        porCodigo.insert(e.codigo, e);
+    {
+        const Colunas col(vendedores);
+        const int cCodigo = col("CDVENDEDOR"), cNome = col("NMFANVEN");
+        for (const QVariantList& l : vendedores.rows()) {
+            Entregador e;
+            e.codigo = texto(l, cCodigo);
+            e.nome = texto(l, cNome);
+            porCodigo.insert(e.codigo, e);
+        }
     }
 
-    // The rows in the order the sales left, so that the movements of a
-    // restaurant sale made of two sales go with the first one.
-    QList<Linha> linhas;
-    for (const QVariantList& l : vendas.rows())
-        linhas.append(Linha(vendas, l));
-    std::stable_sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) {
-        const QDateTime sa = a.hora("DTSAIDAVENDA"), sb = b.hora("DTSAIDAVENDA");
-        if (sa != sb)
-            return sa < sb;
-        // Sale numbers as numbers, padded or not.
-        const auto chave = [](const Linha& l) {
-            const QString venda = l.texto("NRSEQVENDA");
-            return std::make_tuple(l.texto("CDCAIXA"), venda.size(), venda);
-        };
-        return chave(a) < chave(b);
-    });
+    const Colunas col(vendas);
+    const int cVendedor = col("CDVENDEDOR"), cNome = col("NMFANVEN"), cEntrega = col("NRENTREGAPEDVND"),
+              cCaixa = col("CDCAIXA"), cVenda = col("NRSEQVENDA"), cVendaRest = col("NRVENDAREST"),
+              cRotulo = col("DSCOMANDAVND"), cSaida = col("DTSAIDAVENDA"), cChegada = col("DTCHEGAVENDA"),
+              cFechamento = col("DTFECHAMENTO"), cTaxa = col("VRTXSEVENDA"), cMov = col("NRSEQMOVDLV"),
+              cCdTipo = col("CDTIPORECE"), cNmTipo = col("NMTIPORECE"), cIdTipo = col("IDTIPORECE"),
+              cTipoMov = col("IDTIPOMOVIVEDLV"), cValor = col("VRMOVIVENDDLV");
 
-    struct Onde {
-        QString codigo;
+    // One row per sale and movement, the rows of a sale together: first the
+    // sales, each once.
+    struct Venda {
+        const QVariantList* linha;
+        QString codigo, caixa, venda, vendaRest;
+        QDateTime saida;
+        qint64 saidaMs;
+        bool contaMovimentos = false;   // the first sale of its restaurant sale
+        Entregador* dono = nullptr;
         qsizetype viagem = 0, pedido = 0;
     };
-    QHash<QString, QHash<QString, qsizetype>> viagemDe;   // courier → trip key → index
-    QHash<QString, Onde> pedidoDe;                        // register/sale → its order
-    QHash<QString, Onde> vendaRestDe;                     // restaurant sale → its first order
-    QSet<QString> movimentos;                             // restaurant sale/movement counted
-    QHash<QString, QHash<QString, qsizetype>> formaDe;    // courier → receipt type → index
+    struct Movimento {
+        const QVariantList* linha;
+        qsizetype venda;
+    };
+    QList<Venda> lista;
+    QList<Movimento> movs;
+    lista.reserve(vendas.rows().size());
+    movs.reserve(vendas.rows().size());
+    for (const QVariantList& l : vendas.rows()) {
+        const QString caixa = texto(l, cCaixa), venda = texto(l, cVenda);
+        if (lista.isEmpty() || lista.constLast().venda != venda || lista.constLast().caixa != caixa) {
+            const QDateTime saida = momento(l, cSaida);
+            lista.append(Venda{&l, texto(l, cVendedor), caixa, venda, texto(l, cVendaRest), saida, relogio(saida)});
+        }
+        if (!em(l, cMov).isNull())
+            movs.append(Movimento{&l, lista.size() - 1});
+    }
 
-    for (const Linha& linha : linhas) {
-        const QString codigo = linha.texto("CDVENDEDOR");
-        const QString chaveVenda = linha.texto("CDCAIXA") + u'/' + linha.texto("NRSEQVENDA");
-        Entregador& e = porCodigo[codigo];
-        if (e.codigo.isEmpty() && e.nome.isEmpty()) {
+    // The sales in the order they left, so that the movements of a
+    // restaurant sale made of two sales go with the first one; sale
+    // numbers as numbers, padded or not.
+    QList<qsizetype> ordem(lista.size());
+    for (qsizetype i = 0; i < ordem.size(); ++i)
+        ordem[i] = i;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype x, qsizetype y) {
+        const Venda& a = lista.at(x);
+        const Venda& b = lista.at(y);
+        if (a.saidaMs != b.saidaMs)
+            return a.saidaMs < b.saidaMs;
+        if (a.caixa != b.caixa)
+            return a.caixa < b.caixa;
+        if (a.venda.size() != b.venda.size())
+            return a.venda.size() < b.venda.size();
+        return a.venda < b.venda;
+    });
+
+    // Couriers by code; the map's entries stay where they are while it grows.
+    QHash<QString, Entregador*> entregadorDe;
+    for (auto it = porCodigo.begin(); it != porCodigo.end(); ++it)
+        entregadorDe.insert(it.key(), &it.value());
+    QHash<Entregador*, QHash<QString, qsizetype>> viagemDe;   // courier → trip key → index
+    QSet<QString> vendasRest;                                 // restaurant sales met so far
+    vendasRest.reserve(lista.size());
+    const qint64 limite = qint64(ajustes.limiteMinutos) * 60;
+    const qint64 agoraMs = relogio(agora);
+
+    for (const qsizetype iv : ordem) {
+        Venda& venda = lista[iv];
+        const QVariantList& l = *venda.linha;
+        Entregador*& e = entregadorDe[venda.codigo];
+        if (!e) {
             // A courier who left in the period but is no longer offered (or none).
-            e.codigo = codigo;
-            e.nome = codigo.isEmpty() ? QStringLiteral("(sem entregador)") : linha.texto("NMFANVEN");
+            e = &porCodigo[venda.codigo];
+            e->codigo = venda.codigo;
+            e->nome = venda.codigo.isEmpty() ? QStringLiteral("(sem entregador)") : texto(l, cNome);
         }
 
-        if (!pedidoDe.contains(chaveVenda)) {
-            Pedido p;
-            p.rotulo = semPrefixo(linha.texto("DSCOMANDAVND"));
-            p.caixa = linha.texto("CDCAIXA");
-            p.venda = linha.texto("NRSEQVENDA");
-            p.vendaRest = linha.texto("NRVENDAREST");
-            p.saida = linha.hora("DTSAIDAVENDA");
-            p.chegada = linha.hora("DTCHEGAVENDA");
-            p.fechamento = linha.hora("DTFECHAMENTO");
-            p.taxaCentavos = centavos(linha.campo("VRTXSEVENDA"));
-            marcaAtraso(p, qint64(ajustes.limiteMinutos) * 60, agora);
+        Pedido p;
+        p.rotulo = semPrefixo(texto(l, cRotulo));
+        p.caixa = venda.caixa;
+        p.venda = venda.venda;
+        p.vendaRest = venda.vendaRest;
+        p.saida = venda.saida;
+        p.saidaMs = venda.saidaMs;
+        p.chegada = momento(l, cChegada);
+        p.chegadaMs = relogio(p.chegada);
+        p.fechamento = momento(l, cFechamento);
+        p.fechamentoMs = relogio(p.fechamento);
+        p.taxaCentavos = centavos(em(l, cTaxa));
+        marcaAtraso(p, limite, agoraMs);
 
-            const QString entrega = linha.texto("NRENTREGAPEDVND");
-            const QString chave = entrega.isEmpty() ? u'#' + chaveVenda : entrega;
-            auto& indices = viagemDe[codigo];
-            if (!indices.contains(chave)) {
-                Viagem v;
-                v.entrega = entrega;
-                v.saida = p.saida;
-                indices.insert(chave, e.viagens.size());
-                e.viagens << v;
-            }
-            const qsizetype iv = indices.value(chave);
-            Viagem& v = e.viagens[iv];
-            if (p.saida.isValid() && (!v.saida.isValid() || p.saida < v.saida))
-                v.saida = p.saida;
-            v.pedidos << p;
-            // Out while any of its orders is out; else its last end.
-            v.fim = QDateTime();
-            if (!v.emRota())
-                for (const Pedido& q : v.pedidos)
-                    v.fim = v.fim.isValid() ? std::max(v.fim, q.fim()) : q.fim();
-            ++e.pedidos;
-            e.taxasCentavos += p.taxaCentavos;
-            const Onde onde{codigo, iv, v.pedidos.size() - 1};
-            pedidoDe.insert(chaveVenda, onde);
-            if (!p.vendaRest.isEmpty() && !vendaRestDe.contains(p.vendaRest))
-                vendaRestDe.insert(p.vendaRest, onde);
+        const QString entrega = texto(l, cEntrega);
+        const QString chave = entrega.isEmpty() ? u'#' + venda.caixa + u'/' + venda.venda : entrega;
+        auto& indices = viagemDe[e];
+        auto achada = indices.constFind(chave);
+        if (achada == indices.constEnd()) {
+            Viagem v;
+            v.entrega = entrega;
+            v.saida = p.saida;
+            v.saidaMs = p.saidaMs;
+            achada = indices.insert(chave, e->viagens.size());
+            e->viagens << v;
         }
+        Viagem& v = e->viagens[achada.value()];
+        if (p.saidaMs != kSemHora && (v.saidaMs == kSemHora || p.saidaMs < v.saidaMs)) {
+            v.saida = p.saida;
+            v.saidaMs = p.saidaMs;
+        }
+        ++e->pedidos;
+        e->taxasCentavos += p.taxaCentavos;
+        venda.dono = e;
+        venda.viagem = achada.value();
+        venda.pedido = v.pedidos.size();
+        venda.contaMovimentos = venda.vendaRest.isEmpty() || !vendasRest.contains(venda.vendaRest);
+        if (!venda.vendaRest.isEmpty())
+            vendasRest.insert(venda.vendaRest);
+        v.pedidos << std::move(p);
+    }
 
-        // The movement, once per restaurant sale, with its first order.
-        const QString mov = linha.texto("NRSEQMOVDLV");
-        const QString vendaRest = linha.texto("NRVENDAREST");
-        if (mov.isEmpty() || movimentos.contains(vendaRest + u'/' + mov))
+    // The movements, once per restaurant sale: with its first order.
+    for (const Movimento& m : movs) {
+        const Venda& venda = lista.at(m.venda);
+        if (!venda.contaMovimentos)
             continue;
-        movimentos.insert(vendaRest + u'/' + mov);
-        const Onde onde = vendaRestDe.value(vendaRest, pedidoDe.value(chaveVenda));
-        Entregador& dono = porCodigo[onde.codigo];
-        Pedido& p = dono.viagens[onde.viagem].pedidos[onde.pedido];
-        const QString tipo = linha.texto("IDTIPOMOVIVEDLV");
-        const qint64 c = centavos(linha.campo("VRMOVIVENDDLV"));
+        const QVariantList& l = *m.linha;
+        Entregador& dono = *venda.dono;
+        Pedido& p = dono.viagens[venda.viagem].pedidos[venda.pedido];
+        const QString tipo = texto(l, cTipoMov);
+        const qint64 c = centavos(em(l, cValor));
         if (tipo == QLatin1String("S")) {
             p.trocoCentavos += c;
             dono.trocoCentavos += c;
@@ -270,26 +332,36 @@ Relatorio monta(const platform::DataPacket& vendedores, const platform::DataPack
         }
         if (tipo != QLatin1String("E") && tipo != QLatin1String("T"))
             continue;   // no other kind counts
-        const bool ehDinheiro = ajustes.ehDinheiro(linha.texto("IDTIPORECE"));
+        const bool ehDinheiro = ajustes.ehDinheiro(texto(l, cIdTipo));
         p.recebidoCentavos += c;
         dono.valorPedidosCentavos += c;
         if (ehDinheiro) {
             p.dinheiroCentavos += c;
             dono.dinheiroCentavos += c;
         }
-        const QString cdTipo = linha.texto("CDTIPORECE");
-        const QString nome = linha.texto("NMTIPORECE").isEmpty() ? cdTipo : linha.texto("NMTIPORECE");
-        if (!p.formas.contains(nome))
-            p.formas << nome;
-        auto& indices = formaDe[onde.codigo];
-        if (!indices.contains(cdTipo)) {
-            indices.insert(cdTipo, dono.formas.size());
-            dono.formas << Forma{cdTipo, nome, ehDinheiro, 0, 0};
+        const QString cdTipo = texto(l, cCdTipo);
+        auto forma = std::find_if(dono.formas.begin(), dono.formas.end(),
+                                  [&](const Forma& f) { return f.codigo == cdTipo; });
+        if (forma == dono.formas.end()) {
+            const QString nmTipo = texto(l, cNmTipo);
+            dono.formas << Forma{cdTipo, nmTipo.isEmpty() ? cdTipo : nmTipo, ehDinheiro, 0, 0};
+            forma = dono.formas.end() - 1;
         }
-        Forma& f = dono.formas[indices.value(cdTipo)];
-        ++f.quantidade;
-        f.centavos += c;
+        ++forma->quantidade;
+        forma->centavos += c;
+        if (!p.formas.contains(forma->nome))
+            p.formas << forma->nome;
     }
+
+    // A trip ends at the last end of its orders; out while any of them is.
+    for (Entregador& e : porCodigo)
+        for (Viagem& v : e.viagens)
+            if (!v.emRota())
+                for (const Pedido& q : v.pedidos)
+                    if (v.fimMs == kSemHora || q.fimMs() > v.fimMs) {
+                        v.fim = q.fim();
+                        v.fimMs = q.fimMs();
+                    }
 
     for (Entregador& e : porCodigo)
         resume(e, ajustes);

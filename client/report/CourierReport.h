@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 namespace CourierReport {
@@ -28,11 +29,21 @@ struct Forma {
     qint64 centavos = 0;
 };
 
+// A time as the store's clock shows it, in milliseconds: times are compared
+// and subtracted on that count, worked out once per time (a local time's
+// offset is dear to find, and the report meets a year of them).
+inline constexpr qint64 kSemHora = std::numeric_limits<qint64>::min();
+inline qint64 relogio(const QDateTime& t)
+{
+    return t.isValid() ? t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay() : kSemHora;
+}
+
 struct Pedido {
     QString rotulo;                 // order label without its delivery prefix
     QString caixa, venda, vendaRest;
     QDateTime saida, chegada;
     QDateTime fechamento;           // the ticket's closing, for a sale closed without an arrival
+    qint64 saidaMs = kSemHora, chegadaMs = kSemHora, fechamentoMs = kSemHora;   // relogio() of the three
     qint64 taxaCentavos = 0;        // the sale's delivery fee
     qint64 recebidoCentavos = 0;    // movements "E" and "T", every kind
     qint64 dinheiroCentavos = 0;    // of them, the cash kinds
@@ -43,10 +54,11 @@ struct Pedido {
 
     // Its end: the arrival, else the closing of its ticket.
     QDateTime fim() const { return chegada.isValid() ? chegada : fechamento; }
-    bool emRota() const { return !fim().isValid(); }
-    bool encerradoNoFechamento() const { return !chegada.isValid() && fechamento.isValid(); }
+    qint64 fimMs() const { return chegadaMs != kSemHora ? chegadaMs : fechamentoMs; }
+    bool emRota() const { return fimMs() == kSemHora; }
+    bool encerradoNoFechamento() const { return chegadaMs == kSemHora && fechamentoMs != kSemHora; }
     // An end before the departure (another terminal's clock): no time.
-    bool inconsistente() const { return saida.isValid() && !emRota() && fim() < saida; }
+    bool inconsistente() const { return saidaMs != kSemHora && !emRota() && fimMs() < saidaMs; }
     qint64 valorCentavos() const { return recebidoCentavos - trocoCentavos; }
 };
 
@@ -55,6 +67,7 @@ struct Viagem {
     QList<Pedido> pedidos;
     QDateTime saida;          // first departure of its orders
     QDateTime fim;            // last end; invalid while any order is out
+    qint64 saidaMs = kSemHora, fimMs = kSemHora;
 
     bool emRota() const;
     bool inconsistente() const;        // an order of it ended before it left

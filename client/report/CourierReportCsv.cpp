@@ -58,8 +58,8 @@ QByteArray csv(const CourierReport::Relatorio& r)
         for (const CourierReport::Viagem& v : e.viagens) {
             for (const CourierReport::Pedido& p : v.pedidos) {
                 QString tempo;
-                if (!p.emRota() && !p.inconsistente() && p.saida.isValid())
-                    tempo = QString::number((p.saida.secsTo(p.fim()) + 30) / 60);
+                if (!p.emRota() && !p.inconsistente() && p.saidaMs != CourierReport::kSemHora)
+                    tempo = QString::number(((p.fimMs() - p.saidaMs) / 1000 + 30) / 60);
                 const QStringList linha{
                     campo(e.nome), campo(e.codigo), campo(v.entrega), campo(p.rotulo), campo(p.caixa),
                     campo(p.venda), momento(p.saida), momento(p.chegada), momento(p.fechamento), situacao(p),

@@ -9,10 +9,24 @@ namespace {
 using CourierReport::dinheiro;
 using CourierReport::duracao;
 
-QString hora(const QDateTime& dt)
-{
-    return platform::formatDateTime(QStringLiteral("hh:nn"), dt);
-}
+// "hh:nn" in the machine's format, worked out once per minute of the day:
+// a year's form writes hundreds of thousands of them.
+class Horas {
+public:
+    QString operator()(const QDateTime& dt)
+    {
+        if (!dt.isValid())
+            return platform::formatDateTime(QStringLiteral("hh:nn"), dt);
+        const QTime t = dt.time();
+        QString& h = m_feitas[t.hour() * 60 + t.minute()];
+        if (h.isEmpty())
+            h = platform::formatDateTime(QStringLiteral("hh:nn"), dt);
+        return h;
+    }
+
+private:
+    QList<QString> m_feitas = QList<QString>(24 * 60);
+};
 
 class Folha {
 public:
@@ -64,7 +78,7 @@ private:
 // Delivery (10), orders (10), departure (5), arrival (7), time (6); below
 // it what the manager must see: lateness, an end at the closing, a clock
 // that went wrong.
-void viagem(Folha& f, const CourierReport::Viagem& v)
+void viagem(Folha& f, Horas& hora, const CourierReport::Viagem& v)
 {
     QStringList pedidos;   // the orders, ten columns a line
     QString atual;
@@ -110,6 +124,7 @@ void dinheiroDe(Folha& f, const CourierReport::Entregador& e)
 QString texto(const CourierReport::Relatorio& r)
 {
     Folha f;
+    Horas hora;
     f.centro(QStringLiteral("Relatório de Entregadores"));
     const QString periodo = r.umDia() ? QStringLiteral("Dia: ") + platform::dateToStr(r.de)
                                       : QStringLiteral("De %1 a %2").arg(platform::dateToStr(r.de),
@@ -131,7 +146,7 @@ QString texto(const CourierReport::Relatorio& r)
                     dia = v.saida.date();
                     f.linha(platform::dateToStr(dia));
                 }
-                viagem(f, v);
+                viagem(f, hora, v);
             }
             f.traco();
             f.par(QStringLiteral("Viagens / em rota / pedidos:"),
