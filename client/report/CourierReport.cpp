@@ -139,9 +139,17 @@ int Viagem::minutosAlem() const
 
 std::optional<qint64> Viagem::segundos() const
 {
-    if (emRota() || inconsistente() || saidaMs == kSemHora || fimMs == kSemHora)
+    // The longest an order of it was out: the orders of a trip leave
+    // together, and so the trip is late exactly when one of them is.
+    if (emRota() || inconsistente() || pedidos.isEmpty())
         return std::nullopt;
-    return (fimMs - saidaMs) / 1000;
+    qint64 maior = 0;
+    for (const Pedido& p : pedidos) {
+        if (p.saidaMs == kSemHora)
+            return std::nullopt;
+        maior = std::max(maior, (p.fimMs() - p.saidaMs) / 1000);
+    }
+    return maior;
 }
 
 Entregador Relatorio::total() const

@@ -74,7 +74,8 @@ struct Viagem {
     bool encerradaNoFechamento() const;
     bool atrasada() const;
     int minutosAlem() const;           // the most of its late orders
-    // Seconds from departure to end; none while out or inconsistent.
+    // Seconds the longest of its orders was out; none while one is out or
+    // a time is inconsistent.
     std::optional<qint64> segundos() const;
 };
 

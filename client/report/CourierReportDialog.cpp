@@ -108,7 +108,7 @@ TfrmRelEntregadores::TfrmRelEntregadores(const QString& filial, const QString& l
     setObjectName(QStringLiteral("frmRelEntregadores"));
     setWindowTitle(QStringLiteral("Relatório de Entregadores"));
     setModal(true);
-    resize(980, 660);
+    resize(1000, 680);
 
     auto* titulo = new QLabel(QStringLiteral("Relatório de Entregadores"), this);
     titulo->setObjectName(QStringLiteral("lblTitulo"));
@@ -137,12 +137,16 @@ TfrmRelEntregadores::TfrmRelEntregadores(const QString& filial, const QString& l
 
     grdEntregadores = tabela(this, "grdEntregadores",
                              {QStringLiteral("Entregador"), QStringLiteral("Viagens"), QStringLiteral("Em rota"),
-                              QStringLiteral("Pedidos"), QStringLiteral("Atrasados"), QStringLiteral("Mais curta"),
-                              QStringLiteral("Mediana"), QStringLiteral("Média"), QStringLiteral("Mais longa"),
+                              QStringLiteral("Pedidos"), QStringLiteral("Atrasados"), QStringLiteral("Menor"),
+                              QStringLiteral("Mediana"), QStringLiteral("Média"), QStringLiteral("Maior"),
                               QStringLiteral("Valor pedidos"), QStringLiteral("Dinheiro"), QStringLiteral("Troco"),
                               QStringLiteral("Taxas"), QStringLiteral("A entregar")});
+    // Fourteen columns: every one as wide as its contents, a size smaller.
     grdEntregadores->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grdEntregadores->horizontalHeader()->setSectionResizeMode(cEntregador, QHeaderView::Stretch);
+    QFont menor = grdEntregadores->font();
+    menor.setPointSizeF(menor.pointSizeF() - 1);
+    grdEntregadores->setFont(menor);
+    grdEntregadores->horizontalHeader()->setFont(menor);
     grdViagens = tabela(this, "grdViagens",
                         {QStringLiteral("Entrega"), QStringLiteral("Pedidos"), QStringLiteral("Saída"),
                          QStringLiteral("Chegada"), QStringLiteral("Tempo"), QStringLiteral("Atraso")});
@@ -183,9 +187,9 @@ TfrmRelEntregadores::TfrmRelEntregadores(const QString& filial, const QString& l
     auto* tudo = new QVBoxLayout(this);
     tudo->addLayout(topo);
     tudo->addWidget(lblRegra);
-    tudo->addWidget(grdEntregadores, 3);
+    tudo->addWidget(grdEntregadores, 2);
     tudo->addLayout(meio, 2);
-    tudo->addWidget(chtViagens, 2);
+    tudo->addWidget(chtViagens, 3);
     tudo->addLayout(botoes);
 
     m_recarga.setSingleShot(true);
@@ -197,6 +201,10 @@ TfrmRelEntregadores::TfrmRelEntregadores(const QString& filial, const QString& l
     connect(btnImprimir, &QPushButton::clicked, this, [this]() { btnImprimirClick(); });
     connect(btnExportar, &QPushButton::clicked, this, [this]() { btnExportarClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The operator types the first day at once.
+    dtpDe->setFocus();
+    dtpDe->setSelectedSection(QDateTimeEdit::DaySection);
 }
 
 void TfrmRelEntregadores::agendaCarga()
