@@ -35,6 +35,7 @@ SRV_EXPORT int srv_getNrEntregaVenda(S, S, S, R) __asm__("Srv_trk04510.getNrEntr
 SRV_EXPORT int srv_getEntregaVend(S, R) __asm__("Srv_trk04510.getEntregaVend");
 SRV_EXPORT int srv_getValVenda(S, S, R) __asm__("Srv_trk04510.getValVenda");
 SRV_EXPORT int srv_setFechaVenda(S, S, S, S, R) __asm__("Srv_trk04510.setFechaVenda");
+SRV_EXPORT int srv_setFechaVendaEntrega(S, S, R) __asm__("Srv_trk04510.setFechaVendaEntrega");
 // Returns its text directly; a rollback that fails is raised to the caller.
 SRV_EXPORT QVariant srv_setMovCaixaNSU(S, S, S, S, S) __asm__("Srv_trk04510.setMovCaixaNSU");
 
@@ -73,6 +74,8 @@ int srv_getValVenda(S cdFilial, S nrComanda, R result)
 { return Srv_trk04510::getValVenda(cdFilial, nrComanda, result); }
 int srv_setFechaVenda(S cdFilial, S nrComanda, S nrVendaRest, S quarto, R result)
 { return Srv_trk04510::setFechaVenda(cdFilial, nrComanda, nrVendaRest, quarto, result); }
+int srv_setFechaVendaEntrega(S cdFilial, S nrComanda, R result)
+{ return Srv_trk04510::setFechaVendaEntrega(cdFilial, nrComanda, result); }
 QVariant srv_setMovCaixaNSU(S cdFilial, S cdCaixa, S nrSeqVenda, S nrSeqUmovi, S cdNsuHostTef)
 { return Srv_trk04510::setMovCaixaNSU(cdFilial, cdCaixa, nrSeqVenda, nrSeqUmovi, cdNsuHostTef); }
 
@@ -85,6 +88,13 @@ int srv_getRelEntregadores(S cdFilial, S cdLoja, S dtInicio, S dtFim, R result)
 { return Srv_trk04510::getRelEntregadores(cdFilial, cdLoja, dtInicio, dtFim, result); }
 int srv_getUltimoDiaEntrega(S cdFilial, S dtDia, R result)
 { return Srv_trk04510::getUltimoDiaEntrega(cdFilial, dtDia, result); }
+
+// --- the customer told when the order leaves ----------------------------------
+
+SRV_EXPORT int srv_getContatoVenda(S, S, S, R) __asm__("Srv_trk04510.getContatoVenda");
+
+int srv_getContatoVenda(S cdFilial, S cdCaixa, S nrSeqVenda, R result)
+{ return Srv_trk04510::getContatoVenda(cdFilial, cdCaixa, nrSeqVenda, result); }
 
 // --- courier integration data ------------------------------------------------
 

@@ -126,6 +126,7 @@ public:
     // Index of the current row among all rows (-1 when none); for views.
     int currentRowIndex() const;
     int visibleRowIndex(int visibleRow) const;         // all-rows index of the n-th visible row (0-based)
+    int allRowCount() const;                           // every row, the filter ignored
     int currentVisibleRow() const;                     // 0-based; -1 when empty
     QVariant rowValue(int allRowIndex, int fieldIndex) const;
     QString rowDisplayText(int allRowIndex, int fieldIndex) const;

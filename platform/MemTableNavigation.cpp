@@ -61,6 +61,7 @@ bool MemTable::eof() const { return !d->active || d->eof || d->count() == 0; }
 bool MemTable::bof() const { return !d->active || d->bof || d->count() == 0; }
 bool MemTable::isEmpty() const { return d->count() == 0; }
 int MemTable::recordCount() const { return d->count(); }
+int MemTable::allRowCount() const { return int(d->rows.size()); }
 int MemTable::recNo() const { return d->active && d->pos >= 0 ? d->pos + 1 : 0; }
 
 void MemTable::setRecNo(int recNo)

@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
   libqt6opengl6-dev libgl1-mesa-dev
   unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev sqlite3
-  openssl python3 fonts-dejavu-core fonts-liberation
+  openssl python3 fonts-dejavu-core fonts-liberation poppler-utils
   dpkg-dev file lintian util-linux
   postgresql odbc-postgresql
 )

@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 
+#include <type_traits>
+
 using Srv_trk04510::detail::ErrorText;
 using Srv_trk04510::detail::exported;
 using Srv_trk04510::detail::setReadParam;
@@ -23,6 +25,7 @@ namespace {
 // On a failure the text first becomes "ERRO" and the error's message, the
 // transaction is rolled back, and only then the text becomes the support
 // package's error text: a rollback that fails escapes with the first.
+// A body that answers gives the result; one that does not, an empty text.
 template <typename Body>
 QVariant writeInOwnTransaction(TrdmControlEntradaSaida& rdm, Body&& body)
 {
@@ -30,8 +33,12 @@ QVariant writeInOwnTransaction(TrdmControlEntradaSaida& rdm, Body&& body)
     QVariant text;
     try {
         adc.beginTrans();
-        body(rdm.components());
-        text = QString(QLatin1String(""));
+        if constexpr (std::is_void_v<std::invoke_result_t<Body&, TrdmControlEntradaSaida::Components&>>) {
+            body(rdm.components());
+            text = QString(QLatin1String(""));
+        } else {
+            text = body(rdm.components());
+        }
         adc.commitTrans();
         return text;
     } catch (const std::exception& error) {
@@ -49,6 +56,10 @@ void TrdmControlEntradaSaida::Components::setupClosingStatements()
     acmUpdMovCaixaNSU.setSql(QString::fromLatin1(ClosingStatements::kUpdMovCaixaNSU));
     acmUpdStatusComanda.setSql(QString::fromLatin1(ClosingStatements::kUpdStatusComanda));
     acmUpdStatusComanda.declareDateTimeParam(QStringLiteral("P_DTSAIDACMD"));
+    adqNsuMovCaixa.setSql(QString::fromLatin1(ClosingStatements::kNsuMovCaixa));
+    acmUpdComandaAberta.setSql(QString::fromLatin1(ClosingStatements::kUpdComandaAberta));
+    acmUpdComandaAberta.declareDateTimeParam(QStringLiteral("P_DTSAIDACMD"));
+    adqQtComandas.setSql(QString::fromLatin1(ClosingStatements::kQtComandas));
 }
 
 namespace Srv_trk04510 {
@@ -91,6 +102,31 @@ int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QStri
     });
 }
 
+// Another terminal closing the same delivery, or a closing that stopped
+// after this sale, closed it first: its ticket is not closed again (its
+// closing time stays), and the caller does not count it.
+int setFechaVendaEntrega(const QString& cdFilial, const QString& nrComanda, QVariant& result)
+{
+    return exported(result, ErrorText::Ado, [&](TrdmControlEntradaSaida& rdm) {
+        return writeInOwnTransaction(rdm, [&](TrdmControlEntradaSaida::Components& c) -> QVariant {
+            setTextParam(c.acmUpdComandaAberta, QStringLiteral("P_CDFILIAL"), cdFilial);
+            setTextParam(c.acmUpdComandaAberta, QStringLiteral("P_NRCOMANDA"), nrComanda);
+            c.acmUpdComandaAberta.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), QDateTime::currentDateTime());
+            if (c.acmUpdComandaAberta.execute() > 0)
+                return true;
+            // An order without a ticket counts as closed, as setFechaVenda
+            // has it.
+            c.adqQtComandas.close();
+            setTextParam(c.adqQtComandas, QStringLiteral("P_CDFILIAL"), cdFilial);
+            setTextParam(c.adqQtComandas, QStringLiteral("P_NRCOMANDA"), nrComanda);
+            c.adqQtComandas.open();
+            const bool semComanda = c.adqQtComandas.fieldAsString(QStringLiteral("QTCOMANDA")).toInt() == 0;
+            c.adqQtComandas.close();
+            return semComanda;
+        });
+    });
+}
+
 QVariant setMovCaixaNSU(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda,
                         const QString& nrSeqUmovi, const QString& cdNsuHostTef)
 {
@@ -104,7 +140,23 @@ QVariant setMovCaixaNSU(const QString& cdFilial, const QString& cdCaixa, const Q
             setTextParam(c.acmUpdMovCaixaNSU, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
             setTextParam(c.acmUpdMovCaixaNSU, QStringLiteral("P_NRSEQUMOVI"), nrSeqUmovi);
             setTextParam(c.acmUpdMovCaixaNSU, QStringLiteral("P_CDNSUHOSTTEF"), cdNsuHostTef);
-            c.acmUpdMovCaixaNSU.execute();
+            if (c.acmUpdMovCaixaNSU.execute() > 0)
+                return QVariant(QString(QLatin1String("")));
+            // Nothing changed: no such payment (not looked at), or one that
+            // holds a code already, which is kept.
+            c.adqNsuMovCaixa.close();
+            setTextParam(c.adqNsuMovCaixa, QStringLiteral("P_CDFILIAL"), cdFilial);
+            setTextParam(c.adqNsuMovCaixa, QStringLiteral("P_CDCAIXA"), cdCaixa);
+            setTextParam(c.adqNsuMovCaixa, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
+            setTextParam(c.adqNsuMovCaixa, QStringLiteral("P_NRSEQUMOVI"), nrSeqUmovi);
+            c.adqNsuMovCaixa.open();
+            const QString guardado = c.adqNsuMovCaixa.fieldAsString(QStringLiteral("CDNSUHOSTTEF"));
+            c.adqNsuMovCaixa.close();
+            if (guardado.isEmpty() || guardado == cdNsuHostTef)
+                return QVariant(QString(QLatin1String("")));
+            return QVariant(QStringLiteral("O pagamento %1 da venda %2 já tem o código NSU %3, gravado por outro "
+                                           "terminal ou por um fechamento anterior. O código %4 não foi gravado.")
+                                .arg(nrSeqUmovi, nrSeqVenda, guardado, cdNsuHostTef));
         });
     } catch (const EscapedFailure& escaped) {
         // No status code to carry it: the caller's handler gets the failure.

@@ -8,6 +8,7 @@
 #include "server/RecordingStatements.h"
 #include "server/IntegrationStatements.h"
 #include "server/CourierReportStatements.h"
+#include "server/CustomerNoticeStatements.h"
 
 #include "contracts/Support.h"
 #include "platform/Database.h"
@@ -78,6 +79,9 @@ struct TrdmControlEntradaSaida::Components {
     platform::Provider dspValVenda{adqValVenda, QStringLiteral("dspValVenda")};
     platform::Command acmUpdMovCaixaNSU{adc, QStringLiteral("acmUpdMovCaixaNSU")};
     platform::Command acmUpdStatusComanda{adc, QStringLiteral("acmUpdStatusComanda")};
+    platform::Query adqNsuMovCaixa{adc, QStringLiteral("adqNsuMovCaixa")};
+    platform::Command acmUpdComandaAberta{adc, QStringLiteral("acmUpdComandaAberta")};
+    platform::Query adqQtComandas{adc, QStringLiteral("adqQtComandas")};
 
     // --- courier integration data (IntegrationQueries.cpp) -----------------
     platform::Query adqDadosLoggi{adc, QStringLiteral("adqDadosLoggi")};
@@ -128,6 +132,10 @@ struct TrdmControlEntradaSaida::Components {
     platform::Query adqUltimoDiaEntrega{adc, QStringLiteral("adqUltimoDiaEntrega")};
     platform::Provider dspUltimoDiaEntrega{adqUltimoDiaEntrega, QStringLiteral("dspUltimoDiaEntrega")};
 
+    // --- the customer notice (CustomerNoticeQueries.cpp) ----------------------
+    platform::Query adqContatoVenda{adc, QStringLiteral("adqContatoVenda")};
+    platform::Provider dspContatoVenda{adqContatoVenda, QStringLiteral("dspContatoVenda")};
+
     // --- tables of the data module (Srv_trk04510.cpp) ------------------------
     // The service's own copy of the marked-orders set (departure and arrival).
     platform::MemTable cdsAgrupPed{QStringLiteral("cdsAgrupPed")};
@@ -141,4 +149,5 @@ private:
     void setupClosingStatements();
     void setupIntegrationQueries();
     void setupCourierReportQueries();
+    void setupCustomerNoticeQueries();
 };

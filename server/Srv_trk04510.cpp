@@ -21,6 +21,7 @@ TrdmControlEntradaSaida::Components::Components(platform::Connection& connection
     setupClosingStatements();
     setupIntegrationQueries();
     setupCourierReportQueries();
+    setupCustomerNoticeQueries();
 }
 
 TrdmControlEntradaSaida::TrdmControlEntradaSaida(QObject* owner)

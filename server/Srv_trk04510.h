@@ -72,8 +72,14 @@ int getValVenda(const QString& cdFilial, const QString& nrComanda, QVariant& res
 // result: empty text when the ticket is closed, else the error text.
 int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QString& nrVendaRest,
                   const QString& quarto, QVariant& result);
-// Empty text when stored, else the error text. No status code: a rollback
-// that fails is raised to the caller.
+// The closing of one sale of a delivery: result true when this call closed
+// its tickets (or the order has none), false when they were all closed
+// already (by another terminal, or a closing that stopped halfway) and
+// nothing was written; else the error text.
+int setFechaVendaEntrega(const QString& cdFilial, const QString& nrComanda, QVariant& result);
+// Empty text when stored (or the payment holds that code already), else the
+// error text: also when the payment holds another code, which stays. No
+// status code: a rollback that fails is raised to the caller.
 QVariant setMovCaixaNSU(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda,
                         const QString& nrSeqUmovi, const QString& cdNsuHostTef);
 
@@ -105,6 +111,16 @@ int getRelEntregadores(const QString& cdFilial, const QString& cdLoja, const QSt
 // The branch's last departure before the end of dtDia ("AAAA-MM-DD"): a
 // packet of one row, DTSAIDAVENDA, null when it never recorded one.
 int getUltimoDiaEntrega(const QString& cdFilial, const QString& dtDia, QVariant& result);
+
+} // namespace Srv_trk04510
+
+// --- the customer told when the order leaves (CustomerNoticeQueries.cpp) --------
+namespace Srv_trk04510 {
+
+// One sale's notice data: a packet of one row (none when the sale is not
+// there) with its order label, delivery number, departure time, customer's
+// name and mobile number, and its courier's name.
+int getContatoVenda(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda, QVariant& result);
 
 } // namespace Srv_trk04510
 

@@ -1,6 +1,7 @@
 #include "client/base/DailyLog.h"
 
 #include "platform/CodePage.h"
+#include "platform/ControlCharacters.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "platform/HostPaths.h"
@@ -32,6 +33,16 @@ QString DailyLog::caminhoArquivo(const QDate& dia) const
 void DailyLog::escreve(const QString& texto) const
 {
     escreve(texto, QDateTime::currentDateTime());
+}
+
+void DailyLog::escreveLinha(const QString& texto) const
+{
+    escreveLinha(texto, QDateTime::currentDateTime());
+}
+
+void DailyLog::escreveLinha(const QString& texto, const QDateTime& momento) const
+{
+    escreve(platform::escapeControls(texto), momento);
 }
 
 void DailyLog::escreve(const QString& texto, const QDateTime& momento) const

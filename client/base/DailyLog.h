@@ -19,4 +19,10 @@ struct DailyLog {
     // cannot be written; nothing is caught here.
     void escreve(const QString& texto) const;
     void escreve(const QString& texto, const QDateTime& momento) const;
+
+    // The same, kept to one line of the file whatever the text holds: its
+    // control characters escaped (a CR LF in a customer's data written as
+    // \r\n), so no text can pass for a line of its own.
+    void escreveLinha(const QString& texto) const;
+    void escreveLinha(const QString& texto, const QDateTime& momento) const;
 };

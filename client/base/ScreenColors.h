@@ -19,6 +19,10 @@ inline const QColor kDespachado{0, 0, 255};              // order dispatched
 inline const QColor kCelulaAtual{192, 192, 192};         // text of the current cell
 inline const QColor kLinhaDaGrade{224, 224, 224};        // row line under each row
 inline const QColor kTransparente{128, 128, 0};          // olive: transparent pixels of the check pictures
+// The dispatcher's marks, beside the red and blue (never in their place).
+inline const QColor kAtraso{230, 140, 0};                // stripe before a late order
+inline const QColor kPedidoNovo{255, 246, 191};          // cells of an order not seen yet
+inline const QColor kTextoAvisos{176, 84, 0};            // the line that counts them
 
 // "rgb(r,g,b)" for a style sheet.
 inline QString css(const QColor& cor)

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <memory>
 
 using platform::MemTable;
@@ -46,13 +47,17 @@ void TfrmControleSaidaEnt::CarregaGrid()
     // A region or neighbourhood filter outlives the reload.
     const QString filtro = cdsConfigComanda->filter();
     const bool filtrado = cdsConfigComanda->filtered();
-    cdsConfigComanda->setData(pacote);
-    if (cdsConfigComanda->filter() != filtro)
-        cdsConfigComanda->setFilter(filtro);
-    if (cdsConfigComanda->filtered() != filtrado)
-        cdsConfigComanda->setFiltered(filtrado);
+    {
+        const QScopedValueRollback carregando(CarregandoQuadro, true);
+        cdsConfigComanda->setData(pacote);
+        if (cdsConfigComanda->filter() != filtro)
+            cdsConfigComanda->setFilter(filtro);
+        if (cdsConfigComanda->filtered() != filtrado)
+            cdsConfigComanda->setFiltered(filtrado);
+    }
     // Every row arrives unmarked.
     QtdMarcados = 0;
+    AtualizaAvisos();
 }
 
 // Runs inside executa (showEvent): a failure is shown and the screen stays open.

@@ -1,6 +1,7 @@
 #include "client/board/BoardCellDelegate.h"
 
 #include "client/base/ScreenColors.h"
+#include "client/board/BoardModel.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -31,7 +32,11 @@ void BoardCellDelegate::dbgControlEntregaDrawColumnCell(QPainter* painter, const
         return;
     const bool selecionada = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup grupo = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-    const QColor fundo = selecionada ? option.palette.color(grupo, QPalette::Highlight) : ScreenColors::kFundo;
+    const bool novo = index.data(BoardModel::kPapelNovo).toBool();
+    const bool atrasado = index.data(BoardModel::kPapelAtraso).toInt() != int(BoardAlerts::Atraso::NoPrazo);
+    const QColor fundo = selecionada ? option.palette.color(grupo, QPalette::Highlight)
+                         : novo      ? ScreenColors::kPedidoNovo
+                                     : ScreenColors::kFundo;
     const QRect celula = option.rect;
 
     painter->save();
@@ -41,9 +46,16 @@ void BoardCellDelegate::dbgControlEntregaDrawColumnCell(QPainter* painter, const
     // Text 2 pixels in from the left edge and 2 below the top, in the row's colour.
     const QVariant cor = index.data(Qt::ForegroundRole);
     painter->setPen(cor.canConvert<QColor>() ? cor.value<QColor>() : option.palette.color(grupo, QPalette::Text));
-    painter->setFont(option.font);
-    painter->drawText(celula.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      index.data(Qt::DisplayRole).toString());
+    // A late order's row in bold, in its own red or blue.
+    QFont fonte = option.font;
+    if (atrasado)
+        fonte.setBold(true);
+    painter->setFont(fonte);
+    // A text longer than its column ends in an ellipsis (its whole value is the cell's tip).
+    const QRect area = celula.adjusted(2, 2, 0, 0);
+    const QString texto = QFontMetrics(fonte).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                        area.width() - 1);
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texto);
 
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect foco;
@@ -63,5 +75,8 @@ void BoardCellDelegate::dbgControlEntregaDrawColumnCell(QPainter* painter, const
             painter->drawPixmap(celula.left() + 4, celula.top(), p);
         }
     }
+    // And a stripe at its very left, in the marking column before the box.
+    if (atrasado && index.column() == 0)
+        painter->fillRect(QRect(celula.left(), celula.top(), 3, celula.height()), ScreenColors::kAtraso);
     painter->restore();
 }

@@ -37,6 +37,26 @@ QVariant BoardModel::data(const QModelIndex& index, int role) const
         if (ehColunaDeMarcacao(index.column()))
             return QString();
         break;
+    case kPapelAtraso: {
+        if (!m_avisos.atrasos)
+            return int(BoardAlerts::Atraso::NoPrazo);
+        const int linha = quadro->visibleRowIndex(index.row());
+        if (linha < 0)
+            return {};
+        return int(BoardAlerts::atraso(quadro->rowValue(linha, quadro->fieldIndex(QStringLiteral("DTVENDA"))),
+                                       quadro->rowValue(linha, quadro->fieldIndex(kSaida)), m_agora, m_avisos));
+    }
+    case kPapelNovo: {
+        if (m_novos.isEmpty())
+            return false;
+        const int linha = quadro->visibleRowIndex(index.row());
+        return linha >= 0 && m_novos.contains(BoardAlerts::chave(*quadro, linha, BoardAlerts::Colunas(*quadro)));
+    }
+    case Qt::ToolTipRole:
+        // The whole text of a cell the column may cut short.
+        if (ehColunaDeMarcacao(index.column()))
+            return {};
+        return platform::MemTableModel::data(index, Qt::DisplayRole);
     case Qt::ForegroundRole: {
         if (index.row() == m_linhaAtual && index.column() == m_colunaAtual)
             return ScreenColors::kCelulaAtual;
@@ -60,6 +80,21 @@ QVariant BoardModel::data(const QModelIndex& index, int role) const
         break;
     }
     return platform::MemTableModel::data(index, role);
+}
+
+void BoardModel::setAvisos(const AvisosDoQuadro& avisos)
+{
+    m_avisos = avisos;
+}
+
+void BoardModel::setMomento(const BoardAlerts::Momento& agora)
+{
+    m_agora = agora;
+}
+
+void BoardModel::setNovos(const QSet<BoardAlerts::Chave>& novos)
+{
+    m_novos = novos;
 }
 
 void BoardModel::setCelulaAtual(const QModelIndex& celula)

@@ -4,6 +4,7 @@
 // store, blue once dispatched, silver on the current cell. The marking
 // column shows no text; its picture (Qt::DecorationRole) is the check for
 // "C", the empty box for "U", nothing for any other value.
+#include "client/board/BoardAlerts.h"
 #include "platform/MemTableModel.h"
 
 #include <QPixmap>
@@ -22,6 +23,15 @@ public:
     // The marking pictures, olive pixels made transparent here.
     void setFiguras(const QPixmap& marcado, const QPixmap& desmarcado);
 
+    // The dispatcher's marks, as roles: kPapelAtraso (an int of
+    // BoardAlerts::Atraso, at the moment of the last refresh) and kPapelNovo
+    // (true for an order the operator has not seen yet).
+    static constexpr int kPapelAtraso = Qt::UserRole + 40;
+    static constexpr int kPapelNovo = Qt::UserRole + 41;
+    void setAvisos(const AvisosDoQuadro& avisos);
+    void setMomento(const BoardAlerts::Momento& agora);
+    void setNovos(const QSet<BoardAlerts::Chave>& novos);
+
 private:
     bool ehColunaDeMarcacao(int coluna) const;
     void avisaCelula(int linha, int coluna, const QList<int>& papeis);
@@ -29,4 +39,7 @@ private:
     int m_linhaAtual = -1;
     int m_colunaAtual = -1;
     QPixmap m_marcado, m_desmarcado;
+    AvisosDoQuadro m_avisos;
+    BoardAlerts::Momento m_agora;
+    QSet<BoardAlerts::Chave> m_novos;
 };

@@ -10,7 +10,6 @@
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
-#include "platform/Exceptions.h"
 #include "server/Srv_trk04510.h"
 
 #include <QCoreApplication>
@@ -102,6 +101,8 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
                                               vendedor, cdsAgrupPed->data(), saida, IdSincCaixaDlv, r);
         },
         true, QStringLiteral("SetGravaOper"), ServiceCall::kUnidadeTela, chave, IdEsquema);
+    if (gravou.toBool() && saida)
+        AvisaClientesDaSaida();
     if (!gravou.toBool()) {
         Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Erro_Campo")), QString(), kN, kN, 3, QString(), IdEsquema,
                               0, nullptr);
@@ -110,9 +111,11 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
         // fails meanwhile, and the log's failure is shown after.
         Cli_trk04510::FalhaDeLogAdiada logAdiado;
         try {
-            const QString nrEntrega = caminho == Caminho::A
-                ? EntregaDaTroca()
-                : cdsAgrupPed->asString(QStringLiteral("NRENTREGAPEDVND"));
+            // The set's delivery: on a swap, the one the orders came back
+            // from. The orders of the set have just left again under a new
+            // number, so what still carries this one (the orders the operator
+            // left unmarked: delivered) is what the closing closes.
+            const QString nrEntrega = cdsAgrupPed->asString(QStringLiteral("NRENTREGAPEDVND"));
             Cli_trk04510::LogControleEntrega(prefixoLog + QStringLiteral("Fechar pedido NRENTREGAPED: ") + nrEntrega);
             FecharPedidosDLV(nrEntrega);
         } catch (...) {
@@ -128,27 +131,6 @@ void TfrmControleSaidaEnt::GravaOperacao(Caminho caminho, bool saida, const QStr
         logAdiado.levanta();
     }
     Timer1Timer();
-}
-
-// A swap on arrival has just recorded the orders brought back as a departure
-// of the courier who brought them, under a new delivery number: that is the
-// delivery to close, not the one they were out under.
-QString TfrmControleSaidaEnt::EntregaDaTroca()
-{
-    const QString cdCaixa = cdsAgrupPed->asString(QStringLiteral("CDCAIXA"));
-    const QString nrSeqVenda = cdsAgrupPed->asString(QStringLiteral("NRSEQVENDA"));
-    platform::MemTable venda(QStringLiteral("cdsEntregaDaTroca"));
-    ServiceCall::carrega(
-        venda, [&](QVariant& r) { return Srv_trk04510::getNrEntregaVenda(CdFilial, cdCaixa, nrSeqVenda, r); }, true,
-        QStringLiteral("getNrEntregaVenda"), ServiceCall::kUnidadeTela,
-        CdFilial + QLatin1Char('-') + cdCaixa + QLatin1Char('-') + nrSeqVenda, IdEsquema);
-    const QString nrEntrega = venda.isEmpty() ? QString() : venda.asString(QStringLiteral("NRENTREGAPEDVND"));
-    if (nrEntrega.isEmpty())
-        throw platform::Exception(
-            QStringLiteral("A entrega do pedido %1 não foi encontrada depois da troca de entregador. Feche-a pela lista "
-                           "de chegada (Chegada, F3).")
-                .arg(cdsAgrupPed->asString(QStringLiteral("NRCOMANDA"))));
-    return nrEntrega;
 }
 
 void TfrmControleSaidaEnt::GravaPeloCaminho(bool bosair, const QString& prefixoTroca, const QString& prefixoChegada)

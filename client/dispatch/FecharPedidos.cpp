@@ -57,6 +57,29 @@ bool vendaFechada(const platform::MemTable& vendas)
     return campo(vendas, "IDSTCOMANDA") == QLatin1String("X");
 }
 
+// The same, read again when the sale's turn comes (another terminal may be
+// closing the same delivery): every ticket row of its payments closed.
+bool pagamentosDeVendaFechada(platform::MemTable& movimentos)
+{
+    if (movimentos.isEmpty())
+        return false;
+    for (movimentos.first(); !movimentos.eof(); movimentos.next())
+        if (campo(movimentos, "IDSTCOMANDA") != QLatin1String("X"))
+            return false;
+    return true;
+}
+
+// What the final message adds: the sales this terminal closed, and those it
+// found closed (by another terminal, or by a closing that stopped halfway).
+QString resumoDoFechamento(int fechadas, int jaFechadas)
+{
+    const QString deste = QStringLiteral("%1 venda(s) fechada(s) por este terminal.").arg(fechadas);
+    if (jaFechadas == 0)
+        return deste;
+    return deste + QStringLiteral(" %1 já estava(m) fechada(s), por outro terminal ou por um fechamento anterior.")
+                       .arg(jaFechadas);
+}
+
 } // namespace
 
 // One prompt with the payment panel on screen; the panel goes away on every
@@ -93,6 +116,7 @@ void TfrmControleSaidaEnt::FecharPedidosDLV(const QString& nrEntrega)
     // Each sale closes in transactions of its own: a failure on the way keeps
     // what was closed before it and ends the run, saying how far it got.
     int fechadas = 0;
+    int jaFechadas = 0;
     int aFechar = 0;
     try {
         ServiceCall::carrega(
@@ -100,14 +124,17 @@ void TfrmControleSaidaEnt::FecharPedidosDLV(const QString& nrEntrega)
             QStringLiteral("getEntregaVend"), ServiceCall::kUnidadeTela, nrEntrega, QStringLiteral("002"));
         for (cdsPedidosDLV->first(); !cdsPedidosDLV->eof(); cdsPedidosDLV->next())
             aFechar += vendaFechada(*cdsPedidosDLV) ? 0 : 1;
+        jaFechadas = int(cdsPedidosDLV->recordCount()) - aFechar;
 
         // One entry text per run: each prompt starts with the code typed last.
         QString nsu;
         for (cdsPedidosDLV->first(); !cdsPedidosDLV->eof(); cdsPedidosDLV->next()) {
             if (vendaFechada(*cdsPedidosDLV))
                 continue;
-            FechaVendaDLV(nsu);
-            ++fechadas;
+            if (FechaVendaDLV(nsu))
+                ++fechadas;
+            else
+                ++jaFechadas;
         }
     } catch (const Mensagemzel::EMensagemMetodo&) {
         // The failure itself has been shown.
@@ -119,32 +146,42 @@ void TfrmControleSaidaEnt::FecharPedidosDLV(const QString& nrEntrega)
         throw platform::Exception(fechamentoInterrompido(nrEntrega, fechadas, aFechar));
     }
 
-    Mensagemzel::Mensagem(QStringLiteral("Venda(s) finalizada(s) corretamente!"), QString(), QStringLiteral("N"),
-                          QStringLiteral("N"), 0, QString(), QStringLiteral("002"), 0, nullptr);
+    Mensagemzel::Mensagem(QStringLiteral("Venda(s) finalizada(s) corretamente!"),
+                          resumoDoFechamento(fechadas, jaFechadas), QStringLiteral("N"), QStringLiteral("N"), 0,
+                          QString(), QStringLiteral("002"), 0, nullptr);
 }
 
 // The current sale of cdsPedidosDLV: the NSU codes its card payments need,
-// then its ticket closed.
-void TfrmControleSaidaEnt::FechaVendaDLV(QString& nsu)
+// then its ticket closed. False when the sale was closed meanwhile, by
+// another terminal closing the same delivery: it is then neither asked nor
+// closed again.
+bool TfrmControleSaidaEnt::FechaVendaDLV(QString& nsu)
 {
     using Cli_trk04510::LogControleEntrega;
 
     const QString nrComanda = campo(*cdsPedidosDLV, "NRCOMANDAVND");
     const QString nrVendaRest = campo(*cdsPedidosDLV, "NRVENDAREST");
+    const QString jaFechado = QStringLiteral("Pedido já fechado: ") + nrComanda;
     ServiceCall::carrega(
         *cdsMovCaixa, [&](QVariant& r) { return Srv_trk04510::getValVenda(CdFilial, nrComanda, r); }, true,
         QStringLiteral("getValVenda"), ServiceCall::kUnidadeTela, CdFilial + QLatin1Char('-') + nrComanda,
         QStringLiteral("002"));
+    if (pagamentosDeVendaFechada(*cdsMovCaixa)) {
+        LogControleEntrega(jaFechado);
+        return false;
+    }
     LogControleEntrega(QStringLiteral("Processa pedido: ") + nrComanda);
 
-    // Payments received only; change given back is never asked about.
+    // Payments received only; change given back is never asked about, nor a
+    // payment whose code is stored already (a closing that stopped halfway).
     cdsMovCaixa->setFiltered(false);
     cdsMovCaixa->setFilter(QStringLiteral("IDTIPOMOVIVE ='E'"));
     cdsMovCaixa->setFiltered(true);
     cdsMovCaixa->first();
     while (!cdsMovCaixa->eof()) {
         if (pedeNsu(IdUtilTef, IdSolicitaNsu, campo(*cdsMovCaixa, "IDTIPORECE"), campo(*cdsMovCaixa, "IDDESABTEF"),
-                    campo(*cdsMovCaixa, "IDSOLNSUCREDDEB")))
+                    campo(*cdsMovCaixa, "IDSOLNSUCREDDEB"))
+            && campo(*cdsMovCaixa, "CDNSUHOSTTEF").isEmpty())
             PerguntaNsu(nsu);
         cdsMovCaixa->next();
     }
@@ -152,10 +189,16 @@ void TfrmControleSaidaEnt::FechaVendaDLV(QString& nsu)
     LogControleEntrega(QStringLiteral("Chama função setFechaVenda"));
     LogControleEntrega(QStringLiteral("Nrcomanda: ") + nrComanda + QLatin1Char(' ') + QStringLiteral("Nrvendarest: ")
                        + nrVendaRest);
-    ServiceCall::chama(
-        [&](QVariant& r) { return Srv_trk04510::setFechaVenda(CdFilial, nrComanda, nrVendaRest, QString(), r); },
-        true, QStringLiteral("setFechaVenda"), ServiceCall::kUnidadeTela,
-        CdFilial + QLatin1Char('-') + nrComanda + QLatin1Char('-') + nrVendaRest + QLatin1Char('-'),
-        QStringLiteral("002"));
+    // The service skips, inside its own transaction, a sale another
+    // terminal closed while this one asked its codes.
+    const bool fechou =
+        ServiceCall::chama([&](QVariant& r) { return Srv_trk04510::setFechaVendaEntrega(CdFilial, nrComanda, r); },
+                           true, QStringLiteral("setFechaVendaEntrega"), ServiceCall::kUnidadeTela,
+                           CdFilial + QLatin1Char('-') + nrComanda + QLatin1Char('-') + nrVendaRest + QLatin1Char('-'),
+                           QStringLiteral("002"))
+            .toBool();
+    if (!fechou)
+        LogControleEntrega(jaFechado);
     LogControleEntrega(QStringLiteral("fim setFechaVenda"));
+    return fechou;
 }

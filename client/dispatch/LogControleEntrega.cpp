@@ -17,7 +17,9 @@ const DailyLog& logEntrega()
 void LogControleEntrega(const QString& texto)
 {
     try {
-        logEntrega().escreve(texto);
+        // Its callers write one line per step, with order numbers and codes
+        // from the database in it: what those hold stays on that line.
+        logEntrega().escreveLinha(texto);
     } catch (const platform::Exception& falha) {
         if (!adiada)
             throw;

@@ -9,7 +9,8 @@ namespace Cli_trk04510 {
 
 const DailyLog& logEntrega();
 
-// Appends one line; raises platform::Exception when it cannot be written.
+// Appends the text as one line (control characters escaped, see
+// DailyLog::escreveLinha); raises platform::Exception when it cannot be written.
 void LogControleEntrega(const QString& texto);
 
 // While one lives, a line that cannot be written does not stop the flow: a

@@ -25,6 +25,36 @@ void exigeCampo(const platform::MemTable& parametros, const char* campo)
                 .arg(QLatin1String(campo)));
 }
 
+// The dispatcher's marks: fields a store adds to its file when it wants
+// them; without them the board is as it always was.
+AvisosDoQuadro avisosDoQuadro(const platform::MemTable& p)
+{
+    const auto opcional = [&p](const char* campo) {
+        return p.hasField(QLatin1String(campo)) ? p.asString(QLatin1String(campo)).trimmed() : QString();
+    };
+    const auto minutos = [&](const char* campo, int padrao) {
+        bool ok = false;
+        const int n = opcional(campo).toInt(&ok);
+        return ok && n > 0 ? n : padrao;
+    };
+    AvisosDoQuadro a;
+    a.atrasos = opcional("IDAVISOATRASO").compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    a.minutosEspera = minutos("QTDMINESPERASAI", a.minutosEspera);
+    a.minutosRota = minutos("QTDMINATRASOENT", a.minutosRota);
+    a.novos = opcional("IDAVISONOVOPED").compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    a.som = opcional("DSSOMNOVOPED");
+    return a;
+}
+
+// The customer notice: the store's messaging gateway, when it has one.
+AvisoAoCliente avisoAoCliente(const platform::MemTable& p)
+{
+    const auto opcional = [&p](const char* campo) {
+        return p.hasField(QLatin1String(campo)) ? p.asString(QLatin1String(campo)).trimmed() : QString();
+    };
+    return {opcional("DSURLMENSAGEM"), opcional("DSTEXTOMENSAGEM"), opcional("DSARQTOKENMENSAGEM")};
+}
+
 QString texto(const platform::MemTable& p, const char* campo)
 {
     exigeCampo(p, campo);
@@ -106,6 +136,14 @@ void TfrmControleSaidaEnt::InicializaForm(const QVariantList& parametros, int ul
         IdTipoImpNf7 = texto(p, "IDTIPOIMPNF7");
         CdPortImpNf7 = texto(p, "CDPORTIMPNF7");
         AjustesRelatorio = CourierReport::ajustesDe(p);
+        Avisos = avisosDoQuadro(p);
+        AvisoCliente = avisoAoCliente(p);
+    }
+    // A gateway set up wrong is said at once; the screen works without it.
+    try {
+        IniciaAvisoAoCliente();
+    } catch (const std::exception& erro) {
+        MostraErro(erro);
     }
 
     // 5. Footer of the support package (its text is not used here).

@@ -3,6 +3,7 @@
 // in-memory table. Start-up and exit live in Startup.cpp, the board in Board*.cpp.
 #include "client/frame/TfrmControleSaidaEnt.h"
 
+#include "client/board/BoardColumnWidths.h"
 #include "client/board/BoardModel.h"
 #include "client/couriers/CourierList.h"
 #include "client/base/MessageTable.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QStyle>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -142,6 +144,8 @@ TfrmControleSaidaEnt::TfrmControleSaidaEnt(QWidget* owner)
 
     // Keyboard preview: the screen sees every key of its widgets first.
     qApp->installEventFilter(this);
+    // Installed after it, the new orders' watch sees a key before the preview can take it.
+    ligaAvisos();
 
     // Runs from creation until the screen is freed.
     Timer1->start();
@@ -287,8 +291,24 @@ void TfrmControleSaidaEnt::criaComponentes()
         {QStringLiteral("NMBAIRRO"), QStringLiteral("Bairro"), 127},
     });
     dbgControlEntrega->setModel(dtsControlEntrega);
-    for (int c = 0; c < dtsControlEntrega->columns().size(); ++c)
-        dbgControlEntrega->setColumnWidth(c, dtsControlEntrega->columns()[c].width);
+    {
+        const QFontMetrics celula(dbgControlEntrega->font());
+        const QFontMetrics cabecalho(dbgControlEntrega->horizontalHeader()->font());
+        QList<int> larguras, minimos;
+        QList<bool> livres;
+        for (const auto& coluna : dtsControlEntrega->columns()) {
+            larguras << BoardColumnWidths::largura(coluna.field, coluna.width, coluna.title, celula, cabecalho);
+            minimos << BoardColumnWidths::largura(coluna.field, 0, coluna.title, celula, cabecalho);
+            livres << (BoardColumnWidths::amostra(coluna.field).isEmpty() && coluna.field != QLatin1String("IDCHECK"));
+        }
+        // Inside the grid's frame, beside its vertical scroll bar.
+        const int disponivel = dbgControlEntrega->width() - 2 * dbgControlEntrega->frameWidth() -
+                               dbgControlEntrega->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                       dbgControlEntrega);
+        larguras = BoardColumnWidths::cabeNaGrade(larguras, minimos, livres, disponivel);
+        for (int c = 0; c < larguras.size(); ++c)
+            dbgControlEntrega->setColumnWidth(c, larguras[c]);
+    }
 
     // --- buttons ------------------------------------------------------------------------
     const auto botao = [this](const char* nome, const QString& legenda, const QString& dica, const QRect& lugar,

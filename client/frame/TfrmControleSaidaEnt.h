@@ -2,7 +2,9 @@
 // The delivery control screen "Controle de Entrega": one fixed 800 × 600
 // borderless design. Components are public members named as the suite names
 // them (objectName too), so tests and support technicians find them.
+#include "client/board/BoardAlerts.h"
 #include "client/board/BoardModel.h"
+#include "client/integrations/CustomerNotice.h"
 #include "client/report/CourierReportSettings.h"
 #include "contracts/Blendedshape.h"
 #include "contracts/Support.h"
@@ -13,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPixmap>
+#include <QSet>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -132,7 +135,7 @@ public:
     void dbgControlEntregaDblClick();
     bool Vendedor_Valido(const QString& codigo);
     void FecharPedidosDLV(const QString& nrEntrega);
-    void FechaVendaDLV(QString& nsu);
+    bool FechaVendaDLV(QString& nsu);
     void PerguntaNsu(QString& nsu);
     void ControlePanelNSU(bool mostra);
     QFrame* Shape2 = nullptr;                  // the payment panel's frame
@@ -154,6 +157,30 @@ public:
     // printer's reset and its cut (or to the generic report); false when the
     // store has no printer for it.
     bool ImprimeRelatorio(const QString& texto);
+
+    // --- the dispatcher's marks (client/board/BoardAlertsView.cpp) --------------
+    // Late and new orders, when the store asks for them (PARAMETROSZEL.CDS).
+    AvisosDoQuadro Avisos;
+    QLabel* lblAvisos = nullptr;               // "3 aguardando há mais de 30 min · …"
+    QSet<BoardAlerts::Chave> PedidosConhecidos;   // every order of the last load
+    QSet<BoardAlerts::Chave> PedidosNovos;        // brought by a refresh, not seen yet
+    bool QuadroJaCarregado = false;               // the first load brings nothing new
+    bool CarregandoQuadro = false;                // a load under way counts once, at its end
+    BoardAlerts::Momento MomentoDosAvisos;        // the last load's: marks and count agree
+    // After each load: what is new, the marks' moment, the counting line, the sound.
+    void AtualizaAvisos();
+    // The counting line for the rows shown (a filter narrows them).
+    void MostraContagem();
+    // The operator's key or click on the board: the new orders have been seen.
+    void PedidosVistos();
+
+    // --- the customer told when the order leaves (CustomerNoticeView.cpp) -------
+    AvisoAoCliente AvisoCliente;               // from PARAMETROSZEL.CDS; off without a gateway
+    MessageOutbox* Mensageiro = nullptr;       // the gateway's worker, while the screen lives
+    // Start-up: the worker, when the store has a gateway (raises on a bad address or token file).
+    void IniciaAvisoAoCliente();
+    // After a departure is committed: one message per sale with a mobile number. Never raises.
+    void AvisaClientesDaSaida() noexcept;
 
     // Shows an exception caught at a handler's outer edge (Mensagem, kind 3, "002").
     void MostraErro(const std::exception& error);
@@ -185,6 +212,7 @@ private:
     const QKeyEvent* m_teclaDaTela = nullptr;
     void ligaIntegracoes();                    // the courier integration buttons (IntegrationButtons.cpp)
     void ligaRelatorio();                      // the report button (client/frame/ReportButton.cpp)
+    void ligaAvisos();                         // the counting line and the "seen" watch (BoardAlertsView.cpp)
     Blendedshape::TBlendedBitBtn* criaBotao(const char* nome, const QString& legenda, const QString& dica,
                                             const QRect& lugar, int px);
 
@@ -197,7 +225,6 @@ private:
     void GravaOperacao(Caminho caminho, bool saida, const QString& vendedor, const QString& prefixoLog);
     void GravaPeloCaminho(bool bosair, const QString& prefixoTroca, const QString& prefixoChegada);
     void AbreTelaEntrega(const QVariantList& valores, bool& bosair);
-    QString EntregaDaTroca();
     void LimpaFiltroEntregadores();
     void DesmarcaQuadro();
 };

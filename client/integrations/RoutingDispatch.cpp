@@ -12,6 +12,7 @@
 #include "client/base/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
+#include "platform/ControlCharacters.h"
 #include "platform/Exceptions.h"
 #include "platform/MemTable.h"
 #include "server/Srv_trk04510.h"
@@ -132,7 +133,7 @@ void envia(const QString& cdFilial, const QString& cdLoja, QString nrComanda, co
     const QString documento = RoutingDocument::monta(t.cdsDadosRot, t.cdsDadosRotItVen, t.cdsDadosRotMovCx,
                                                      t.cdsEntregador);
     Cli_trk04510::LogRoteirizador(documento);
-    Cli_trk04510::LogRoteirizador(base);
+    Cli_trk04510::LogRoteirizador(platform::escapeControls(base));
 
     // 11. Mode and state.
     const QString chave = cdFilial + QLatin1Char('-') + n + QLatin1Char('-') + nrVendaRest + QLatin1Char('-');

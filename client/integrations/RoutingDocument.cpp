@@ -1,6 +1,7 @@
 #include "client/integrations/RoutingDocument.h"
 
 #include "platform/CodePage.h"
+#include "platform/ControlCharacters.h"
 #include "platform/Formats.h"
 
 #include <QXmlStreamWriter>
@@ -12,12 +13,15 @@ namespace {
 const QString kQuebra = QStringLiteral("\r\n");
 
 // A column's text as the table gives it: text unchanged, numbers in the
-// regional general format, date-times in the default text, null empty.
+// regional general format, date-times in the default text, null empty. Its
+// control characters go (a line break is a blank): the document is one
+// line of the integration log per line of its own, and XML 1.0 has no
+// place for them.
 QString texto(const platform::MemTable& tabela, const char* coluna)
 {
     if (!tabela.active() || tabela.isEmpty())
         return QString();
-    return tabela.asString(QLatin1String(coluna));
+    return platform::printable(tabela.asString(QLatin1String(coluna)));
 }
 
 class Escritor {

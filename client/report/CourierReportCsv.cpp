@@ -1,5 +1,6 @@
 #include "client/report/CourierReportCsv.h"
 
+#include "platform/ControlCharacters.h"
 #include "platform/Exceptions.h"
 
 #include <QSaveFile>
@@ -8,11 +9,13 @@ namespace CourierReportCsv {
 
 namespace {
 
-// A field quoted when it holds the separator, a quote or a line break; a
-// text a spreadsheet would run as a formula is kept as text.
-QString campo(QString t)
+// A text from the database without its control characters, quoted when it
+// holds the separator or a quote; one a spreadsheet would run as a formula
+// is kept as text.
+QString campo(const QString& valor)
 {
-    if (!t.isEmpty() && QStringLiteral("=+-@").contains(t.front()) && !t.front().isDigit())
+    QString t = platform::printable(valor);
+    if (!t.isEmpty() && QStringLiteral("=+-@").contains(t.front()))
         t.prepend(u'\'');
     if (t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
         return u'"' + t.replace(u'"', QStringLiteral("\"\"")) + u'"';

@@ -1,5 +1,6 @@
 #include "client/report/CourierReportText.h"
 
+#include "platform/ControlCharacters.h"
 #include "platform/Formats.h"
 
 namespace CourierReportText {
@@ -27,6 +28,13 @@ public:
 private:
     QList<QString> m_feitas = QList<QString>(24 * 60);
 };
+
+// A text from the database, as paper takes it: no control byte of its own
+// reaches the printer (the form's reset and cut are added after).
+QString limpo(const QString& t)
+{
+    return platform::printable(t);
+}
 
 class Folha {
 public:
@@ -83,17 +91,17 @@ void viagem(Folha& f, Horas& hora, const CourierReport::Viagem& v)
     QStringList pedidos;   // the orders, ten columns a line
     QString atual;
     for (const CourierReport::Pedido& p : v.pedidos) {
-        if (!atual.isEmpty() && atual.size() + 1 + p.rotulo.size() > 10) {
+        if (!atual.isEmpty() && atual.size() + 1 + limpo(p.rotulo).size() > 10) {
             pedidos << atual;
             atual.clear();
         }
-        atual += (atual.isEmpty() ? QString() : QStringLiteral(" ")) + p.rotulo;
+        atual += (atual.isEmpty() ? QString() : QStringLiteral(" ")) + limpo(p.rotulo);
     }
     pedidos << atual;
     const auto segundos = v.segundos();
     const QString chegada = v.emRota() ? QStringLiteral("em rota") : hora(v.fim);
     const QString tempo = segundos ? duracao(*segundos) : v.inconsistente() ? QStringLiteral("?") : QString();
-    f.linha(v.entrega.leftJustified(10, u' ', true) + u' ' + pedidos.first().leftJustified(10, u' ', true) + u' '
+    f.linha(limpo(v.entrega).leftJustified(10, u' ', true) + u' ' + pedidos.first().leftJustified(10, u' ', true) + u' '
             + hora(v.saida).leftJustified(5) + u' ' + chegada.leftJustified(7) + u' ' + tempo.rightJustified(6));
     for (qsizetype i = 1; i < pedidos.size(); ++i)
         f.linha(QString(11, u' ') + pedidos.at(i));
@@ -112,7 +120,7 @@ void dinheiroDe(Folha& f, const CourierReport::Entregador& e)
     if (e.formas.isEmpty())
         f.linha(QStringLiteral("  nenhuma"));
     for (const CourierReport::Forma& forma : e.formas)
-        f.par(QStringLiteral("  %1 (%2)").arg(forma.nome).arg(forma.quantidade), dinheiro(forma.centavos));
+        f.par(QStringLiteral("  %1 (%2)").arg(limpo(forma.nome)).arg(forma.quantidade), dinheiro(forma.centavos));
     f.par(QStringLiteral("Valor dos pedidos:"), dinheiro(e.valorPedidosCentavos));
     f.par(QStringLiteral("Dinheiro recebido:"), dinheiro(e.dinheiroCentavos));
     f.par(QStringLiteral("Troco levado:"), dinheiro(e.trocoCentavos));
@@ -129,13 +137,13 @@ QString texto(const CourierReport::Relatorio& r)
     const QString periodo = r.umDia() ? QStringLiteral("Dia: ") + platform::dateToStr(r.de)
                                       : QStringLiteral("De %1 a %2").arg(platform::dateToStr(r.de),
                                                                          platform::dateToStr(r.ate));
-    f.par(QStringLiteral("Filial: %1 Loja: %2").arg(r.filial, r.loja), periodo);
+    f.par(QStringLiteral("Filial: %1 Loja: %2").arg(limpo(r.filial), limpo(r.loja)), periodo);
     f.linha(QStringLiteral("Emitido em ") + platform::dateTimeToStr(r.emitidoEm));
     f.linha(QStringLiteral("Atrasado: mais de %1 min fora da loja").arg(r.ajustes.limiteMinutos));
     f.paragrafo(r.ajustes.regra().join(u' '));
     f.traco(u'=');
     for (const CourierReport::Entregador& e : r.entregadores) {
-        f.linha(e.codigo.isEmpty() ? e.nome : QStringLiteral("%1 (%2)").arg(e.nome, e.codigo));
+        f.linha(e.codigo.isEmpty() ? limpo(e.nome) : QStringLiteral("%1 (%2)").arg(limpo(e.nome), limpo(e.codigo)));
         if (e.viagens.isEmpty()) {
             f.linha(r.umDia() ? QStringLiteral("Nenhuma entrega no dia.") : QStringLiteral("Nenhuma entrega no período."));
         } else {

@@ -7,6 +7,7 @@
 #include "contracts/Presenter.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
+#include "platform/ControlCharacters.h"
 #include "platform/Exceptions.h"
 
 void TfrmControleSaidaEnt::ImpPedido_Entrega(const QString& porta, const QString& tipoImpressora,
@@ -27,7 +28,8 @@ void TfrmControleSaidaEnt::ImpPedido_Entrega(const QString& porta, const QString
     const QString texto = SlipLayout::texto(*cdsEndereco, *cdsItens, *cdsRecebimento, msgPadrao, contexto);
 
     cdsEndereco->first();
-    EnviaParaImpressora(porta, tipoImpressora, texto, cdsEndereco->asString(QStringLiteral("NRCOMANDAVND")));
+    EnviaParaImpressora(porta, tipoImpressora, texto,
+                        platform::printable(cdsEndereco->asString(QStringLiteral("NRCOMANDAVND"))));
 }
 
 void TfrmControleSaidaEnt::EnviaParaImpressora(const QString& porta, const QString& tipoImpressora,

@@ -4,6 +4,7 @@
 // its observations, and the total.
 #include "client/slip/SlipLayout.h"
 
+#include "platform/ControlCharacters.h"
 #include "platform/Formats.h"
 
 namespace SlipLayout {
@@ -31,6 +32,13 @@ QString corta(const QString& texto, int n = kLargura)
 bool vazio(const QString& texto)
 {
     return Consiste::EmptyString(texto);
+}
+
+// Every text the slip takes from the store's data: its control characters
+// would reach the printer as commands.
+QString dado(const platform::MemTable& tabela, const char* campo)
+{
+    return platform::printable(tabela.asString(QLatin1String(campo)));
 }
 
 QString valor(double numero)
@@ -85,7 +93,7 @@ QString texto(platform::MemTable& endereco, platform::MemTable& itens, platform:
     const QString padraoData = QStringLiteral("dd/mm/yyyy hh:nn:ss");
     const bool fiscal = contexto.utilizaImpFis;
     endereco.first();
-    const auto H = [&](const char* campo) { return endereco.asString(QLatin1String(campo)); };
+    const auto H = [&](const char* campo) { return dado(endereco, campo); };
 
     Slip s(mensagens);
 
@@ -191,15 +199,15 @@ QString texto(platform::MemTable& endereco, platform::MemTable& itens, platform:
     // --- payments and change -------------------------------------------------
     s.linha(s.M("Form_Pgto"));
     const auto movimento = [&](const QString& prefixoValor) {
-        return Consiste::TamFixo(recebimento.asString(QStringLiteral("NMTIPORECE")), 29)
+        return Consiste::TamFixo(dado(recebimento, "NMTIPORECE"), 29)
                + Consiste::PadL(prefixoValor + valor(recebimento.asFloat(QStringLiteral("VRMOVIVEND"))), 13);
     };
     for (recebimento.first(); !recebimento.eof(); recebimento.next())
-        if (recebimento.asString(QStringLiteral("IDTIPOMOVIVE")) == QLatin1String("E"))
+        if (dado(recebimento, "IDTIPOMOVIVE") == QLatin1String("E"))
             s.linha(movimento(QString()));
     bool primeiroTroco = true;
     for (recebimento.first(); !recebimento.eof(); recebimento.next()) {
-        if (recebimento.asString(QStringLiteral("IDTIPOMOVIVE")) != QLatin1String("S"))
+        if (dado(recebimento, "IDTIPOMOVIVE") != QLatin1String("S"))
             continue;
         if (primeiroTroco)
             s.linha(s.M("Troco"));
@@ -212,18 +220,18 @@ QString texto(platform::MemTable& endereco, platform::MemTable& itens, platform:
     s.linha(s.M("PRODUTOS"));
     double totalItens = 0, acrescimos = 0;
     for (itens.first(); !itens.eof(); itens.next()) {
-        const bool daPromocao = !vazio(itens.asString(QStringLiteral("CDPRODPROMOCAO")));
+        const bool daPromocao = !vazio(dado(itens, "CDPRODPROMOCAO"));
         const double quantidade = itens.asFloat(QStringLiteral("QTPRODVEND"));
         const double unitario = itens.asFloat(QStringLiteral("VRUNITVEND"));
         const double item = Zel_vortane::Trunc2(quantidade * unitario) - itens.asFloat(QStringLiteral("VRDESITVEND"));
         s.linha((daPromocao ? QStringLiteral("   [ ] ") : QStringLiteral("[ ] "))
-                + corta(itens.asString(QStringLiteral("NMPRODUTO"))));
+                + corta(dado(itens, "NMPRODUTO")));
         s.linha(Consiste::PadL(platform::formatFloat(QStringLiteral("0.000"), quantidade), 10) + u' '
-                + itens.asString(QStringLiteral("SGUNIDADE")) + QStringLiteral(" X ")
+                + dado(itens, "SGUNIDADE") + QStringLiteral(" X ")
                 + Consiste::PadL(valor(unitario), 6) + QStringLiteral("    ") + Consiste::PadL(valor(item), 18));
         const QString prefixo = daPromocao ? QStringLiteral("   * ") : QStringLiteral(" * ");
         for (const char* observacao : {"DSOBSITEMVENDA", "DSOBSPEDDIGITA"}) {
-            const QString texto = itens.asString(QLatin1String(observacao));
+            const QString texto = dado(itens, observacao);
             if (!vazio(texto))
                 s.linha(linhasObservacao(texto, prefixo));
         }

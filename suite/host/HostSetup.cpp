@@ -26,12 +26,12 @@ void preparaDemo()
 
     const QString parametros = platform::hostFilePath(ParametrosDemo::nomeArquivo());
     if (!QFileInfo::exists(parametros))
-        ParametrosDemo::pacote(ParametrosDemo::impressoraDemo()).saveToFile(parametros);
+        ParametrosDemo::pacote(ParametrosDemo::terminalDemo()).saveToFile(parametros);
 }
 
 void escreveParametros(const QString& arquivo, const QStringList& trocas)
 {
-    QVariantMap valores = ParametrosDemo::impressoraDemo();
+    QVariantMap valores = ParametrosDemo::terminalDemo();
     for (const QString& troca : trocas) {
         const qsizetype igual = troca.indexOf(QLatin1Char('='));
         if (igual <= 0)

@@ -76,6 +76,27 @@ inline QVariantMap impressoraDemo()
             {QStringLiteral("IDTIPOIMPNF7"), QStringLiteral("2")}};
 }
 
+// The dispatcher's marks, on in the shipped demo terminal (a store's own file
+// leaves them out and keeps the board as it always was): orders waiting more
+// than 30 minutes to leave, couriers out more than 45, new orders marked.
+inline QVariantMap avisosDemo()
+{
+    return {{QStringLiteral("IDAVISOATRASO"), QStringLiteral("S")},
+            {QStringLiteral("QTDMINESPERASAI"), QStringLiteral("30")},
+            {QStringLiteral("QTDMINATRASOENT"), QStringLiteral("45")},
+            {QStringLiteral("IDAVISONOVOPED"), QStringLiteral("S")}};
+}
+
+// What the shipped demo terminal's file holds beyond the bare row.
+inline QVariantMap terminalDemo()
+{
+    QVariantMap valores = impressoraDemo();
+    const QVariantMap avisos = avisosDemo();
+    for (auto it = avisos.begin(); it != avisos.end(); ++it)
+        valores.insert(it.key(), it.value());
+    return valores;
+}
+
 inline QStringList nomesDosCampos()
 {
     QStringList nomes;

@@ -2,6 +2,8 @@
 
 #include "suite/host/HostParameters.h"
 
+#include "platform/ControlCharacters.h"
+
 #include <cstdio>
 
 namespace ReportCommand {
@@ -45,9 +47,19 @@ bool leOpcoes(const QStringList& args, Opcoes& o)
     return true;
 }
 
+// The report carries the store's data: a NUL in a courier's name must not
+// end the text, nor an ESC drive the terminal or the printer it is piped to.
+// Every byte is written, or the command fails.
+bool escreve(std::FILE* saida, const QString& texto)
+{
+    const QByteArray bytes = platform::printableLines(texto).toLocal8Bit();
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), saida) == size_t(bytes.size())
+           && std::fflush(saida) == 0 && !std::ferror(saida);
+}
+
 void diz(const QString& texto)
 {
-    std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+    escreve(stderr, texto + u'\n');
 }
 
 } // namespace
@@ -83,8 +95,10 @@ int executa(const QStringList& args, QLibrary& modulo)
         diz(QStringLiteral("ZelHost: relatório gravado em %1").arg(opcoes.csv));
         return 0;
     }
-    std::fputs(texto.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
+    if (!escreve(stdout, texto)) {
+        diz(QStringLiteral("ZelHost: o relatório não pôde ser escrito inteiro na saída padrão."));
+        return 1;
+    }
     return 0;
 }
 

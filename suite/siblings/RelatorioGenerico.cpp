@@ -85,7 +85,11 @@ bool desenha(QPagedPaintDevice& pagina, const QStringList& linhas, const Cabecal
 
     int y = molduraDaPagina();
     const int limite = area.bottom() - 2 * altura;
-    for (const QString& linha : linhas) {
+    // Monospaced: as many columns as the letter's exact advance fits across
+    // the page (the rounded one would let the last column run past it).
+    const qreal avanco = QFontMetricsF(p.font(), p.device()).horizontalAdvance(QLatin1Char('W'));
+    const int colunas = qMax(1, int(area.width() / qMax<qreal>(1, avanco)));
+    for (const QString& linha : quebraNaLargura(linhas, colunas)) {
         if (y + altura > limite) {
             if (!pagina.newPage())
                 return false;
@@ -135,6 +139,28 @@ QStringList linhasDoRelatorio(const QString& texto)
     while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty())
         linhas.removeLast();
     return linhas;
+}
+
+QStringList quebraNaLargura(const QStringList& linhas, int colunas)
+{
+    QStringList out;
+    for (QString resto : linhas) {
+        while (resto.size() > colunas) {
+            // At the last blank that fits; a word longer than the line is cut.
+            qsizetype corte = resto.lastIndexOf(u' ', colunas);
+            while (corte > 0 && resto.at(corte - 1) == u' ')
+                --corte;
+            if (corte <= 0)
+                corte = colunas;
+            out << resto.left(corte);
+            qsizetype inicio = corte;
+            while (inicio < resto.size() && resto.at(inicio) == u' ')
+                ++inicio;
+            resto = resto.mid(inicio);
+        }
+        out << resto;
+    }
+    return out;
 }
 
 QString pastaRelatorios()

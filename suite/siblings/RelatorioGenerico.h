@@ -3,7 +3,8 @@
 // monospaced font, kept as a PDF under the host's "Dados/Relatorios" folder
 // and printed on the system's default printer when one is set. Printer
 // control sequences are dropped, since a page printer would print them as
-// letters.
+// letters; a line wider than the page wraps (a receipt printer wraps by
+// itself, a page would lose the rest past its edge).
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,10 @@ void Relatorio_Generico(const QString& idEsquema, const QString& cdFilial, const
 // command byte, and the switch byte after ESC "E"), other control characters
 // dropped, tabs as blanks, trailing empty lines left out.
 QStringList linhasDoRelatorio(const QString& texto);
+
+// Lines longer than the page's columns wrap, at the last blank that fits
+// (the blanks there go) or, for a word longer than a line, at the column.
+QStringList quebraNaLargura(const QStringList& linhas, int colunas);
 
 QString pastaRelatorios();
 

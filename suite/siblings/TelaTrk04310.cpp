@@ -79,8 +79,13 @@ TfrmTelaTrk04310::TfrmTelaTrk04310(const QString& titulo, bool saida, QList<Pedi
     m_emRota->setVisible(m_saida);
     connect(m_emRota, &QCheckBox::toggled, this, &TfrmTelaTrk04310::mostraEmRota);
     rodape->addWidget(m_emRota);
-    m_troca = new QCheckBox(QStringLiteral("Trocar entregador"), this);
+    // On an arrival: the marked orders go out again with another courier;
+    // what the operator unmarks of the delivery was delivered, and is closed.
+    m_troca = new QCheckBox(QStringLiteral("&Trocar entregador: os pedidos marcados saem de novo com outro entregador"),
+                            this);
     m_troca->setObjectName(QStringLiteral("chkTrocaEntregador"));
+    m_troca->setVisible(!m_saida);
+    connect(m_troca, &QCheckBox::toggled, this, &TfrmTelaTrk04310::trocaAlternada);
     rodape->addWidget(m_troca);
     // A tick box is ticked between two codes: the code box keeps the typing.
     for (QCheckBox* caixa : {m_emRota, m_troca}) {
@@ -195,27 +200,92 @@ void TfrmTelaTrk04310::marca(int linha, bool valor)
 {
     if (linha < 0 || linha >= m_pedidos.size())
         return;
-    const QString entrega = m_pedidos.at(linha).nrEntrega;
+    const PedidoEntrega& e = m_pedidos.at(linha);
+    if (!m_saida && valor && m_troca->isChecked() && e.aguardaFechamento) {
+        avisa(QStringLiteral("A entrega %1 já voltou e só falta fechá-la: desmarque \"Trocar entregador\" para "
+                             "fechá-la.")
+                  .arg(e.nrEntrega));
+        return;
+    }
+    // An arrival records one delivery, and the whole of it comes back
+    // together; on a swap the operator then unmarks, one by one, the orders
+    // that were delivered.
+    const bool umAUm = !m_saida && m_troca->isChecked() && entregaMarcada() == e.nrEntrega;
     for (int i = 0; i < m_pedidos.size(); ++i) {
         bool novo = marcado(i);
         if (i == linha)
             novo = valor;
-        else if (!m_saida && m_pedidos.at(i).nrEntrega == entrega)
-            novo = valor;              // the whole delivery comes back together
-        else if (!m_saida && valor)
-            novo = false;              // and one delivery at a time
+        else if (m_saida || umAUm)
+            continue;
+        else if (m_pedidos.at(i).nrEntrega == e.nrEntrega)
+            novo = valor;
+        else if (valor)
+            novo = false;
         m_modelo->item(i, 0)->setData(novo ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
-    const PedidoEntrega& e = m_pedidos.at(linha);
-    if (!valor)
-        avisa(QString());
-    else if (m_saida)
-        avisa(QStringLiteral("Pedido %1 marcado.").arg(rotuloDoPedido(e.dsComanda)));
+    if (m_saida)
+        avisa(valor ? QStringLiteral("Pedido %1 marcado.").arg(rotuloDoPedido(e.dsComanda)) : QString());
+    else
+        avisaEntrega();
+}
+
+// The delivery the marks belong to; empty when nothing is marked.
+QString TfrmTelaTrk04310::entregaMarcada() const
+{
+    for (int i = 0; i < m_pedidos.size(); ++i)
+        if (marcado(i))
+            return m_pedidos.at(i).nrEntrega;
+    return QString();
+}
+
+void TfrmTelaTrk04310::avisaEntrega()
+{
+    const QList<PedidoEntrega> escolhidos = marcados();
+    if (escolhidos.isEmpty()) {
+        avisa(m_troca->isChecked() ? QStringLiteral("Marque os pedidos que saem de novo com outro entregador.")
+                                   : QString());
+        return;
+    }
+    const PedidoEntrega& e = escolhidos.first();
+    int daEntrega = 0;
+    for (const PedidoEntrega& p : m_pedidos)
+        daEntrega += p.nrEntrega == e.nrEntrega ? 1 : 0;
+    if (m_troca->isChecked())
+        avisa(QStringLiteral("Entrega %1 de %2: %3 de %4 pedido(s) saem de novo com outro entregador. Desmarque os "
+                             "que foram entregues (o código e Enter, ou Espaço na lista): esses são fechados.")
+                  .arg(e.nrEntrega, entregador(e))
+                  .arg(escolhidos.size())
+                  .arg(daEntrega));
     else
         avisa(QStringLiteral("Entrega %1 de %2: %3 pedido(s).%4")
                   .arg(e.nrEntrega, entregador(e))
-                  .arg(marcados().size())
+                  .arg(escolhidos.size())
                   .arg(e.aguardaFechamento ? QStringLiteral(" Aguardando fechamento.") : QString()));
+}
+
+// Leaving the swap brings the whole delivery back again; a delivery that is
+// back already cannot go out again.
+void TfrmTelaTrk04310::trocaAlternada(bool troca)
+{
+    const QString entrega = entregaMarcada();
+    if (entrega.isEmpty()) {
+        avisaEntrega();
+        return;
+    }
+    int primeiro = -1;
+    for (int i = 0; primeiro < 0 && i < m_pedidos.size(); ++i)
+        if (m_pedidos.at(i).nrEntrega == entrega)
+            primeiro = i;
+    if (troca && m_pedidos.at(primeiro).aguardaFechamento) {
+        for (int i = 0; i < m_pedidos.size(); ++i)
+            m_modelo->item(i, 0)->setData(Qt::Unchecked, Qt::CheckStateRole);
+        marca(primeiro, true);   // refused, and says why
+        return;
+    }
+    if (!troca)
+        marca(primeiro, true);
+    else
+        avisaEntrega();
 }
 
 void TfrmTelaTrk04310::alterna(int linha)
@@ -254,7 +324,9 @@ void TfrmTelaTrk04310::marcaDigitado()
         m_codigo->selectAll();
         return;
     }
-    marca(linha, true);
+    // On a swap, the code of an order marked is that of one delivered: it
+    // comes off the orders that go out again.
+    marca(linha, !(!m_saida && m_troca->isChecked() && marcado(linha)));
     m_lista->setCurrentIndex(m_modelo->index(linha, 1));
     m_lista->scrollTo(m_modelo->index(linha, 1));
     m_codigo->clear();
@@ -263,7 +335,10 @@ void TfrmTelaTrk04310::marcaDigitado()
 void TfrmTelaTrk04310::confirma()
 {
     if (marcados().isEmpty()) {
-        avisa(QStringLiteral("Nenhum pedido marcado. Marque os pedidos ou tecle Esc para sair."));
+        avisa(!m_saida && m_troca->isChecked()
+                  ? QStringLiteral("Nenhum pedido marcado para sair de novo. Desmarque \"Trocar entregador\" para "
+                                   "fechar a entrega inteira, ou tecle Esc para sair.")
+                  : QStringLiteral("Nenhum pedido marcado. Marque os pedidos ou tecle Esc para sair."));
         return;
     }
     accept();
@@ -342,7 +417,7 @@ void CriaTelaTrk04310(const QVariantList& valores, int ultimoIndice, QVariantLis
     while (resultado.size() < 2)
         resultado.append(QVariant());
     resultado[0] = pacotePedidosMarcados(confirmou ? tela.marcados() : QList<PedidoEntrega>{}, saida).toVariant();
-    resultado[1] = confirmou && tela.trocaEntregador();
+    resultado[1] = confirmou && !saida && tela.trocaEntregador();
 }
 
 } // namespace Pkg_Kbn07104

@@ -7,11 +7,15 @@
 // those back whose closing is not finished, marked so), and
 // marking one order marks its whole delivery (an arrival records one
 // delivery). On return element 0 of `resultado` is the marked-orders packet
-// (empty on cancel) and element 1 the "Trocar entregador" flag.
+// (empty on cancel) and element 1 the "Trocar entregador" flag: on an
+// arrival, the marked orders go out again with another courier, and the
+// orders of the delivery the operator unmarked (delivered) are closed under
+// its number; with the flag, orders are unmarked one by one.
 //
 // Keys: a click or Space marks the row under the cursor; an order code typed
 // in the box and Enter marks that order (the box keeps the focus when a tick
-// box is ticked); Enter with the box empty confirms; Esc cancels. Object names: the dialog "frmTrk04310", "lblTitulo",
+// box is ticked; on a swap, the code of an order marked unmarks it); Alt+T
+// ticks the swap; Enter with the box empty confirms; Esc cancels. Object names: the dialog "frmTrk04310", "lblTitulo",
 // "grdPedidos", "edtPedido", "chkEmRota", "chkTrocaEntregador", "lblAviso",
 // "btnConfirmar", "btnCancelar".
 #include "suite/siblings/PedidosEntrega.h"
@@ -47,6 +51,9 @@ private:
     void mostraEmRota(bool mostra);
     void alterna(int linha);
     void marca(int linha, bool marcado);
+    QString entregaMarcada() const;
+    void avisaEntrega();
+    void trocaAlternada(bool troca);
     bool marcado(int linha) const;
     void marcaDigitado();
     void confirma();

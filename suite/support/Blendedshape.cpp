@@ -6,13 +6,73 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace Blendedshape {
 
 namespace {
 constexpr int kMargin = 4;       // between the border and the glyph or text
 constexpr qreal kRadius = 8.0;
+constexpr int kSmallestReadPx = 8;   // smaller than this a caption is hard to read at the counter
+constexpr int kSmallestPx = 7;       // the last resort of a caption that fits no other way
+
+QFont baseFont(int px)
+{
+    QFont f;
+    // Arial where the machine has it, else the metric-compatible Liberation Sans, else DejaVu Sans.
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setBold(true);
+    f.setPixelSize(px);
+    return f;
+}
+
+bool fits(const QFont& f, const QString& caption, const QSize& area)
+{
+    const QFontMetrics fm(f);
+    for (const QString& word : caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(word) > area.width())
+            return false;
+    const QRect needed = fm.boundingRect(QRect(0, 0, area.width(), 10000), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    return needed.height() <= area.height();
+}
 } // namespace
+
+QFont TBlendedBitBtn::fittingFont(const QFont& base, const QString& caption, const QSize& area)
+{
+    QFont f = base;
+    const int start = base.pixelSize() > 0 ? base.pixelSize() : 12;
+    for (int px = start; px >= kSmallestReadPx; --px) {
+        f.setPixelSize(px);
+        if (fits(f, caption, area))
+            return f;
+    }
+    // A wide font at the smallest size still overflows: narrow its letters
+    // rather than make them smaller still.
+    for (int stretch = 95; stretch >= 70; stretch -= 5) {
+        f.setStretch(stretch);
+        if (fits(f, caption, area))
+            return f;
+    }
+    f.setStretch(QFont::AnyStretch);
+    f.setPixelSize(std::min(start, kSmallestPx));
+    return f;
+}
+
+int TBlendedBitBtn::fontPixelSize() const
+{
+    return m_fontPx;
+}
+
+QFont TBlendedBitBtn::captionFont() const
+{
+    QRect content = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    if (!m_glyph.isNull())
+        content.setLeft(content.left() + int(m_glyph.width() / m_glyph.devicePixelRatio()) + kMargin);
+    return fittingFont(baseFont(m_fontPx), m_caption, content.size());
+}
 
 TBlendedBitBtn::TBlendedBitBtn(QWidget* parent) : QWidget(parent)
 {
@@ -79,10 +139,7 @@ void TBlendedBitBtn::click()
 
 QSize TBlendedBitBtn::sizeHint() const
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setBold(true);
-    f.setPixelSize(m_fontPx);
-    const QFontMetrics fm(f);
+    const QFontMetrics fm(baseFont(m_fontPx));
     const QSize text = fm.size(0, m_caption.isEmpty() ? QStringLiteral(" ") : m_caption);
     int w = text.width() + 4 * kMargin;
     int h = text.height() + 4 * kMargin;
@@ -130,10 +187,7 @@ void TBlendedBitBtn::paintEvent(QPaintEvent*)
         content.setLeft(content.left() + g.width() + kMargin);
     }
 
-    QFont f(QStringLiteral("Arial"));
-    f.setBold(true);
-    f.setPixelSize(m_fontPx);
-    p.setFont(f);
+    p.setFont(captionFont());
     // White on light grey cannot be read; a disabled caption is drawn dark grey.
     p.setPen(enabled ? m_textColor : QColor(128, 128, 128));
     p.drawText(content, Qt::AlignCenter | Qt::TextWordWrap, m_caption);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QPointer>
 #include <QWidget>
 #include <QFileInfo>
@@ -376,11 +377,20 @@ QString send(const Request& request)
     deadline.start(timeoutSeconds * 1000);
     if (!reply->isFinished()) {
         std::unique_ptr<InputDiscard> discard;
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        // Input belongs to the screen's thread; a caller on a thread of its own takes none.
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())
+            && QThread::currentThread() == QCoreApplication::instance()->thread())
             discard = std::make_unique<InputDiscard>();
         loop.exec();
     }
     deadline.stop();
+    // The wait can also end because the application or the calling thread is
+    // quitting: the answer is not in, and that is no success.
+    if (!reply->isFinished()) {
+        reply->abort();
+        fail(QStringLiteral("A espera pela resposta de %1 foi interrompida antes do fim; a resposta não foi recebida.")
+                 .arg(shownUrl));
+    }
     take();
 
     if (tooLarge)

@@ -4,7 +4,12 @@
 
 #include "platform/Exceptions.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
+
+#include <future>
+#include <thread>
 
 using namespace Srv_trk04510;
 using platform::DataPacket;
@@ -133,11 +138,12 @@ private slots:
         QCOMPARE(getValVenda(cdFilial, nrComanda, result), 0);
         const DataPacket packet = DataPacket::fromVariant(result);
         QStringList names = namesOf(packet);
-        QCOMPARE(names.size(), 14);
+        // After the fourteen columns, the code a payment holds and the ticket's state.
+        QCOMPARE(names.size(), 16);
         names[7] = "*";
         QCOMPARE(names, (QStringList{"CDFILIAL", "CDCAIXA", "NRSEQUMOVI", "IDTIPOMOVIVE", "VRMOVIVEND", "NRSEQVENDA",
                                      "CDTIPORECE", "*", "NMFANVEN", "CDVENDEDOR", "NMTIPORECE", "IDSOLNSUCREDDEB",
-                                     "IDDESABTEF", "IDTIPORECE"}));
+                                     "IDDESABTEF", "IDTIPORECE", "CDNSUHOSTTEF", "IDSTCOMANDA"}));
         QCOMPARE(packet.rowCount(), rows);
         for (int row = 0; row < packet.rowCount(); ++row) {
             if (packet.value(row, "NRSEQUMOVI").toString() != "1")
@@ -149,6 +155,8 @@ private slots:
             QCOMPARE(packet.value(row, "IDSOLNSUCREDDEB").toString(), QStringLiteral("S"));
             QCOMPARE(packet.value(row, "IDDESABTEF").toString(), QStringLiteral("N"));
             QCOMPARE(packet.value(row, "IDTIPORECE").toString(), QStringLiteral("1"));
+            QCOMPARE(packet.value(row, "CDNSUHOSTTEF").toString(), QString());
+            QCOMPARE(packet.value(row, "IDSTCOMANDA").toString(), QStringLiteral("5"));
         }
     }
 
@@ -181,6 +189,122 @@ private slots:
         // Neither the sale nor the other tickets move.
         QCOMPARE(ticketColumn(db, "IDSTCOMANDA", "11"), statusBefore);
         QVERIFY(valueOf(db, "SELECT DTCHEGAVENDA FROM VENDA WHERE NRSEQVENDA = '1'").isNull());
+        QVERIFY(!db.rdm().adcControlEntradaSaida.inTransaction());
+    }
+
+    // The closing of a delivery's sale closes what is open and tells a sale
+    // closed already (nothing written: its closing time stays) from one it
+    // closed; an order without a ticket counts as closed.
+    void closingADeliverySale_data()
+    {
+        QTest::addColumn<QString>("nrComanda");
+        QTest::addColumn<QStringList>("statesBefore");   // order 10's tickets, R1 then R9
+        QTest::addColumn<bool>("closedNow");
+        QTest::addColumn<QStringList>("timesMoved");
+        QTest::newRow("an open ticket") << "10" << QStringList{"5"} << true << QStringList{"R1"};
+        QTest::newRow("a ticket without state") << "10" << QStringList{""} << true << QStringList{"R1"};
+        QTest::newRow("a ticket closed already") << "10" << QStringList{"X"} << false << QStringList{};
+        QTest::newRow("one of two tickets closed already") << "10" << QStringList{"X", "5"} << true
+                                                           << QStringList{"R9"};
+        QTest::newRow("two tickets closed already") << "10" << QStringList{"X", "X"} << false << QStringList{};
+        QTest::newRow("an order with no ticket") << "99" << QStringList{"5"} << true << QStringList{};
+    }
+
+    void closingADeliverySale()
+    {
+        QFETCH(QString, nrComanda);
+        QFETCH(QStringList, statesBefore);
+        QFETCH(bool, closedNow);
+        QFETCH(QStringList, timesMoved);
+        ServerDatabase db;
+        addClosingFixture(db);
+        if (statesBefore.size() > 1)
+            db.insert("COMANDAVEN", {{"CDFILIAL", "0001"}, {"NRVENDAREST", "R9"}, {"NRCOMANDA", "10"}, {"CDLOJA", "01"},
+                                     {"DSCOMANDA", "DLV_10"}});
+        db.exec(QStringLiteral("UPDATE COMANDAVEN SET DTSAIDACMD = '%1'").arg(kOldTime));
+        const QStringList tickets{"R1", "R9"};
+        for (int i = 0; i < statesBefore.size(); ++i)
+            db.exec(QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = %1 WHERE NRCOMANDA = '10' AND NRVENDAREST = '%2'")
+                        .arg(statesBefore[i].isEmpty() ? QStringLiteral("NULL") : "'" + statesBefore[i] + "'",
+                             tickets[i]));
+
+        QVariant result;
+        QCOMPARE(setFechaVendaEntrega("0001", nrComanda, result), 0);
+        QCOMPARE(result, QVariant(closedNow));
+        for (int i = 0; i < statesBefore.size(); ++i) {
+            const QString where = QStringLiteral(" FROM COMANDAVEN WHERE NRCOMANDA = '10' AND NRVENDAREST = '%1'")
+                                      .arg(tickets[i]);
+            const bool moved = timesMoved.contains(tickets[i]);
+            QCOMPARE(valueOf(db, "SELECT IDSTCOMANDA" + where).toString(),
+                     moved ? QStringLiteral("X") : statesBefore[i]);
+            QCOMPARE(valueOf(db, "SELECT DTSAIDACMD" + where).toString() != QLatin1String(kOldTime), moved);
+        }
+        QCOMPARE(ticketColumn(db, "IDSTCOMANDA", "11"), QStringLiteral("5"));
+        QVERIFY(!db.rdm().adcControlEntradaSaida.inTransaction());
+    }
+
+    // Another terminal closing the same sale holds its ticket until it
+    // commits: this one waits for it, then finds the sale closed and
+    // writes nothing.
+    void aSaleAnotherTerminalIsClosingIsNotClosedAgain()
+    {
+        ServerDatabase db;
+        addClosingFixture(db);
+        const QString connectionString = db.connectionString;
+        std::promise<void> written;
+        std::thread other([&] {
+            platform::Connection adc(QStringLiteral("adcOtherTerminal"));
+            adc.setConnectionString(connectionString);
+            adc.open();
+            adc.beginTrans();
+            adc.executeDirect(QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'X', DTSAIDACMD = '%1'"
+                                             " WHERE NRCOMANDA = '10'").arg(QLatin1String(kOldTime)));
+            written.set_value();
+            QThread::msleep(400);
+            adc.commitTrans();
+        });
+        written.get_future().wait();
+
+        QElapsedTimer waited;
+        waited.start();
+        QVariant result;
+        const int status = setFechaVendaEntrega("0001", "10", result);
+        const qint64 elapsed = waited.elapsed();
+        other.join();
+        QCOMPARE(status, 0);
+        QCOMPARE(result, QVariant(false));
+        QVERIFY2(elapsed >= 200, qPrintable(QString::number(elapsed)));
+        QCOMPARE(ticketColumn(db, "DTSAIDACMD", "10"), QLatin1String(kOldTime));
+    }
+
+    // A payment keeps the first code stored: a second terminal's code, or
+    // one typed again, does not replace it, and the operator reads why.
+    void anNsuCodeStoredIsKept_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("another code") << "111" << "222" << true;
+        QTest::newRow("the same code") << "111" << "111" << false;
+        QTest::newRow("an empty code stored") << "" << "222" << false;
+    }
+
+    void anNsuCodeStoredIsKept()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        ServerDatabase db;
+        addClosingFixture(db);
+        db.exec(QStringLiteral("UPDATE MOVCAIXA SET CDNSUHOSTTEF = '%1' WHERE NRSEQUMOVI = '1'").arg(before));
+        const QString text = setMovCaixaNSU("0001", "001", "1", "1", typed).toString();
+        if (refused) {
+            QVERIFY2(text.contains(before) && text.contains(typed), qPrintable(text));
+            QCOMPARE(nsuOf(db, "1").toString(), before);
+        } else {
+            QCOMPARE(text, QString());
+            QCOMPARE(nsuOf(db, "1").toString(), typed);
+        }
         QVERIFY(!db.rdm().adcControlEntradaSaida.inTransaction());
     }
 
@@ -298,6 +422,7 @@ private slots:
         QVERIFY(getEntregaVend("0001000009", result) < 0);
         QVERIFY(getValVenda("0001", "10", result) < 0);
         QVERIFY(setFechaVenda("0001", "10", "R1", "", result) < 0);
+        QVERIFY(setFechaVendaEntrega("0001", "10", result) < 0);
         QVERIFY(!result.isValid());
         QVERIFY_THROWS_EXCEPTION(platform::Exception, setMovCaixaNSU("0001", "001", "1", "1", "1"));
     }

@@ -33,6 +33,7 @@ private slots:
         QTest::newRow("getEntregaVend") << "getEntregaVend" << 1;
         QTest::newRow("getValVenda") << "getValVenda" << 2;
         QTest::newRow("setFechaVenda") << "setFechaVenda" << 4;
+        QTest::newRow("setFechaVendaEntrega") << "setFechaVendaEntrega" << 2;
         QTest::newRow("getDadosLoggi") << "getDadosLoggi" << 3;
         QTest::newRow("getTipoReceInte") << "getTipoReceInte" << 3;
         QTest::newRow("getDadosRot") << "getDadosRot" << 3;
@@ -41,6 +42,7 @@ private slots:
         QTest::newRow("setEntrega") << "setEntrega" << 4;
         QTest::newRow("getRelEntregadores") << "getRelEntregadores" << 4;
         QTest::newRow("getUltimoDiaEntrega") << "getUltimoDiaEntrega" << 2;
+        QTest::newRow("getContatoVenda") << "getContatoVenda" << 3;
     }
 
     // Nobody created the library's data service: the call says so with a

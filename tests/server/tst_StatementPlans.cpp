@@ -169,13 +169,19 @@ private slots:
             {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
         // Closing
         row("adqValVenda", ClosingStatements::kValVenda,
-            {"SEARCH CO USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
+            {"SEARCH CO USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
              "SEARCH VN USING INDEX IX_VENDA_COMANDA (CDFILIAL=? AND NRCOMANDAVND=?)",
              "SEARCH MO USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
         row("acmUpdMovCaixaNSU", ClosingStatements::kUpdMovCaixaNSU,
             {"SEARCH MOVCAIXA USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUMOVI=?)"});
         row("acmUpdStatusComanda", ClosingStatements::kUpdStatusComanda,
             {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+        row("adqNsuMovCaixa", ClosingStatements::kNsuMovCaixa,
+            {"SEARCH MOVCAIXA USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUMOVI=?)"});
+        row("acmUpdComandaAberta", ClosingStatements::kUpdComandaAberta,
+            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+        row("adqQtComandas", ClosingStatements::kQtComandas,
+            {"SEARCH COMANDAVEN USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
         // Slip
         row("adqEndePedido", SlipStatements::kEndePedidoSqlite,
             {"SEARCH CS USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",

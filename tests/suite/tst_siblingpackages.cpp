@@ -42,7 +42,7 @@ void TstSiblingPackages::shippedTerminalPrintsToALocalNetworkPrinter()
         QStringLiteral(SOURCE_ROOT "/suite/host/PARAMETROSZEL.CDS"));
     QCOMPARE(enviado.value(0, QStringLiteral("CDPORTIMPNF7")).toString(), QStringLiteral("127.0.0.1:9100"));
     QCOMPARE(enviado.value(0, QStringLiteral("IDTIPOIMPNF7")).toString(), QStringLiteral("2"));
-    const platform::DataPacket escrito = ParametrosDemo::pacote(ParametrosDemo::impressoraDemo());
+    const platform::DataPacket escrito = ParametrosDemo::pacote(ParametrosDemo::terminalDemo());
     QCOMPARE(enviado.rows(), escrito.rows());
 }
 

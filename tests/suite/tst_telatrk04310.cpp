@@ -194,6 +194,7 @@ void TstTelaTrk04310::listsTheOrdersOfTheOperation()
 
     QStringList vistas;
     Qt::TextFormat formatoTitulo = Qt::AutoText;
+    bool trocaVisivel = false;
     const Resultado r = roda({titulo, saida, false}, [&](QWidget* d) {
         if (emRota)
             d->findChild<QCheckBox*>(QStringLiteral("chkEmRota"))->setChecked(true);
@@ -208,10 +209,13 @@ void TstTelaTrk04310::listsTheOrdersOfTheOperation()
             vistas << celulas.join(QLatin1Char('|'));
         }
         formatoTitulo = d->findChild<QLabel*>(QStringLiteral("lblTitulo"))->textFormat();
+        // The swap belongs to an arrival: what came back goes out again.
+        trocaVisivel = d->findChild<QCheckBox*>(QStringLiteral("chkTrocaEntregador"))->isVisibleTo(d);
     });
     QVERIFY(r.abriu);
     QCOMPARE(r.titulo, titulo);
     QCOMPARE(formatoTitulo, Qt::PlainText);
+    QCOMPARE(trocaVisivel, !saida);
     QCOMPARE(vistas, linhas);
 }
 
@@ -219,7 +223,7 @@ void TstTelaTrk04310::marksAndHandsBackThePacket_data()
 {
     // Steps: "k:TEXT" types (into whatever has the focus), "click:N" clicks row N, "space"
     // presses Space on the list, "emrota" ticks "Mostrar pedidos em rota",
-    // "swap" ticks "Trocar entregador" ("clickemrota", "clickswap": with the
+    // "swap" ticks "Trocar entregador", "noswap" unticks it ("clickemrota", "clickswap": with the
     // mouse), "focuslist" puts the focus on the list, "Enter"
     // and "Esc" go to the widget that has the focus.
     QTest::addColumn<bool>("saida");
@@ -270,6 +274,22 @@ void TstTelaTrk04310::marksAndHandsBackThePacket_data()
     QTest::newRow("arrival: double-clicked order, courier swap ticked")
         << false << QStringLiteral("0000001003") << QStringList{"swap", "Enter"} << QStringList{o1002, o1003}
         << true;
+    // With the swap, the marked orders go out again; the operator unmarks
+    // those of the delivery that were delivered, and they stay out of it.
+    QTest::newRow("arrival, swap: a delivered order unmarked alone")
+        << false << QString() << QStringList{"click:0", "swap", "click:1", "Enter"} << QStringList{o1002} << true;
+    QTest::newRow("arrival, swap ticked first: an order marks its delivery, then one is unmarked")
+        << false << QString() << QStringList{"swap", "k:1003", "Enter", "click:0", "Enter"} << QStringList{o1003}
+        << true;
+    QTest::newRow("arrival, swap: the code of a delivered order typed unmarks it")
+        << false << QString() << QStringList{"k:1002", "Enter", "swap", "k:1003", "Enter", "Enter"}
+        << QStringList{o1002} << true;
+    QTest::newRow("arrival: leaving the swap brings the whole delivery back")
+        << false << QString() << QStringList{"click:0", "swap", "click:1", "noswap", "Enter"}
+        << QStringList{o1002, o1003} << false;
+    QTest::newRow("arrival, swap: a delivery back already does not go out again")
+        << false << QString() << QStringList{"swap", "k:1006", "Enter", "k:1004", "Enter", "Enter"}
+        << QStringList{o1004} << true;
     QTest::newRow("Esc: empty packet and no swap, whatever was ticked")
         << false << QStringLiteral("0000001003") << QStringList{"swap", "Esc"} << QStringList{} << false;
 }
@@ -305,8 +325,8 @@ void TstTelaTrk04310::marksAndHandsBackThePacket()
                 QVERIFY(caixa->isChecked());
             } else if (passo == QLatin1String("focuslist")) {
                 lista->setFocus();
-            } else if (passo == QLatin1String("swap")) {
-                d->findChild<QCheckBox*>(QStringLiteral("chkTrocaEntregador"))->setChecked(true);
+            } else if (passo == QLatin1String("swap") || passo == QLatin1String("noswap")) {
+                d->findChild<QCheckBox*>(QStringLiteral("chkTrocaEntregador"))->setChecked(passo == QLatin1String("swap"));
             } else {
                 QWidget* foco = d->focusWidget() ? d->focusWidget() : d;
                 QTest::keyClick(foco, passo == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);

@@ -1,5 +1,7 @@
 #include "tests/support/CourierStandIn.h"
 
+#include <QSet>
+
 #include <QRegularExpression>
 
 namespace CourierStandIn {
@@ -35,6 +37,21 @@ RecordingHttpServer::Answer integrador(const RecordingHttpServer::Received& requ
     if (refuse || !request.body.contains("<root>"))
         return json(200, R"({"success": false})");
     return json(200, R"({"success": true})");
+}
+
+RecordingHttpServer::Answer mensagens(const RecordingHttpServer::Received& request, bool refuse)
+{
+    if (refuse)
+        return json(503, R"({"success": false, "message": "fora do ar"})");
+    if (request.method != "POST" || !request.headers.value("authorization").startsWith("Bearer ")
+        || request.headers.value("idempotency-key").isEmpty())
+        return json(400, R"({"success": false})");
+    // The keys this process has taken: a repeat is acknowledged, never delivered twice.
+    static QSet<QByteArray> vistas;
+    const QByteArray chave = request.headers.value("idempotency-key");
+    const bool repetida = vistas.contains(chave);
+    vistas.insert(chave);
+    return json(200, repetida ? R"({"success": true, "repetida": true})" : R"({"success": true})");
 }
 
 QString describe(const RecordingHttpServer::Received& request, const RecordingHttpServer::Answer& answer)

@@ -8,6 +8,9 @@
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/ScriptedSiblings.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -65,6 +68,10 @@ private slots:
     void nsuThatCannotBeStoredIsReported();
     void panelHiddenOnEveryFailure_data();
     void panelHiddenOnEveryFailure();
+    void anotherTerminalClosingTheSameDelivery_data();
+    void anotherTerminalClosingTheSameDelivery();
+    void finishingAHalfwayClosingAsksNoStoredCode();
+    void twoTerminalsCloseTheSameDeliveryAtOnce();
 };
 
 void TstClosing::initTestCase()
@@ -290,6 +297,172 @@ void TstClosing::panelHiddenOnEveryFailure()
     QCOMPARE(nsus(f), QStringList{QStringLiteral("<null>")});
     QCOMPARE(DeliveryOrders::situacaoComandas(f.caminhoBanco()), QStringList{QStringLiteral("5")});
     QVERIFY(!f.presenter->texts().contains(kFinalizadas));
+}
+
+void TstClosing::anotherTerminalClosingTheSameDelivery_data()
+{
+    // While this terminal's keypad is open on sale 31's card payment, the
+    // other terminal, closing the same delivery, stores a code and closes
+    // one sale: the next one, or the one being asked.
+    QTest::addColumn<QString>("fechadaPeloOutro");
+    QTest::addColumn<int>("perguntas");
+    QTest::addColumn<QStringList>("codigos");   // the stored codes of 31 and 32
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<int>("erros");              // this terminal's code refused
+    QTest::newRow("the next sale") << "32" << 1 << QStringList{"111", "999"}
+                                   << QStringList{"Processa pedido: 31", "Chama função setFechaVenda",
+                                                  "Nrcomanda: 31 Nrvendarest: 31", "fim setFechaVenda",
+                                                  "Pedido já fechado: 32"}
+                                   << 0;
+    QTest::newRow("the sale being asked") << "31" << 2 << QStringList{"999", "222"}
+                                          << QStringList{"Processa pedido: 31", "Chama função setFechaVenda",
+                                                         "Nrcomanda: 31 Nrvendarest: 31", "Pedido já fechado: 31",
+                                                         "fim setFechaVenda", "Processa pedido: 32",
+                                                         "Chama função setFechaVenda",
+                                                         "Nrcomanda: 32 Nrvendarest: 32", "fim setFechaVenda"}
+                                          << 1;
+}
+
+void TstClosing::anotherTerminalClosingTheSameDelivery()
+{
+    QFETCH(QString, fechadaPeloOutro);
+    QFETCH(int, perguntas);
+    QFETCH(QStringList, codigos);
+    QFETCH(QStringList, log);
+    QFETCH(int, erros);
+    ScreenFixture f(kPedeNsu, entrega({QStringLiteral("31"), QStringLiteral("32")}, kCartao,
+                                      QStringLiteral("'31', '1', 'E', 50.00, '010'; '32', '1', 'E', 20.00, '010'")));
+    ScriptedSiblings siblings;
+    siblings.queueTeclado(QStringLiteral("111"));
+    siblings.queueTeclado(QStringLiteral("222"));
+    TfrmControleSaidaEnt* t = f.criaEMostraTela();
+    const QString banco = f.caminhoBanco();
+    siblings.duringCall = [&](const char*) {
+        if (siblings.tecladoCalls.size() != 1)
+            return;
+        DeliveryOrders::executaUm(banco, QStringLiteral("UPDATE MOVCAIXA SET CDNSUHOSTTEF = '999' WHERE NRSEQVENDA = '%1'")
+                                             .arg(fechadaPeloOutro));
+        DeliveryOrders::executaUm(banco, QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'X', IDSITUPEDROT = 'F',"
+                                                        " DTSAIDACMD = '2024-05-10 21:30:00.000' WHERE NRCOMANDA = '%1'")
+                                             .arg(fechadaPeloOutro));
+    };
+
+    t->FecharPedidosDLV(kEntrega);
+
+    // Not asked, not stored over, not closed again: the other terminal's
+    // code and closing time stand.
+    QCOMPARE(siblings.tecladoCalls.size(), perguntas);
+    QCOMPARE(nsus(f), codigos);
+    QCOMPARE(DeliveryOrders::consulta(banco, QStringLiteral("SELECT DTSAIDACMD FROM COMANDAVEN WHERE NRCOMANDA = '%1'")
+                                                 .arg(fechadaPeloOutro)),
+             QStringList{QStringLiteral("2024-05-10 21:30:00.000")});
+    QCOMPARE(DeliveryOrders::situacaoComandas(banco), (QStringList{"XF", "XF"}));
+    QCOMPARE(DeliveryOrders::linhasDoLog(f.pastaHost()), log);
+    const QList<Support::MessageRequest> recusas = f.presenter->ofKind(3);
+    QCOMPARE(recusas.size(), erros);
+    if (erros)
+        QVERIFY2(recusas[0].texto.contains(QStringLiteral("999")) && recusas[0].texto.contains(QStringLiteral("111")),
+                 qPrintable(recusas[0].texto));
+    QCOMPARE(f.presenter->last().texto, kFinalizadas);
+    QCOMPARE(f.presenter->last().detalhe,
+             QStringLiteral("1 venda(s) fechada(s) por este terminal. 1 já estava(m) fechada(s), por outro terminal ou "
+                            "por um fechamento anterior."));
+}
+
+void TstClosing::finishingAHalfwayClosingAsksNoStoredCode()
+{
+    // A closing stopped after storing the first payment's code.
+    ScreenFixture f(kPedeNsu, entrega({QStringLiteral("31")}, kCartao,
+                                      QStringLiteral("'31', '1', 'E', 50.00, '010'; '31', '2', 'E', 20.00, '010'")));
+    f.executaSql(QStringLiteral("UPDATE MOVCAIXA SET CDNSUHOSTTEF = '111' WHERE NRSEQUMOVI = '1';"));
+    ScriptedSiblings siblings;
+    siblings.queueTeclado(QStringLiteral("222"));
+    TfrmControleSaidaEnt* t = f.criaEMostraTela();
+
+    t->FecharPedidosDLV(kEntrega);
+
+    QCOMPARE(siblings.tecladoCalls.size(), 1);
+    QCOMPARE(nsus(f), (QStringList{"111", "222"}));
+    QCOMPARE(DeliveryOrders::situacaoComandas(f.caminhoBanco()), QStringList{QStringLiteral("XF")});
+    QCOMPARE(f.presenter->texts(), QStringList{kFinalizadas});
+    QCOMPARE(f.presenter->last().detalhe, QStringLiteral("1 venda(s) fechada(s) por este terminal."));
+}
+
+// Both operators press Enter on F3's confirmation of the same delivery, and
+// both are asked for the first card payment at the same moment.
+void TstClosing::twoTerminalsCloseTheSameDeliveryAtOnce()
+{
+    const QStringList pedidos{QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33")};
+    ScreenFixture f(kPedeNsu, entrega(pedidos, kCartao,
+                                      QStringLiteral("'31', '1', 'E', 50.00, '010'; '32', '1', 'E', 20.00, '010';"
+                                                     "'33', '1', 'E', 30.00, '010'")));
+    QTemporaryDir barreira;
+    struct Terminal {
+        QString codigo;
+        QTemporaryDir pasta;
+        QProcess processo;
+        QStringList mensagens;
+    };
+    Terminal terminais[2];
+    terminais[0].codigo = QStringLiteral("111");
+    terminais[1].codigo = QStringLiteral("222");
+    for (Terminal& t : terminais) {
+        t.processo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/client_dispatch_closing_terminal"),
+                         {t.pasta.path(), barreira.path(), t.codigo, t.codigo, kEntrega});
+        QVERIFY(t.processo.waitForStarted());
+    }
+    for (Terminal& t : terminais) {
+        QVERIFY(t.processo.waitForFinished(60000));
+        const QString saida = QString::fromUtf8(t.processo.readAllStandardOutput());
+        QVERIFY2(t.processo.exitCode() == 0, qPrintable(saida + t.processo.readAllStandardError()));
+        t.mensagens = saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // Every sale closed once: by one terminal, the other finding it closed;
+    // each terminal says how many it closed.
+    QMap<QString, int> fechamentos;
+    for (const Terminal& t : terminais) {
+        const QStringList log = DeliveryOrders::linhasDoLog(t.pasta.path());
+        for (int i = 0; i < log.size(); ++i) {
+            if (!log[i].startsWith(QLatin1String("Nrcomanda: ")))
+                continue;
+            const QString nr = log[i].section(QLatin1Char(' '), 1, 1);
+            if (log.value(i + 1) != QStringLiteral("Pedido já fechado: ") + nr)
+                ++fechamentos[nr];
+        }
+    }
+    QCOMPARE(fechamentos.keys(), pedidos);
+    QCOMPARE(fechamentos.values(), (QList<int>{1, 1, 1}));
+    QCOMPARE(DeliveryOrders::situacaoComandas(f.caminhoBanco()), (QStringList{"XF", "XF", "XF"}));
+    const QRegularExpression resumo(QStringLiteral("^0\\|Venda\\(s\\) finalizada\\(s\\) corretamente!\\|(\\d+) venda"));
+    int fechadas = 0;
+    for (const Terminal& t : terminais) {
+        const QRegularExpressionMatch m = resumo.match(t.mensagens.value(t.mensagens.size() - 1));
+        QVERIFY2(m.hasMatch(), qPrintable(t.mensagens.join(QLatin1Char('\n'))));
+        fechadas += m.captured(1).toInt();
+    }
+    QCOMPARE(fechadas, 3);
+
+    // A code typed second never replaces the first: the operator whose code
+    // was not stored reads the one that was.
+    const QStringList guardados = nsus(f);
+    for (const QString& c : guardados)
+        QVERIFY2(c == QLatin1String("111") || c == QLatin1String("222"), qPrintable(guardados.join(u',')));
+    const QRegularExpression recusa(
+        QStringLiteral("^3\\|O pagamento 1 da venda (\\d+) já tem o código NSU (\\d+),.* O código (\\d+) não foi"));
+    int recusas = 0;
+    for (const Terminal& t : terminais) {
+        for (const QString& mensagem : t.mensagens) {
+            const QRegularExpressionMatch m = recusa.match(mensagem);
+            if (!m.hasMatch())
+                continue;
+            ++recusas;
+            QCOMPARE(m.captured(3), t.codigo);
+            QCOMPARE(guardados.value(int(pedidos.indexOf(m.captured(1)))), m.captured(2));
+            QVERIFY(m.captured(2) != t.codigo);
+        }
+    }
+    QVERIFY(recusas >= 1);
 }
 
 QTEST_MAIN(TstClosing)

@@ -1,9 +1,11 @@
 // The delivery log: one file a day beside the host executable, its folder made
 // on the first line, lines appended in the code page, failures raised.
 #include "client/dispatch/LogControleEntrega.h"
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/Formats.h"
 #include "platform/HostPaths.h"
+#include "tests/support/HostileText.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,8 @@ private slots:
     void exportedByBothNames_data();
     void exportedByBothNames();
     void unwritableFolderRaises();
+    void dataStaysOnItsLine_data();
+    void dataStaysOnItsLine();
 
 private:
     std::unique_ptr<QTemporaryDir> host;
@@ -101,6 +105,30 @@ void TstDeliveryLog::unwritableFolderRaises()
     } catch (const platform::Exception& erro) {
         QVERIFY2(erro.message().contains(QStringLiteral("LogEntrega")), qPrintable(erro.message()));
     }
+}
+
+void TstDeliveryLog::dataStaysOnItsLine_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("noLog");
+    for (const HostileText& h : hostileTexts())
+        QTest::newRow(h.nome) << h.valor << h.noLog;
+}
+
+// An order number from the database holding a line break or a printer
+// command: the step's line says so, escaped, and no other line appears.
+void TstDeliveryLog::dataStaysOnItsLine()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, noLog);
+    platform::setCodePageName(QStringLiteral("windows-1252"));
+    Cli_trk04510::LogControleEntrega(QStringLiteral("Processa pedido: ") + valor);
+
+    const QByteArray linha = conteudo(Cli_trk04510::logEntrega().caminhoArquivo(QDate::currentDate()));
+    QCOMPARE(linha.count('\n'), 1);
+    QVERIFY2(linha.endsWith(" - Processa pedido: " + platform::toCodePage(noLog) + '\n'), linha.constData());
+    for (const char c : linha)
+        QVERIFY2((uchar(c) >= 0x20 && c != 0x7F) || c == '\n', linha.toHex(' ').constData());
 }
 
 QTEST_MAIN(TstDeliveryLog)

@@ -208,25 +208,22 @@ void TstDispatch::arrivalRecordsAndCloses()
 
 void TstDispatch::arrivalWithSwapFlagRedispatches_data()
 {
-    QTest::addColumn<QStringList>("trazidos");    // the orders the other courier brought back
-    QTest::addColumn<QStringList>("tickets");
-    QTest::addColumn<QString>("venda22");         // 22 when it stays out: "-", else its line
-    QTest::newRow("the whole delivery") << QStringList{"21", "22"} << QStringList{"11 P", "12 P", "21 X", "22 X"}
-                                        << QString();
-    QTest::newRow("one order of it") << QStringList{"21"} << QStringList{"11 P", "12 P", "21 X", "22 5"}
-                                     << QStringLiteral("22 0007 0001000005 saiu -");
+    QTest::addColumn<QStringList>("deNovo");      // the orders that go out again, with Ana
+    QTest::addColumn<QStringList>("entregues");   // the rest of Rui's delivery: delivered
+    QTest::newRow("one order goes out again, the other was delivered") << QStringList{"21"} << QStringList{"22"};
+    QTest::newRow("the whole delivery goes out again") << QStringList{"21", "22"} << QStringList{};
 }
 
 void TstDispatch::arrivalWithSwapFlagRedispatches()
 {
-    QFETCH(QStringList, trazidos);
-    QFETCH(QStringList, tickets);
-    QFETCH(QString, venda22);
+    QFETCH(QStringList, deNovo);
+    QFETCH(QStringList, entregues);
     abre();
-    // Ana brought the orders back: they are recorded under her and closed
-    // there; what she did not bring stays out with Rui.
+    // Rui is back from delivery kEntrega; the orders marked on the selection
+    // screen leave again with Ana under a new number, and what is left of
+    // Rui's delivery is closed under his number.
     QList<DeliveryOrders::Linha> linhas;
-    for (const QString& nr : trazidos)
+    for (const QString& nr : deNovo)
         linhas << DeliveryOrders::Linha{nr, kEntrega};
     siblings->queueTelaTrk04310({DeliveryOrders::pacoteAgrupPed(*t->cdsAgrupPed, linhas), true});
     siblings->queuePesquisaLocate(QStringLiteral("CDVENDEDOR"), QStringLiteral("0009"));
@@ -234,19 +231,24 @@ void TstDispatch::arrivalWithSwapFlagRedispatches()
     t->bldChegadaClick();
 
     QCOMPARE(siblings->pesquisaCalls.size(), 1);
-    const QString nova = entregaDe(*f, QStringLiteral("21"));
+    const QString nova = entregaDe(*f, deNovo.first());
     QVERIFY(nova != kEntrega);
-    QStringList esperadas{"21 0009 " + nova + " saiu -"};
-    esperadas << (venda22.isEmpty() ? "22 0009 " + nova + " saiu -" : venda22);
+    QStringList esperadas, tickets{"11 P", "12 P"};
+    for (const QString& nr : {QStringLiteral("21"), QStringLiteral("22")}) {
+        const bool sai = deNovo.contains(nr);
+        esperadas << nr + (sai ? " 0009 " + nova : QStringLiteral(" 0007 ") + kEntrega) + " saiu -";
+        tickets << nr + (sai ? " 5" : " X");
+    }
     QCOMPARE(vendas(*f).mid(2), esperadas);
     QCOMPARE(comandas(*f), tickets);
-    QStringList log{"Informar chegada do entregador", "TrocaEntrega - Fechar pedido NRENTREGAPED: " + nova};
-    for (const QString& nr : trazidos)
+    QStringList log{"Informar chegada do entregador", "TrocaEntrega - Fechar pedido NRENTREGAPED: " + kEntrega};
+    for (const QString& nr : entregues)
         log << "Processa pedido: " + nr << "Chama função setFechaVenda" << "Nrcomanda: " + nr + " Nrvendarest: " + nr
             << "fim setFechaVenda";
     QCOMPARE(DeliveryOrders::linhasDoLog(f->pastaHost()), log);
     QCOMPARE(f->presenter->texts(), QStringList{kFinalizadas});
-    QCOMPARE(t->cdsConfigComanda->recordCount(), venda22.isEmpty() ? 2 : 3);
+    // The orders out again stay on the board, with their new courier.
+    QCOMPARE(t->cdsConfigComanda->recordCount(), 4 - int(entregues.size()));
 }
 
 void TstDispatch::arrivalNotRecordedClosesNothing()

@@ -2,8 +2,13 @@
 // exported entry names.
 #include "client/frame/TfrmControleSaidaEnt.h"
 
+#include "client/board/BoardColumnWidths.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QHeaderView>
 #include <QLibrary>
 #include <QTest>
@@ -25,6 +30,10 @@ private slots:
     void buttons_data();
     void buttons();
     void layoutDoesNotOverlap();
+    void captionsFitEveryFont_data();
+    void captionsFitEveryFont();
+    void boardValuesFitEveryFont_data();
+    void boardValuesFitEveryFont();
     void gridColumns();
     void boardTables();
     void otherTables_data();
@@ -137,6 +146,90 @@ void TestDesign::buttons()
     QCOMPARE(b->color(), QColor(204, 91, 44));
 }
 
+namespace {
+// The fonts the package may bring: the screen must read the same with either.
+const QStringList kFontesDoPacote{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
+
+QFont daFamilia(const QString& familia, int px, bool negrito)
+{
+    QFont f(familia);
+    f.setPixelSize(px);
+    f.setBold(negrito);
+    return f;
+}
+
+void pulaSemFonte(const QString& familia)
+{
+    if (!QFontDatabase::families().contains(familia))
+        QSKIP(qPrintable(familia + QStringLiteral(" is not installed here")));
+}
+} // namespace
+
+void TestDesign::captionsFitEveryFont_data()
+{
+    QTest::addColumn<QString>("familia");
+    QTest::addColumn<QString>("nome");
+    for (const QString& familia : kFontesDoPacote)
+        for (const char* nome : {"bldSaida", "bldChegada", "bldImpEntrega", "bldFilRegiao", "bldFilBairro", "bldNormal",
+                                 "bldTroca", "bldLoggi", "bldRoteirizador", "bldRoteirizador2"})
+            QTest::addRow("%s %s", qPrintable(familia), nome) << familia << QString::fromLatin1(nome);
+}
+
+void TestDesign::captionsFitEveryFont()
+{
+    QFETCH(QString, familia);
+    QFETCH(QString, nome);
+    pulaSemFonte(familia);
+    auto* b = tela->findChild<Blendedshape::TBlendedBitBtn*>(nome);
+    QVERIFY(b);
+    // The text area inside the button's 4-pixel margin.
+    const QSize area = b->size() - QSize(8, 8);
+    const QFont f = Blendedshape::TBlendedBitBtn::fittingFont(daFamilia(familia, b->fontPixelSize(), true),
+                                                              b->caption(), area);
+    QVERIFY2(f.pixelSize() >= 8, qPrintable(QString::number(f.pixelSize())));
+    const QFontMetrics fm(f);
+    for (const QString& palavra : b->caption().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        QVERIFY2(fm.horizontalAdvance(palavra) <= area.width(), qPrintable(palavra));
+    QVERIFY(fm.boundingRect(QRect(QPoint(), area), Qt::AlignCenter | Qt::TextWordWrap, b->caption()).height() <=
+            area.height());
+    // On this machine's own fonts the button draws in a font that fits as well.
+    const QFontMetrics desenhada(b->captionFont());
+    for (const QString& palavra : b->caption().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        QVERIFY2(desenhada.horizontalAdvance(palavra) <= area.width(), qPrintable(palavra));
+}
+
+void TestDesign::boardValuesFitEveryFont_data()
+{
+    QTest::addColumn<QString>("familia");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valor");
+    for (const QString& familia : kFontesDoPacote) {
+        QTest::addRow("%s order", qPrintable(familia)) << familia << "DSCOMANDA" << "4567891234";
+        QTest::addRow("%s sale time", qPrintable(familia)) << familia << "DTVENDA" << "23:59:58";
+        QTest::addRow("%s departure", qPrintable(familia)) << familia << "DTSAIDAVENDA" << "28/12/2026 23:48:59";
+    }
+}
+
+void TestDesign::boardValuesFitEveryFont()
+{
+    QFETCH(QString, familia);
+    QFETCH(QString, campo);
+    QFETCH(QString, valor);
+    pulaSemFonte(familia);
+    const QFontMetrics celula(daFamilia(familia, 13, false));
+    const QFontMetrics cabecalho(daFamilia(familia, 12, true));
+    for (const auto& coluna : tela->dtsControlEntrega->columns()) {
+        if (coluna.field != campo)
+            continue;
+        const int w = BoardColumnWidths::largura(coluna.field, coluna.width, coluna.title, celula, cabecalho);
+        QVERIFY(w >= coluna.width);                                   // never narrower than designed
+        QVERIFY2(2 + celula.horizontalAdvance(valor) < w, qPrintable(QString::number(w)));   // text starts 2 in
+        QVERIFY(cabecalho.horizontalAdvance(coluna.title) + 4 < w);
+        return;
+    }
+    QFAIL("column not on the board");
+}
+
 void TestDesign::layoutDoesNotOverlap()
 {
     // Everything the operator sees at once, in window coordinates.
@@ -172,11 +265,20 @@ void TestDesign::gridColumns()
     const QStringList titulos{"✓", "Pedido", "Hora Venda", "Data/Hora Saída", "Entregador", "Região", "Bairro"};
     const QList<int> larguras{20, 79, 89, 129, 160, 131, 127};
     QCOMPARE(tela->dtsControlEntrega->columnCount(), 7);
+    int direita = 0;
     for (int c = 0; c < 7; ++c) {
         QCOMPARE(tela->dtsControlEntrega->fieldOfColumn(c), campos[c]);
         QCOMPARE(tela->dtsControlEntrega->headerData(c, Qt::Horizontal).toString(), titulos[c]);
-        QCOMPARE(g->columnWidth(c), larguras[c]);
+        QCOMPARE(tela->dtsControlEntrega->columns()[c].width, larguras[c]);
+        // The marking column and the fixed-form ones never narrower than designed.
+        if (c < 4)
+            QVERIFY2(g->columnWidth(c) >= larguras[c], qPrintable(campos[c]));
+        direita += g->columnWidth(c);
     }
+    // The neighbourhood column ends inside the grid, beside its scroll bar (no column half hidden).
+    QVERIFY2(direita <= g->width() - 2 * g->frameWidth() -
+                            g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g),
+             qPrintable(QString::number(direita)));
 }
 
 void TestDesign::boardTables()

@@ -19,11 +19,13 @@
 #include "client/report/CourierReportCsv.h"
 #include "client/report/CourierReportLoad.h"
 #include "client/report/CourierReportText.h"
+#include "platform/ControlCharacters.h"
 #include "platform/Formats.h"
 #include "platform/HostPaths.h"
 #include "platform/MemTable.h"
 #include "suite/host/ParametrosDemo.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/support/HostileText.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestSupport.h"
 
@@ -561,6 +563,47 @@ private slots:
             QVERIFY2(QString::fromUtf8(e.what()).contains(perdido), e.what());
         }
         QVERIFY(!QFileInfo::exists(perdido));
+    }
+
+    // Texts from the database reach paper and the CSV without their control
+    // characters: a courier's name must not open the drawer or cut the paper.
+    void databaseTextsWithoutControls_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("impresso");
+        for (const HostileText& h : hostileTexts())
+            QTest::newRow(h.nome) << h.valor << h.impresso;
+    }
+
+    void databaseTextsWithoutControls()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, impresso);
+        Relatorio r;
+        r.de = r.ate = kDia;
+        r.emitidoEm = kAgora;
+        Entregador e;
+        e.codigo = QStringLiteral("0001");
+        e.nome = valor;
+        CourierReport::Viagem v;
+        v.entrega = QStringLiteral("E1");
+        CourierReport::Pedido p;
+        p.rotulo = QStringLiteral("7");
+        p.formas = QStringList{valor};
+        v.pedidos << p;
+        e.viagens << v;
+        e.formas << CourierReport::Forma{QStringLiteral("01"), valor, false, 1, 1000};
+        r.entregadores << e;
+
+        const QString texto = CourierReportText::texto(r);
+        QVERIFY(texto.contains(QString(impresso + QStringLiteral(" (0001)")).left(42) + u'\n'));
+        QVERIFY(texto.contains(QStringLiteral("  ") + impresso.left(20)));
+        const QString csv = QString::fromUtf8(CourierReportCsv::csv(r));
+        QVERIFY(csv.contains(impresso));
+        for (const QChar c : texto)
+            QVERIFY2(c == u'\n' || !platform::isControlCharacter(c), qPrintable(QString::number(c.unicode())));
+        for (const QChar c : csv)
+            QVERIFY2(c == u'\n' || c == u'\r' || !platform::isControlCharacter(c), qPrintable(QString::number(c.unicode())));
     }
 
     void printerBytes()

@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/DataPacket.h"
 #include "platform/Formats.h"
+#include "tests/support/HostileText.h"
 
 #include <QFile>
 #include <QTest>
@@ -189,6 +190,23 @@ private slots:
             << base({{"DSCOMANDAVND", "ENC_1050"}, {"IDORIGEMVENDA", "APP_4AL"}, {"NRCOMANDAEXT", "4A-123"},
                      {"NMCONSUMIDOR", "Beatriz Cardoso"}, {"IDRETBALLOJA", "S"}})
             << QVariantList{} << QVariantList{};
+
+        // ESC p (the cash drawer), GS V (the cutter), NUL, DEL and line
+        // breaks in the store's data: the printer gets the text without them,
+        // the slip's own bold sequences and line feeds as ever.
+        const QChar esc(0x1B), gs(0x1D), nul(0), del(0x7F);
+        const auto t = [](const char* utf8) { return QString::fromUtf8(utf8); };
+        QTest::newRow("control bytes in the data")
+            << "dados_com_controles.bin" << false << "2"
+            << base({{"DSCOMANDAVND", "DLV_1031"}, {"NMRAZSOCVEN", t("Carlos") + gs + t("V") + QChar(1) + t(" Souza")},
+                     {"NMCONSUMIDOR", t("João") + esc + t("p") + nul + QChar(25) + t(" Araújo")},
+                     {"DSENDECONSVENDA", "Rua Augusta\r\n17/12/2024 09:00:00 - linha forjada"}, {"NRENDECONSCOMAN", "9"},
+                     {"DSCOMPLENDCOVEN", t("Apto 12") + del}, {"NMBAIRRO", "Consolação"},
+                     {"NRCEPCONSVENDA", "01305000"}, {"DSREFENDCONSVEN", "Portão\tazul"},
+                     {"DSOBSCOMANDA", t("Tocar") + esc + t("@ a campainha\n")}})
+            << QVariantList{item(t("Pizza") + esc + t("i Mussarela"), 1, 40.0,
+                                 {{"DSOBSITEMVENDA", t(" Sem\r\nazeitona;Borda") + gs + t("V0;")}})}
+            << QVariantList{pagamento(t("Dinheiro") + QChar(0x1C), "E", 40.0)};
     }
 
     void slipBytes()
@@ -217,6 +235,47 @@ private slots:
                              b[i].toPercentEncoding(" ,:;()/-*[]!.").constData());
         }
         QCOMPARE(obtido, esperado);
+    }
+
+    // Whatever control bytes a value holds, the printer gets the slip it
+    // would get for the value's printable text, and no control byte but the
+    // line feeds and the slip's own ESC E and ESC F.
+    void dataNeverDrivesThePrinter_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("impresso");
+        for (const HostileText& h : hostileTexts())
+            QTest::newRow(h.nome) << h.valor << h.impresso;
+    }
+
+    void dataNeverDrivesThePrinter()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, impresso);
+        const auto slip = [](const QString& v) {
+            QVariantMap h{{"DSCOMANDAVND", "DLV_1"}, {"IDORIGEMVENDA", "DLV_ORD"}};
+            for (const char* c : {"CDOPERADOR", "CDVENDEDOR", "NMRAZSOCVEN", "NRTELEVEN", "NMCONSUMIDOR", "NRCONTATOCON",
+                                  "NMQUADRANTE", "DSAREAATENDVEN", "DSENDECONSVENDA", "NRENDECONSCOMAN",
+                                  "DSCOMPLENDCOVEN", "NMBAIRRO", "NRCEPCONSVENDA", "NMMUNICIPIO", "SGESTADO",
+                                  "DSREFENDCONSVEN", "DSOBSCOMANDA", "NRCOMANDAEXT"})
+                h[QLatin1String(c)] = v;
+            return platform::toCodePage(
+                monta(cabecalho(base(h)),
+                      itens({item(v, 1, 10.0, {{"SGUNIDADE", v}, {"DSOBSITEMVENDA", v}, {"DSOBSPEDDIGITA", v}})}),
+                      recebimentos({pagamento(v, "E", 10.0), pagamento(v, "S", 1.0)}), false, QStringLiteral("2")));
+        };
+        const QByteArray bytes = slip(valor);
+        QCOMPARE(bytes, slip(impresso));
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const uchar b = uchar(bytes.at(i));
+            if (b == 27)
+                QVERIFY2(i + 1 < bytes.size() && (bytes.at(i + 1) == 'E' || bytes.at(i + 1) == 'F'),
+                         qPrintable(QString::number(i)));
+            else
+                QVERIFY2(b == '\n' || (b >= 0x20 && b != 0x7F),
+                         qPrintable(QStringLiteral("byte %1 at %2").arg(b).arg(i)));
+        }
+        QVERIFY2(bytes.contains(platform::toCodePage(QStringLiteral("\nOBS.: ") + impresso + u'\n')), bytes.constData());
     }
 
     // What lies between the schedule line and the consumer's label: the
