@@ -264,6 +264,11 @@ Relatorio monta(const platform::DataPacket& vendedores, const platform::DataPack
     for (auto it = porCodigo.begin(); it != porCodigo.end(); ++it)
         entregadorDe.insert(it.key(), &it.value());
     QHash<Entregador*, QHash<QString, qsizetype>> viagemDe;   // courier → trip key → index
+    struct Ultima {
+        QString chave;
+        qsizetype indice = 0;
+    };
+    QHash<Entregador*, Ultima> ultimaDe;                      // courier → his last trip
     QSet<QString> vendasRest;                                 // restaurant sales met so far
     vendasRest.reserve(lista.size());
     const qint64 limite = qint64(ajustes.limiteMinutos) * 60;
@@ -296,17 +301,23 @@ Relatorio monta(const platform::DataPacket& vendedores, const platform::DataPack
 
         const QString entrega = texto(l, cEntrega);
         const QString chave = entrega.isEmpty() ? u'#' + venda.caixa + u'/' + venda.venda : entrega;
-        auto& indices = viagemDe[e];
-        auto achada = indices.constFind(chave);
-        if (achada == indices.constEnd()) {
-            Viagem v;
-            v.entrega = entrega;
-            v.saida = p.saida;
-            v.saidaMs = p.saidaMs;
-            achada = indices.insert(chave, e->viagens.size());
-            e->viagens << v;
+        // The orders of a trip leave together: most often the courier's last trip.
+        Ultima& ultima = ultimaDe[e];
+        if (ultima.chave.isNull() || ultima.chave != chave) {
+            auto& indices = viagemDe[e];
+            auto achada = indices.constFind(chave);
+            if (achada == indices.constEnd()) {
+                Viagem v;
+                v.entrega = entrega;
+                v.saida = p.saida;
+                v.saidaMs = p.saidaMs;
+                achada = indices.insert(chave, e->viagens.size());
+                e->viagens << v;
+            }
+            ultima = Ultima{chave, achada.value()};
         }
-        Viagem& v = e->viagens[achada.value()];
+        const qsizetype ixViagem = ultima.indice;
+        Viagem& v = e->viagens[ixViagem];
         if (p.saidaMs != kSemHora && (v.saidaMs == kSemHora || p.saidaMs < v.saidaMs)) {
             v.saida = p.saida;
             v.saidaMs = p.saidaMs;
@@ -314,7 +325,7 @@ Relatorio monta(const platform::DataPacket& vendedores, const platform::DataPack
         ++e->pedidos;
         e->taxasCentavos += p.taxaCentavos;
         venda.dono = e;
-        venda.viagem = achada.value();
+        venda.viagem = ixViagem;
         venda.pedido = v.pedidos.size();
         venda.contaMovimentos = venda.vendaRest.isEmpty() || !vendasRest.contains(venda.vendaRest);
         if (!venda.vendaRest.isEmpty())

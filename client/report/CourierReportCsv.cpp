@@ -5,6 +5,8 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace CourierReportCsv {
 
 namespace {
@@ -14,7 +16,8 @@ namespace {
 // is kept as text.
 QString campo(const QString& valor)
 {
-    QString t = platform::printable(valor);
+    QString t = std::any_of(valor.begin(), valor.end(), platform::isControlCharacter) ? platform::printable(valor)
+                                                                                      : valor;
     if (!t.isEmpty() && QStringLiteral("=+-@").contains(t.front()))
         t.prepend(u'\'');
     if (t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))

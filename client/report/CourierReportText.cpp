@@ -33,7 +33,10 @@ private:
 // reaches the printer (the form's reset and cut are added after).
 QString limpo(const QString& t)
 {
-    return platform::printable(t);
+    for (const QChar c : t)
+        if (platform::isControlCharacter(c))
+            return platform::printable(t);
+    return t;   // the usual case, as it is
 }
 
 class Folha {
