@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <cstdio>
+
 // The resource initialiser must be named outside any namespace.
 static void initDbResources()
 {
@@ -170,7 +172,12 @@ void createSchemaDatabase(const QString& path)
 
 bool ensureDemoDatabase(const QString& path)
 {
-    if (QFileInfo::exists(path)) {
+    // A file of no bytes (a copy that stopped before its first byte, a
+    // "touch") holds no demo: it is made anew like a missing one, never
+    // opened as an empty store.
+    const bool empty = QFileInfo(path).isFile() && QFileInfo(path).size() == 0
+                       && QFileInfo(path + QStringLiteral("-wal")).size() == 0;
+    if (QFileInfo::exists(path) && !empty) {
         // A file made by an earlier version gets the tables and indexes
         // added since; what it has is left as it is. One that cannot take
         // them (no database, read-only) stays untouched, and opening it says
@@ -192,7 +199,11 @@ bool ensureDemoDatabase(const QString& path)
             QSqlQuery(file.db()).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
             applySql(file.db(), schemaSql() + QStringLiteral(";\n") + demoSql());
         }
-        if (!QFile::rename(temp, path)) {
+        // Over the empty file in one step; else never over one made meanwhile.
+        const QByteArray from = QFile::encodeName(temp);
+        const QByteArray to = QFile::encodeName(path);
+        const bool placed = empty ? std::rename(from.constData(), to.constData()) == 0 : QFile::rename(temp, path);
+        if (!placed) {
             removeFile(temp);
             if (QFileInfo::exists(path))
                 return false;   // someone else created it meanwhile: theirs stands

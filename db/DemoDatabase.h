@@ -26,7 +26,8 @@ void applySql(QSqlDatabase db, const QString& script);
 void createSchemaDatabase(const QString& path);
 
 // Creates the demo database (schema and demo data) when there is no file at
-// path; an existing file only gets the schema's missing tables and indexes. The database is built in a
+// path, or only an empty one; an existing file only gets the schema's missing
+// tables and indexes. The database is built in a
 // temporary file beside it and renamed into place, so an interrupted start
 // never leaves half a database. Returns true when it created the file.
 bool ensureDemoDatabase(const QString& path);

@@ -1,6 +1,6 @@
 // The ZEL.INI readers (the connection setting and the HTTP CA file): any file
-// content gives a text or nothing, and the connection string read is parsed
-// or refused as the data service would.
+// content gives a text, nothing or the refusal to start, and the connection
+// string read is parsed or refused as the data service would.
 #include "fuzz/FuzzSupport.h"
 
 #include "contracts/Support.h"
@@ -22,9 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ini.write(reinterpret_cast<const char*>(data), qint64(size));
     ini.close();
 
-    const QString connection = Geralzel::_GetStringConexZel(QString());
     try {
-        platform::parseConnectionString(connection);
+        platform::parseConnectionString(Geralzel::_GetStringConexZel(QString()));
     } catch (const platform::EDatabaseError&) {
     }
     Support::Http::extraCaFile();

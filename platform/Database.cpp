@@ -74,12 +74,13 @@ struct Connection::Impl {
     bool open = false;
     bool inTransaction = false;
     bool createIfMissing = false;
-    bool lost = false;            // the server link broke; reopened before the next statement
+    bool lost = false; // the server link broke, or the SQLite file was replaced; reopened before the next statement
     bool commitInDoubt = false;   // it broke while a commit was under way
     int statementsInTransaction = 0;
     DbProduct product = DbProduct::Unknown;
     SqliteStatementCache statements;
     std::unique_ptr<SqliteTurnWait> turnWait;
+    SqliteFileIdentity fileIdentity;
     std::chrono::milliseconds writeWait = kSqliteWriteWait;
 };
 
@@ -166,6 +167,7 @@ void Connection::open()
         d->db = db;
     }
     d->sqliteHandle = sqliteHandleOf(d->db);
+    d->fileIdentity = SqliteFileIdentity(d->sqliteHandle);
     if (sqlite3* handle = d->sqliteHandle) {
         d->turnWait = std::make_unique<SqliteTurnWait>(handle, d->writeWait);
         ensurePlannerStatistics(handle);
@@ -287,6 +289,10 @@ void Connection::beginTrans()
                                   .arg(scrubCredentials(driverMessage(error), d->spec.userName, d->spec.password)));
     };
     if (d->db.driverName() == u"QSQLITE") {
+        if (const QString replaced = d->fileIdentity.replacedText(); !replaced.isEmpty()) {
+            d->lost = true; // the next action opens the file the path names now
+            throw EDatabaseError(replaced);
+        }
         // A deferred SQLite transaction that reads before it writes fails at
         // once ("database is locked") when another terminal wrote in between,
         // busy time-out or not. Taking the write lock at the start makes the

@@ -76,16 +76,32 @@ QString hostDataFolder()
     return userDataFolder();
 }
 
-QString hostFilePath(const QString& relative)
+namespace {
+
+QString inFolder(const QString& folder, const QString& relative)
 {
     QString rel = relative;
     rel.replace(u'\\', u'/');
     while (rel.startsWith(u'/'))
         rel.remove(0, 1);
-    const QString folder = hostDataFolder();
     if (rel.isEmpty())
         return folder;
     return folder.endsWith(u'/') ? folder + rel : folder + u'/' + rel;
+}
+
+} // namespace
+
+QString hostFilePath(const QString& relative)
+{
+    return inFolder(hostDataFolder(), relative);
+}
+
+QString hostSettingsFile(const QString& name)
+{
+    const QString beside = inFolder(hostExecutableFolder(), name);
+    if (QFileInfo(beside).isFile())
+        return beside;
+    return hostFilePath(name);
 }
 
 } // namespace platform

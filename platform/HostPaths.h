@@ -1,7 +1,7 @@
 #pragma once
 // The folder and file name of the host executable, and the folder where the
-// host keeps its data: settings, the local parameter file, the demo
-// database, the logs and the reports.
+// host keeps what it writes: the demo database, the logs and the reports,
+// and where it reads its settings files.
 #include <QString>
 
 namespace platform {
@@ -22,5 +22,11 @@ QString installedHostFolder();
 QString userDataFolder();
 
 QString hostFilePath(const QString& relative);   // data folder + '/' + relative (backslashes become '/')
+
+// A settings file the suite keeps beside the host (PARAMETROSZEL.CDS,
+// ZEL.INI, REGISTRO.INI): read beside the executable whenever it is there,
+// writable folder or not (reading needs no write access); else in the data
+// folder, which serves an installed host and takes what the host writes.
+QString hostSettingsFile(const QString& name);
 
 } // namespace platform

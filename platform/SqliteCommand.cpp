@@ -14,14 +14,15 @@ int executeSqliteCommand(sqlite3* handle, SqliteStatementCache& statements, Conn
     const auto lastError = [&] { return QString::fromUtf8(sqlite3_errmsg(handle)); };
 
     SqliteStatementRun run(statements, handle, sql);
-    sqlite3_stmt* stmt = preparedAndBound(run, handle, connection, params, name, "Unable to execute statement");
+    sqlite3_stmt* stmt = preparedAndBound(run, handle, connection, SqliteRunKind::Writes, params, name,
+                                          "Unable to execute statement");
 
     const sqlite3_int64 totalBefore = sqlite3_total_changes64(handle);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        throwSqliteError(connection, "Unable to fetch row", lastError());
+        throwSqliteError(connection, SqliteRunKind::Writes, "Unable to fetch row", lastError());
     run.markDone();
     // sqlite3_changes() keeps the count of the last INSERT, UPDATE or DELETE:
     // a statement that changed nothing at all must not report that one's.

@@ -421,13 +421,14 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
     const auto lastError = [&] { return QString::fromUtf8(sqlite3_errmsg(handle)); };
 
     SqliteStatementRun run(statements, handle, q.sql);
-    sqlite3_stmt* stmt = preparedAndBound(run, handle, conn, q.params, q.name, "Unable to fetch row");
+    sqlite3_stmt* stmt = preparedAndBound(run, handle, conn, SqliteRunKind::Reads, q.params, q.name,
+                                          "Unable to fetch row");
 
     // The first step comes before the columns are read: a kept statement
     // whose tables changed is compiled again there, columns and all.
     int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throwSqliteError(conn, "Unable to fetch row", lastError());
+        throwSqliteError(conn, SqliteRunKind::Reads, "Unable to fetch row", lastError());
 
     // SQLite keeps no column types of its own: the declared type says what
     // the text is. Read once per compile of the statement.
@@ -498,7 +499,7 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
         rows.emplace_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
-        throwSqliteError(conn, "Unable to fetch row", lastError());
+        throwSqliteError(conn, SqliteRunKind::Reads, "Unable to fetch row", lastError());
     run.markDone();
 
     if (anyFromRows) {

@@ -12,6 +12,11 @@ QString fileBusyText()
     return QStringLiteral("Outro terminal está gravando no banco de dados. Nada foi gravado; tente novamente.");
 }
 
+QString fileBusyReadText()
+{
+    return QStringLiteral("Outro terminal está gravando no banco de dados. A consulta não foi feita; tente novamente.");
+}
+
 bool isSqliteBusy(int code)
 {
     return (code & 0xff) == SQLITE_BUSY;

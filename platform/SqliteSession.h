@@ -19,6 +19,9 @@ inline constexpr std::chrono::milliseconds kSqliteWriteWait{20000};
 // "Another terminal is recording": the wait for the file ran out, nothing
 // was written, the operator can try again.
 QString fileBusyText();
+// The same for a read on its own (the board, a lookup): it wrote nothing to
+// begin with; what it did not do is read.
+QString fileBusyReadText();
 
 // True for SQLITE_BUSY and its extended codes.
 bool isSqliteBusy(int code);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Exceptions.h"
+#include "SqliteFileState.h"
 #include "SqliteReader.h"
 #include "SqliteSession.h"
 
@@ -114,28 +115,37 @@ SqliteStatementRun::~SqliteStatementRun()
         sqlite3_finalize(m_own.stmt);
 }
 
-void throwSqliteError(Connection& connection, const char* driverText, const QString& databaseText)
+void throwSqliteError(Connection& connection, SqliteRunKind kind, const char* driverText, const QString& databaseText)
 {
-    // The wait for another terminal ran out: said so, in the operator's words.
-    // (Only when the text is SQLite's own: a failure of ours leaves a stale code.)
+    // The wait for another terminal ran out, or the file is damaged: said so,
+    // in the operator's words. (Only when the text is SQLite's own: a failure
+    // of ours leaves a stale code.)
     if (sqlite3* handle = sqliteHandleOf(connection.database());
-        handle && isSqliteBusy(sqlite3_extended_errcode(handle)) && databaseText == QString::fromUtf8(sqlite3_errmsg(handle)))
-        throw EDatabaseError(fileBusyText());
+        handle && databaseText == QString::fromUtf8(sqlite3_errmsg(handle))) {
+        const int code = sqlite3_extended_errcode(handle);
+        if (isSqliteBusy(code))
+            throw EDatabaseError(kind == SqliteRunKind::Reads && !connection.inTransaction() ? fileBusyReadText()
+                                                                                             : fileBusyText());
+        if (const QString damage = sqliteDamageText(QString::fromUtf8(sqlite3_db_filename(handle, "main")), code,
+                                                    databaseText);
+            !damage.isEmpty())
+            throw EDatabaseError(damage);
+    }
     throw EDatabaseError(connection.errorText(QSqlError(QString::fromLatin1(driverText), databaseText)));
 }
 
-sqlite3_stmt* preparedAndBound(SqliteStatementRun& run, sqlite3* handle, Connection& connection,
+sqlite3_stmt* preparedAndBound(SqliteStatementRun& run, sqlite3* handle, Connection& connection, SqliteRunKind kind,
                                const ParamSet& params, const QString& name, const char* noStatementText)
 {
     if (run.prepareCode() != SQLITE_OK)
-        throwSqliteError(connection, "Unable to execute statement", QString::fromUtf8(sqlite3_errmsg(handle)));
+        throwSqliteError(connection, kind, "Unable to execute statement", QString::fromUtf8(sqlite3_errmsg(handle)));
     if (run.hasTail())
-        throwSqliteError(connection, "Unable to execute multiple statements at a time", {});
+        throwSqliteError(connection, kind, "Unable to execute multiple statements at a time", {});
     sqlite3_stmt* stmt = run.stmt();
     if (!stmt)
-        throwSqliteError(connection, noStatementText, QStringLiteral("No query"));
+        throwSqliteError(connection, kind, noStatementText, QStringLiteral("No query"));
     if (const QString why = params.bindSqlite(stmt, run.parameters(), name); !why.isEmpty())
-        throwSqliteError(connection, "Unable to bind parameters", why);
+        throwSqliteError(connection, kind, "Unable to bind parameters", why);
     return stmt;
 }
 

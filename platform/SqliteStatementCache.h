@@ -106,12 +106,18 @@ private:
 
 class Connection;
 
-// The driver's wording for a failure of a direct run, with the connection's details.
-[[noreturn]] void throwSqliteError(Connection& connection, const char* driverText, const QString& databaseText);
+// What a failed run was: a query's reads outside a transaction have nothing
+// to undo, so a refusal speaks of the query; anything else of the writing.
+enum class SqliteRunKind { Reads, Writes };
+
+// The driver's wording for a failure of a direct run, with the connection's
+// details; a busy file or a damaged one in the operator's words.
+[[noreturn]] void throwSqliteError(Connection& connection, SqliteRunKind kind, const char* driverText,
+                                   const QString& databaseText);
 
 // The run's statement, prepared (or kept) and with every parameter bound
 // afresh; a statement that cannot be had raises with noStatementText.
-sqlite3_stmt* preparedAndBound(SqliteStatementRun& run, sqlite3* handle, Connection& connection,
+sqlite3_stmt* preparedAndBound(SqliteStatementRun& run, sqlite3* handle, Connection& connection, SqliteRunKind kind,
                                const ParamSet& params, const QString& name, const char* noStatementText);
 
 } // namespace platform

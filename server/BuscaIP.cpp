@@ -58,7 +58,7 @@ bool TrdmControlEntradaSaida::BuscaIP()
 
     QString ipPrincipal;
     QString ipSecundario;
-    const QString parametros = platform::hostFilePath(QStringLiteral("PARAMETROSZEL.CDS"));
+    const QString parametros = platform::hostSettingsFile(QStringLiteral("PARAMETROSZEL.CDS"));
     if (QFile::exists(parametros)) {
         platform::MemTable& cds = components().cdsParametrosZel;
         cds.loadFromFile(parametros);

@@ -99,7 +99,7 @@ void TfrmControleSaidaEnt::InicializaForm(const QVariantList& parametros, int ul
     dbgControlEntrega->setAutoFillBackground(true);
 
     // 4. The local parameter file beside the host (no short-path form outside Windows).
-    const QString arquivo = platform::hostFilePath(QStringLiteral("PARAMETROSZEL.CDS"));
+    const QString arquivo = platform::hostSettingsFile(QStringLiteral("PARAMETROSZEL.CDS"));
     if (QFileInfo::exists(arquivo)) {
         cdsParametrosZel->loadFromFile(arquivo);
         cdsParametrosZel->open();

@@ -46,7 +46,7 @@ CourierReport::Relatorio carrega(const QString& filial, const QString& loja, con
 
 CourierReport::Ajustes ajustesDoParametro()
 {
-    const QString arquivo = platform::hostFilePath(QStringLiteral("PARAMETROSZEL.CDS"));
+    const QString arquivo = platform::hostSettingsFile(QStringLiteral("PARAMETROSZEL.CDS"));
     if (!QFileInfo::exists(arquivo))
         return {};
     platform::MemTable parametros(QStringLiteral("cdsParametrosZel"));

@@ -11,7 +11,7 @@ namespace HostParameters {
 
 bool filialELoja(QString& filial, QString& loja, QString& erro)
 {
-    const QString arquivo = platform::hostFilePath(ParametrosDemo::nomeArquivo());
+    const QString arquivo = platform::hostSettingsFile(ParametrosDemo::nomeArquivo());
     if (!QFileInfo::exists(arquivo)) {
         erro = QStringLiteral("ZelHost: %1 não encontrado.").arg(arquivo);
         return false;

@@ -14,8 +14,14 @@ namespace HostSetup {
 
 bool usaBancoDemo()
 {
-    return Geralzel::_GetStringConexZel(QString())
-           == QStringLiteral("Provider=SQLite;Data Source=%1").arg(Geralzel::demoDatabasePath());
+    try {
+        return Geralzel::_GetStringConexZel(QString())
+               == QStringLiteral("Provider=SQLite;Data Source=%1").arg(Geralzel::demoDatabasePath());
+    } catch (const platform::Exception&) {
+        // A ZEL.INI that names no usable connection: the module's start says
+        // so; nothing is prepared meanwhile.
+        return false;
+    }
 }
 
 void preparaDemo()
@@ -24,7 +30,7 @@ void preparaDemo()
     QDir().mkpath(QFileInfo(banco).absolutePath());
     DemoDb::ensureDemoDatabase(banco);
 
-    const QString parametros = platform::hostFilePath(ParametrosDemo::nomeArquivo());
+    const QString parametros = platform::hostSettingsFile(ParametrosDemo::nomeArquivo());
     if (!QFileInfo::exists(parametros))
         ParametrosDemo::pacote(ParametrosDemo::terminalDemo()).saveToFile(parametros);
 }

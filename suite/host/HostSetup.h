@@ -6,11 +6,12 @@
 namespace HostSetup {
 
 // True when neither DELIVERY_CONNECTION nor ZEL.INI names a database, so the
-// module will open the embedded demo database.
+// module will open the embedded demo database; false too when ZEL.INI cannot
+// give a connection (the module's start then refuses, naming the file).
 bool usaBancoDemo();
 
-// The demo database (created on first run) and a PARAMETROSZEL.CDS beside the
-// host (the demo row and its printer) when none is there. Raises platform::Exception on failure.
+// The demo database (created on first run) and a PARAMETROSZEL.CDS (the demo
+// row and its printer) in the data folder when none is beside the host or there. Raises platform::Exception on failure.
 void preparaDemo();
 
 // Writes PARAMETROSZEL.CDS with the demo row, its printer and FIELD=VALUE overrides.

@@ -78,7 +78,7 @@ platform::FieldDef texto(const char* nome, int tamanho)
 
 Loja lojaDosParametros()
 {
-    const QString arquivo = platform::hostFilePath(kArquivoParametros);
+    const QString arquivo = platform::hostSettingsFile(kArquivoParametros);
     if (!QFileInfo::exists(arquivo))
         throw platform::Exception(QStringLiteral("Arquivo de parâmetros %1 não encontrado.").arg(arquivo));
     const platform::DataPacket p = platform::DataPacket::loadFromFile(arquivo);

@@ -33,7 +33,7 @@ const QStringList& relatorios()
 // The terminal's fiscal printer as the local parameter file names it.
 QString impressoraFiscal()
 {
-    const QString arquivo = platform::hostFilePath(QStringLiteral("PARAMETROSZEL.CDS"));
+    const QString arquivo = platform::hostSettingsFile(QStringLiteral("PARAMETROSZEL.CDS"));
     if (!QFileInfo::exists(arquivo))
         return QStringLiteral("Parâmetros do terminal não encontrados (%1).").arg(arquivo);
     try {

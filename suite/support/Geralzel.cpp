@@ -1,76 +1,52 @@
 // Where the module's database is (unit Geralzel).
 #include "contracts/Support.h"
-#include "platform/CodePage.h"
+#include "platform/Exceptions.h"
 #include "platform/HostPaths.h"
-
-#include <QFile>
-#include <QStringDecoder>
+#include "suite/support/ZelIni.h"
 
 namespace Geralzel {
 
 QString demoDatabasePath() { return platform::hostFilePath(QStringLiteral("Dados/demo.db")); }
 
-namespace {
-
-// The file as the store wrote it: UTF-8, or the configured code page when it
-// is not valid UTF-8.
-QString iniText(QByteArray bytes)
+QString zelIniPath()
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? platform::fromCodePage(bytes) : text;
+    return platform::hostSettingsFile(QStringLiteral("ZEL.INI"));
 }
-
-// A value exactly as written, read without QSettings: its escapes would turn
-// a "\b" in a password into a backspace, and it takes an unquoted ';' for a
-// comment and an unquoted ',' for a list separator, both everywhere in
-// connection strings. A value in double quotes is what stands between them.
-QString iniValue(const QString& file, const QString& section, const QString& key)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    QString current;
-    for (const QString& raw : iniText(f.readAll()).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = line.mid(1, line.size() - 2).trimmed();
-            continue;
-        }
-        if (current.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString value = line.mid(eq + 1).trimmed();
-        const qsizetype close = value.lastIndexOf(QLatin1Char('"'));
-        if (value.startsWith(QLatin1Char('"')) && close > 0)
-            return value.mid(1, close - 1);
-        return value;
-    }
-    return QString();
-}
-
-} // namespace
 
 // ZEL.INI beside the host:
 //   [Conexao]
 //   String=Provider=SQLOLEDB;Data Source=srv,1433;Initial Catalog=loja;...
 // DELIVERY_CONNECTION, when set, wins over the file so that a store can be
-// pointed elsewhere for a run.
+// pointed elsewhere for a run. The demo database serves only a host that
+// names no database at all: a file that cannot be read, or whose [Conexao]
+// lacks its String, stops the start, so that a shift is never recorded in the
+// demo store by mistake.
 QString _GetStringConexZel(const QString& vazio)
 {
+    Q_UNUSED(vazio);
     const QString fromEnv = qEnvironmentVariable("DELIVERY_CONNECTION").trimmed();
     if (!fromEnv.isEmpty())
         return fromEnv;
 
-    const QString fromFile =
-        iniValue(platform::hostFilePath(QStringLiteral("ZEL.INI")), QStringLiteral("Conexao"), QStringLiteral("String"))
-            .trimmed();
-    if (!fromFile.isEmpty())
+    const ZelIni ini = ZelIni::read(zelIniPath());
+    const QString section = QStringLiteral("Conexao");
+    const QString key = QStringLiteral("String");
+    if (!ini.unreadable().isEmpty())
+        throw platform::EDatabaseError(
+            QStringLiteral("O arquivo de configuração %1 não pôde ser lido: %2. A conexão com o banco de dados "
+                           "(seção [%3], chave %4) não foi lida e a tela não abre. Salve o arquivo como texto "
+                           "(UTF-8 ou ANSI) e abra a tela de novo.")
+                .arg(ini.path(), ini.unreadable(), section, key));
+    if (ini.hasSection(section)) {
+        const QString fromFile = ini.value(section, key).value_or(QString()).trimmed();
+        if (fromFile.isEmpty())
+            throw platform::EDatabaseError(
+                QStringLiteral("O arquivo de configuração %1 tem a seção [%2], mas nela a chave %3 (a conexão com o "
+                               "banco de dados) falta, está vazia ou está escrita de outro modo. A tela não abre: "
+                               "escreva em %3= a conexão do banco de dados da loja.")
+                    .arg(ini.path(), section, key));
         return fromFile;
+    }
 
     return QStringLiteral("Provider=SQLite;Data Source=%1").arg(demoDatabasePath());
 }

@@ -3,28 +3,27 @@
 #include "contracts/Presenter.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
-#include "platform/HostPaths.h"
+#include "suite/support/ZelIni.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QApplication>
 #include <QEventLoop>
-#include <QThread>
-#include <QPointer>
-#include <QWidget>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QStringDecoder>
+#include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstring>
 #include <memory>
@@ -283,14 +282,12 @@ QString extraCaFile()
     if (!fromEnvironment.isEmpty())
         return QFileInfo(fromEnvironment).absoluteFilePath();
 
-    const QString iniPath = platform::hostFilePath(QStringLiteral("ZEL.INI"));
-    if (!QFileInfo::exists(iniPath))
-        return {};
-    const QSettings settings(iniPath, QSettings::IniFormat);
-    const QString fromIni = settings.value(QStringLiteral("Http/CaFile")).toString().trimmed();
+    const Geralzel::ZelIni ini = Geralzel::ZelIni::read(Geralzel::zelIniPath());
+    const QString fromIni = ini.value(QStringLiteral("Http"), QStringLiteral("CaFile")).value_or(QString()).trimmed();
     if (fromIni.isEmpty())
         return {};
-    return QDir(platform::hostDataFolder()).absoluteFilePath(fromIni);
+    // A relative name is the file's neighbour.
+    return QFileInfo(ini.path()).absoluteDir().absoluteFilePath(fromIni);
 }
 
 QString send(const Request& request)

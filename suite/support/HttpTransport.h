@@ -38,7 +38,7 @@ QString urlForMessages(const QUrl& url);
 QList<QPair<QByteArray, QByteArray>> parseHeaderLines(const QString& lines);
 
 // The CA file added to the system ones: env DELIVERY_HTTP_CA_FILE over the
-// key Http/CaFile of ZEL.INI beside the host executable (relative to it).
+// key Http/CaFile of ZEL.INI (a relative name is beside that file).
 // Empty when none is set.
 QString extraCaFile();
 

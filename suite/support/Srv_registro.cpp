@@ -39,7 +39,7 @@ namespace {
 QString registryFile()
 {
     const QString fromEnv = qEnvironmentVariable("DELIVERY_REGISTRY").trimmed();
-    return fromEnv.isEmpty() ? platform::hostFilePath(QStringLiteral("REGISTRO.INI")) : fromEnv;
+    return fromEnv.isEmpty() ? platform::hostSettingsFile(QStringLiteral("REGISTRO.INI")) : fromEnv;
 }
 
 QString groupOf(const QString& key)

@@ -98,7 +98,7 @@ QString ADOExceptionMessage(const std::exception& error, platform::Connection& c
     const auto* own = dynamic_cast<const platform::Exception*>(&error);
     QString text = own ? own->message() : QString::fromUtf8(error.what());
     // Another terminal kept the file busy: the operator needs only that, and to try again.
-    if (text == platform::fileBusyText())
+    if (text == platform::fileBusyText() || text == platform::fileBusyReadText())
         return text;
     text += QStringLiteral("\nBanco: %1").arg(platform::productName(connection.product()));
     const QString database = databaseOf(connection);

@@ -126,6 +126,7 @@ private slots:
     void schemaAppliesTwiceWithoutChange();
     void demoBoardOfStore01();
     void demoIsCreatedOnlyOnce();
+    void anEmptyDemoFileIsMadeAnew();
     void generatorFillsExactlyNRows_data();
     void generatorFillsExactlyNRows();
     void existingDemoGetsMissingIndexes();
@@ -248,6 +249,21 @@ void TestDemoDb::demoBoardOfStore01()
                       "(SELECT 1 FROM MOVCAIXA M WHERE M.CDFILIAL = V.CDFILIAL AND M.CDCAIXA = V.CDCAIXA "
                       "AND M.NRSEQVENDA = V.NRSEQVENDA AND M.IDTIPOMOVIVE = 'E' AND M.DTABERCAIX = V.DTABERTUR)"), 0);
     QVERIFY(db.count("SELECT COUNT(*) FROM MOVCAIXA WHERE IDTIPOMOVIVE = 'S'") > 0);
+}
+
+// A demo file of no bytes (a copy cut short) holds no demo store: made anew
+// like a missing one, not opened as a store without its data.
+void TestDemoDb::anEmptyDemoFileIsMadeAnew()
+{
+    const QString file = path("vazio/demo.db");
+    QVERIFY(QDir().mkpath(path("vazio")));
+    QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+    QVERIFY(DemoDb::ensureDemoDatabase(file));
+    {
+        Db db(file);
+        QCOMPARE(db.count("SELECT COUNT(*) FROM LOJA WHERE CDLOJA = '01'"), 1);
+    }
+    QCOMPARE(QDir(path("vazio")).entryList(QDir::Files), QStringList{"demo.db"});
 }
 
 void TestDemoDb::demoIsCreatedOnlyOnce()

@@ -1,6 +1,7 @@
 // Where the host keeps its data: beside the executable when that folder is
 // writable, else (and always in the folder the package installs) in the
-// user's data folder.
+// user's data folder. Its settings files are read beside the executable
+// whenever they are there.
 #include "platform/HostPaths.h"
 
 #include <QDir>
@@ -94,8 +95,77 @@ private slots:
         QCOMPARE(hostDataFolder(), QStringLiteral("/srv/dados/zelhost"));
     }
 
+    // The host's folder as a store's operator (never root) meets it: the
+    // suite's own settings files beside a host that may not write there.
+    void settingsFilesAreReadBesideTheHost_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("inDataFolder");
+        QTest::addColumn<bool>("expectBeside");
+        QTest::newRow("writable, beside") << true << true << false << true;
+        QTest::newRow("writable, none") << true << false << false << true;
+        QTest::newRow("read-only, beside") << false << true << false << true;
+        QTest::newRow("read-only, beside and in the data folder") << false << true << true << true;
+        QTest::newRow("read-only, in the data folder only") << false << false << true << false;
+        QTest::newRow("read-only, none") << false << false << false << false;
+    }
+
+    void settingsFilesAreReadBesideTheHost()
+    {
+        QFETCH(bool, writable);
+        QFETCH(bool, beside);
+        QFETCH(bool, inDataFolder);
+        QFETCH(bool, expectBeside);
+        QTemporaryDir raiz;
+        QVERIFY(raiz.isValid());
+        QVERIFY(QFile::setPermissions(raiz.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                       | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                       | QFile::ExeOther));
+        const QString host = raiz.path() + QStringLiteral("/bin");
+        const QString dados = raiz.path() + QStringLiteral("/xdg/zelhost");
+        QVERIFY(QDir().mkpath(host));
+        QVERIFY(QDir().mkpath(dados));
+        qputenv("XDG_DATA_HOME", (raiz.path() + QStringLiteral("/xdg")).toLocal8Bit());
+        for (const QString& nome :
+             {QStringLiteral("PARAMETROSZEL.CDS"), QStringLiteral("ZEL.INI"), QStringLiteral("REGISTRO.INI")}) {
+            if (beside)
+                QVERIFY(QFile(host + u'/' + nome).open(QIODevice::WriteOnly));
+            if (inDataFolder)
+                QVERIFY(QFile(dados + u'/' + nome).open(QIODevice::WriteOnly));
+        }
+        // Writable by its owner only; the operator is someone else.
+        QVERIFY(QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        setHostExecutableOverride(host);
+        const bool asOperator = !writable;
+        if (asOperator) {
+            // Real and effective: the writable check asks for the real one.
+            if (::geteuid() == 0)
+                QVERIFY(::setresuid(65534, 65534, 0) == 0);
+            else
+                QVERIFY(QFile::setPermissions(host, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        QStringList vistos;
+        const QString dataFolder = hostDataFolder();
+        for (const QString& nome :
+             {QStringLiteral("PARAMETROSZEL.CDS"), QStringLiteral("ZEL.INI"), QStringLiteral("REGISTRO.INI")})
+            vistos << hostSettingsFile(nome);
+        if (asOperator) {
+            if (::getresuid(&m_real, &m_effective, &m_saved) == 0 && m_saved == 0)
+                QVERIFY(::setresuid(0, 0, 0) == 0);
+            QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // What the host writes goes where it can.
+        QCOMPARE(dataFolder, writable ? host : dados);
+        const QString pasta = expectBeside ? host : dados;
+        QCOMPARE(vistos, QStringList({pasta + QStringLiteral("/PARAMETROSZEL.CDS"), pasta + QStringLiteral("/ZEL.INI"),
+                                      pasta + QStringLiteral("/REGISTRO.INI")}));
+    }
+
 private:
     QByteArray m_home;
+    uid_t m_real = 0, m_effective = 0, m_saved = 0;
 };
 
 QTEST_GUILESS_MAIN(TestHostPaths)

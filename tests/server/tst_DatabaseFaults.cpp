@@ -1,13 +1,16 @@
 // Faults of the database file itself, met by the three writing functions
 // (departure, ticket closing, NSU code): a file that cannot be written, a
 // full disk, another terminal holding the file past the wait, a commit the
-// disk refuses. Each ends in a plain message, leaves the file as it was and
+// disk refuses, the file replaced under the open screen; and by the reads: a
+// wait that runs out, a damaged file. A file that is no store's is refused at
+// the connection. Each ends in a plain message, leaves the file as it was and
 // lets the next try work once the cause is gone.
 #include "DeliveryFixture.h"
 
 #include "platform/Exceptions.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,17 +18,22 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <chrono>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Srv_trk04510;
+using namespace std::chrono_literals;
 
 namespace {
 
 // The refusal another terminal's write lock gets once the wait is over.
 const QString kOutroTerminal =
     QStringLiteral("Outro terminal está gravando no banco de dados. Nada foi gravado; tente novamente.");
+// The same met by a read on its own.
+const QString kOutroTerminalNaConsulta = QStringLiteral(
+    "Outro terminal está gravando no banco de dados. A consulta não foi feita; tente novamente.");
 
 // A connection of its own to the file, as another terminal (or a support
 // technician) has.
@@ -157,6 +165,71 @@ private:
     rlimit m_previous{};
 };
 
+enum class Read { Board, DeliverySales, SaleValue, Couriers, LoggiSwitch, Slip };
+
+// Runs one reading function; its text when it failed (empty when it read).
+QString runRead(Read read)
+{
+    QVariant result;
+    int status = -9;
+    switch (read) {
+    case Read::Board:
+        status = GetCarregaGrid("0001", "01", result);
+        break;
+    case Read::DeliverySales:
+        status = getEntregaVend("0001000009", result);
+        break;
+    case Read::SaleValue:
+        status = getValVenda("0001", "10", result);
+        break;
+    case Read::Couriers:
+        status = getEntregador("0001", result);
+        break;
+    case Read::LoggiSwitch:
+        status = getIDUTILLOGGI("0001", "01", result);
+        // A text result: only a failure's text is longer than a flag.
+        return status == 0 && result.toString().size() <= 1 ? QString() : result.toString();
+    case Read::Slip:
+        status = GetImpPedido("C1", "K1", "1", "R1", result);
+        break;
+    }
+    if (status != 0)
+        return QStringLiteral("status %1").arg(status);
+    return result.typeId() == QMetaType::QString ? result.toString() : QString();
+}
+
+// The service's connection to its file as a store's file system that cannot
+// do WAL leaves it: a rollback journal, where a writer keeps readers out.
+void reopenWithRollbackJournal(ServerDatabase& db)
+{
+    platform::Connection& adc = db.rdm().adcControlEntradaSaida;
+    adc.close();
+    {
+        OtherTerminal alone(db.path);
+        QVERIFY(alone.exec("PRAGMA journal_mode=DELETE"));
+    }
+    const auto setUp = std::exchange(adc.afterConnect, {});
+    adc.open();
+    adc.afterConnect = setUp;
+    adc.setWriteWait(200ms);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void overwrite(const QString& path, qint64 at, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(at));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+enum class NoStore { Empty, NotADatabase, DamagedSchema, NoTables };
+
 } // namespace
 
 class tst_DatabaseFaults : public QObject {
@@ -219,6 +292,201 @@ private slots:
         int status = -9;
         QCOMPARE(runWrite(Write::TicketClosing, status), QString());
         QCOMPARE(written(db, Write::TicketClosing), QStringLiteral("X"));
+    }
+
+    // A read that gives up waiting for another terminal says the query was
+    // not done, never that nothing was written; a write still says that.
+    void aReadThatGivesUpWaitingSaysItDidNotRead_data()
+    {
+        QTest::addColumn<int>("read");
+        QTest::newRow("board refresh") << int(Read::Board);
+        QTest::newRow("getEntregaVend") << int(Read::DeliverySales);
+        QTest::newRow("getValVenda") << int(Read::SaleValue);
+        QTest::newRow("getEntregador") << int(Read::Couriers);
+        QTest::newRow("getIDUTILLOGGI") << int(Read::LoggiSwitch);
+        QTest::newRow("GetImpPedido") << int(Read::Slip);
+    }
+    void aReadThatGivesUpWaitingSaysItDidNotRead()
+    {
+        if (testpg::wanted())
+            QSKIP("A server waits on row locks, not on the file");
+        QFETCH(int, read);
+        ServerDatabase db;
+        addFaultFixture(db);
+        reopenWithRollbackJournal(db);
+        OtherTerminal other(db.path);
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        const QString texto = runRead(Read(read));
+        int status = -9;
+        const QString escrita = runWrite(Write::Departure, status);
+        QVERIFY(other.exec("ROLLBACK"));
+        QCOMPARE(texto, kOutroTerminalNaConsulta);
+        QCOMPARE(escrita, kOutroTerminal);
+
+        // Once the other is done, the same read reads.
+        QCOMPARE(runRead(Read(read)), QString());
+    }
+
+    // A backup restored over the file, or the file moved away, while the
+    // screen is open: the write that follows goes nowhere and is refused,
+    // naming the file; the next action opens what the path names now.
+    void aFileReplacedUnderTheScreenIsNotWrittenTo_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("feito");
+        QTest::newRow("restored, departure") << false << Write::Departure << "0007";
+        QTest::newRow("restored, ticket closing") << false << Write::TicketClosing << "X";
+        QTest::newRow("restored, NSU code") << false << Write::NsuCode << "123456";
+        QTest::newRow("moved away, departure") << true << Write::Departure << "0007";
+    }
+    void aFileReplacedUnderTheScreenIsNotWrittenTo()
+    {
+        if (testpg::wanted())
+            QSKIP("a server has no file to replace");
+        QFETCH(bool, removed);
+        QFETCH(Write, write);
+        QFETCH(QString, feito);
+        ServerDatabase db;
+        addFaultFixture(db);
+        QCOMPARE(runRead(Read::Board), QString()); // the screen is open on the file
+        const QString copia = db.dir.filePath(QStringLiteral("copia.db"));
+        const QString fora = db.dir.filePath(QStringLiteral("fora.db"));
+        {
+            OtherTerminal backup(db.path);
+            QVERIFY(backup.exec(QStringLiteral("VACUUM INTO '%1'").arg(copia)));
+        }
+        // As a restore does it: the copy renamed into place, the side files of
+        // the old one removed.
+        if (removed) {
+            QVERIFY(QFile::rename(db.path, fora));
+        } else {
+            QVERIFY(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(db.path).constData()) == 0);
+            QFile::remove(db.path + QStringLiteral("-wal"));
+            QFile::remove(db.path + QStringLiteral("-shm"));
+        }
+        std::unique_ptr<OtherTerminal> other;
+        QStringList before;
+        if (!removed) {
+            // Another terminal on the restored file, its write still in its log.
+            other = std::make_unique<OtherTerminal>(db.path);
+            QVERIFY(other->exec("PRAGMA journal_mode=WAL"));
+            QVERIFY(other->exec("INSERT INTO TIPORECE (CDTIPORECE, NMTIPORECE, IDTIPORECE) VALUES ('02', 'PIX', '2')"));
+            before = other->dump();
+        }
+
+        int status = -9;
+        const QString texto = runWrite(write, status);
+        QCOMPARE(status, 0);
+        const QString esperado = removed ? QStringLiteral("O arquivo do banco de dados %1 foi removido ou movido "
+                                                          "enquanto a tela estava aberta. Nada foi gravado; a próxima "
+                                                          "operação tenta abri-lo de novo.")
+                                         : QStringLiteral("O arquivo do banco de dados %1 foi trocado por outro "
+                                                          "enquanto a tela estava aberta. Nada foi gravado; a próxima "
+                                                          "operação abre o arquivo novo.");
+        QVERIFY2(texto.startsWith(esperado.arg(db.path)), qPrintable(texto));
+        if (removed) {
+            QVERIFY2(runWrite(write, status).contains(QStringLiteral("o arquivo não existe.")), "the next try");
+            QVERIFY(QFile::rename(fora, db.path));
+        } else {
+            QCOMPARE(other->dump(), before);
+        }
+
+        // The next action works on the file the path names, and what the
+        // other terminal wrote there is seen.
+        QCOMPARE(runWrite(write, status), QString());
+        QCOMPARE(written(db, write), feito);
+        if (!removed)
+            QCOMPARE(valueOf(db, "SELECT NMTIPORECE FROM TIPORECE WHERE CDTIPORECE = '02'").toString(),
+                     QStringLiteral("PIX"));
+    }
+
+    // A file that is no store's database is refused at the connection,
+    // naming it, saying what is wrong and what to do, and is left as it was:
+    // no store's tables are made in a file the connection names.
+    void aFileThatIsNoStoreIsRefusedAndLeftAsItIs_data()
+    {
+        QTest::addColumn<NoStore>("kind");
+        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<QString>("fazer");
+        QTest::newRow("empty") << NoStore::Empty << "o arquivo está vazio (0 bytes)"
+                               << "Indique na conexão";
+        QTest::newRow("not a database") << NoStore::NotADatabase
+                                        << "o arquivo não é um banco de dados SQLite (file is not a database)"
+                                        << "Indique na conexão";
+        QTest::newRow("damaged") << NoStore::DamagedSchema
+                                 << "o arquivo está danificado (database disk image is malformed)"
+                                 << "Restaure a cópia de segurança";
+        QTest::newRow("no tables") << NoStore::NoTables << "o arquivo é um banco de dados SQLite sem nenhuma tabela"
+                                   << "Indique na conexão";
+    }
+    void aFileThatIsNoStoreIsRefusedAndLeftAsItIs()
+    {
+        if (testpg::wanted())
+            QSKIP("a server has no file to damage");
+        QFETCH(NoStore, kind);
+        QFETCH(QString, motivo);
+        QFETCH(QString, fazer);
+        ServerDatabase db;
+        platform::Connection& adc = db.rdm().adcControlEntradaSaida;
+        adc.close();
+        const QString arquivo = db.dir.filePath(QStringLiteral("loja.db"));
+        switch (kind) {
+        case NoStore::Empty:
+            QVERIFY(QFile(arquivo).open(QIODevice::WriteOnly));
+            break;
+        case NoStore::NotADatabase: {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("CDFILIAL;CDLOJA\n0001;01\n").repeated(200));
+            break;
+        }
+        case NoStore::DamagedSchema:
+            QVERIFY(QFile::copy(db.path, arquivo));
+            // The first page's b-tree header, where the list of tables starts.
+            overwrite(arquivo, 100, QByteArray(64, '\xEE'));
+            break;
+        case NoStore::NoTables: {
+            OtherTerminal nova(arquivo);
+            QVERIFY(nova.exec("PRAGMA user_version = 7"));
+            break;
+        }
+        }
+        const QByteArray antes = bytesOf(arquivo);
+        qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1").arg(arquivo).toUtf8());
+        QString texto;
+        try {
+            adc.open();
+        } catch (const platform::EDatabaseError& error) {
+            texto = error.message();
+        }
+        QVERIFY(!adc.connected());
+        const QString inicio = QStringLiteral("Não foi possível conectar ao banco de dados %1: ").arg(arquivo);
+        QVERIFY2(texto.startsWith(inicio + motivo) && texto.contains(fazer), qPrintable(texto));
+        QCOMPARE(bytesOf(arquivo), antes);
+        QVERIFY(!QFileInfo::exists(arquivo + QStringLiteral("-wal")));
+    }
+
+    // Damage found by a statement in a file that opened: in Portuguese,
+    // naming the file, saying what to do.
+    void aDamagedTableIsNamedWhenRead()
+    {
+        if (testpg::wanted())
+            QSKIP("a server has no file to damage");
+        ServerDatabase db;
+        addFaultFixture(db);
+        platform::Connection& adc = db.rdm().adcControlEntradaSaida;
+        const int pagina = valueOf(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'VENDA'").toInt();
+        const int tamanho = valueOf(db, "PRAGMA page_size").toInt();
+        adc.executeDirect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        adc.close();
+        overwrite(db.path, qint64(pagina - 1) * tamanho, QByteArray(tamanho, '\xEE'));
+        adc.open();
+        const QString texto = runRead(Read::Board);
+        QCOMPARE(texto, QStringLiteral("A operação não foi feita: o banco de dados %1 está danificado (database disk "
+                                       "image is malformed). Restaure a cópia de segurança mais recente do banco de "
+                                       "dados.")
+                            .arg(db.path));
     }
 
     void aWriteThatFailsLeavesTheFileAsItWas_data()

@@ -310,6 +310,64 @@ private slots:
         expected.sort();
         QVERIFY2(reaching == expected, qPrintable(QStringLiteral("plan:\n  ") + lines.join(QStringLiteral("\n  "))));
     }
+
+    // On a chain's store, each action's statements must reach the growing
+    // tables through what sets the branch apart: the branch itself, the
+    // delivery number (led by the branch) or the customer (a branch's own).
+    // A key every branch reuses alone (sale, restaurant-sale or ticket
+    // number) reads that number's rows in every branch.
+    void everyActionLedByItsBranch_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("knownUnled");   // why a statement is not led by its branch yet
+        const auto row = [](const char* name, const char* sql, const char* known = "") {
+            QTest::newRow(name) << QString::fromUtf8(sql) << QString::fromUtf8(known);
+        };
+        row("board: adqCarregaGrid", BoardStatements::kCarregaGridSqlite);
+        row("departure: counter", kUpdProximoCodigo);
+        row("departure: adqRetVendaRest", RecordingStatements::kRetVendaRest);
+        row("departure: acmUpdSaidaOper", RecordingStatements::kUpdSaidaOper);
+        row("departure: acmUpdSaidaCmd", RecordingStatements::kUpdSaidaCmd);
+        row("departure: acmUpdVendedor", RecordingStatements::kUpdVendedor);
+        row("departure: acmUpdIdImpVenda", RecordingStatements::kUpdIdImpVenda);
+        row("departure: acmUpdComanda", RecordingStatements::kUpdComanda);
+        row("arrival: adqEntregaVend", RecordingStatements::kEntregaVend);
+        row("arrival: acmUpdchegaOper", RecordingStatements::kUpdchegaOper);
+        row("arrival: acmUpdChegaCmd", RecordingStatements::kUpdChegaCmd);
+        row("closing: adqValVenda", ClosingStatements::kValVenda);
+        row("closing: acmUpdStatusComanda", ClosingStatements::kUpdStatusComanda);
+        row("slip: adqEndePedido", SlipStatements::kEndePedidoSqlite,
+            "the ticket is joined by restaurant-sale number alone");
+        row("slip: adqItens", SlipStatements::kItensSqlite,
+            "the items' sale is found by restaurant-sale number, the observations by sale and item number alone");
+        row("slip: adqRecebimento", SlipStatements::kRecebimento);
+        row("day-end report: adqRelEntregadores", CourierReportStatements::kViagensSqlite);
+        row("day-end report: adqUltimoDiaEntrega", CourierReportStatements::kUltimaSaida);
+    }
+
+    void everyActionLedByItsBranch()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, knownUnled);
+        static const QRegularExpression constraint(QStringLiteral("^SEARCH \\w+ USING (?:COVERING )?INDEX (\\w+) \\((.*)\\)"));
+        static const QRegularExpression column(QStringLiteral("(\\w+)[=<>]"));
+        QStringList unled;
+        for (const QString& line : plan(sql)) {
+            const QRegularExpressionMatch m = constraint.match(line);
+            if (!m.hasMatch() || !indexOfGrowingTable(m.captured(1)))
+                continue;
+            QStringList columns;
+            for (auto it = column.globalMatch(m.captured(2)); it.hasNext();)
+                columns << it.next().captured(1);
+            const bool led = columns.contains(QStringLiteral("CDFILIAL")) || columns.contains(QStringLiteral("NRENTREGAPEDVND"))
+                             || (columns.contains(QStringLiteral("CDCLIENTE")) && columns.contains(QStringLiteral("CDCONSUMIDOR")));
+            if (!led)
+                unled << line;
+        }
+        if (!knownUnled.isEmpty())
+            QEXPECT_FAIL("", qPrintable(knownUnled), Continue);
+        QVERIFY2(unled.isEmpty(), qPrintable(unled.join(QStringLiteral("\n  "))));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_StatementPlans)

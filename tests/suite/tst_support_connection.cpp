@@ -5,6 +5,7 @@
 #include "platform/HostPaths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,6 +20,12 @@ private slots:
     void connectionStringFallback();
     void connectionStringFromIni_data();
     void connectionStringFromIni();
+    void iniInAnyEncodingAnEditorSaves_data();
+    void iniInAnyEncodingAnEditorSaves();
+    void iniWithoutAUsableConnectionRefusesToStart_data();
+    void iniWithoutAUsableConnectionRefusesToStart();
+    void demoOnlyWhenNothingNamesADatabase_data();
+    void demoOnlyWhenNothingNamesADatabase();
     void sessionSetUpOnSqlite();
     void errorTextShowsDatabaseNotCredentials();
     void storageVariantPerProduct_data();
@@ -62,10 +69,124 @@ void TstSupportConnection::connectionStringFallback()
     qputenv("DELIVERY_CONNECTION", "Provider=SQLite;Data Source=/tmp/outra.db");
     QCOMPARE(Geralzel::_GetStringConexZel(QString()), QStringLiteral("Provider=SQLite;Data Source=/tmp/outra.db"));
 
-    // A setting of blanks is no setting.
+    // A setting of blanks is no setting: the file's is read, and an empty
+    // one there refuses the start rather than open the demo.
     qputenv("DELIVERY_CONNECTION", "  ");
+    QCOMPARE(Geralzel::_GetStringConexZel(QString()), QStringLiteral("Provider=SQLite;Data Source=/lojas/loja1.db"));
     writeIni("[Conexao]\nString=\n");
-    QCOMPARE(Geralzel::_GetStringConexZel(QString()), QStringLiteral("Provider=SQLite;Data Source=") + demo);
+    QVERIFY_THROWS_EXCEPTION(platform::EDatabaseError, Geralzel::_GetStringConexZel(QString()));
+}
+
+namespace {
+
+QByteArray utf16(const QString& text, bool bigEndian)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const char hi = char(u >> 8), lo = char(u & 0xff);
+        out += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1} : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+    }
+    return out;
+}
+
+const QString kLoja = QStringLiteral("Provider=SQLite;Data Source=/lojas/São Paulo.db");
+
+} // namespace
+
+void TstSupportConnection::iniInAnyEncodingAnEditorSaves_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QString text = QStringLiteral("[Conexao]\r\nString=\"%1\"\r\n").arg(kLoja);
+    QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE") + utf16(text, false);
+    QTest::newRow("UTF-16 BE with its mark") << QByteArray("\xFE\xFF") + utf16(text, true);
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QTest::newRow("UTF-8 without a mark") << text.toUtf8();
+    QTest::newRow("code page") << text.toLatin1();
+}
+
+void TstSupportConnection::iniInAnyEncodingAnEditorSaves()
+{
+    QFETCH(QByteArray, file);
+    writeIni(file);
+    QCOMPARE(Geralzel::_GetStringConexZel(QString()), kLoja);
+}
+
+void TstSupportConnection::iniWithoutAUsableConnectionRefusesToStart_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("why");
+    const QString text = QStringLiteral("[Conexao]\r\nString=%1\r\n").arg(kLoja);
+    QTest::newRow("UTF-16 without its mark") << utf16(text, false) << "não pôde ser lido";
+    QTest::newRow("not text") << QByteArray::fromHex("7f454c4602010100000000000000000003003e00") << "não pôde ser lido";
+    QTest::newRow("UTF-16 cut in half a character") << QByteArray::fromHex("fffe5b0043006f") << "não pôde ser lido";
+    QTest::newRow("no String") << QByteArray("[Conexao]\nTimeout=30\n") << "falta";
+    QTest::newRow("empty String") << QByteArray("[CONEXAO]\nString=\n[Http]\nCaFile=ca.pem\n") << "falta";
+    QTest::newRow("empty quotes") << QByteArray("[conexao]\nString=\"\"\n") << "falta";
+    QTest::newRow("misspelt key") << QByteArray("[Conexao]\nStrng=Provider=SQLite;Data Source=/lojas/a.db\n")
+                                  << "falta";
+    QTest::newRow("String in another section")
+        << QByteArray("[Conexao]\n[Geral]\nString=Provider=SQLite;Data Source=/x.db\n") << "falta";
+}
+
+void TstSupportConnection::iniWithoutAUsableConnectionRefusesToStart()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, why);
+    writeIni(file);
+    const QString ini = m_dir->filePath(QStringLiteral("ZEL.INI"));
+    QString message;
+    try {
+        Geralzel::_GetStringConexZel(QString());
+        QFAIL("the start went on");
+    } catch (const platform::EDatabaseError& e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains(ini) && message.contains(QStringLiteral("[Conexao]"))
+                 && message.contains(QStringLiteral("String")) && message.contains(why),
+             qPrintable(message));
+
+    // The data service never opens, and no demo store is made for the shift.
+    platform::Connection c(QStringLiteral("adcControlEntradaSaida"));
+    c.beforeConnect = [](platform::Connection& conn) {
+        conn.setConnectionString(Geralzel::_GetStringConexZel(QString()));
+    };
+    QVERIFY_THROWS_EXCEPTION(platform::EDatabaseError, c.open());
+    QVERIFY(!c.connected());
+    QVERIFY(!QFileInfo::exists(Geralzel::demoDatabasePath()));
+}
+
+void TstSupportConnection::demoOnlyWhenNothingNamesADatabase_data()
+{
+    QTest::addColumn<bool>("withIni");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("environment");
+    QTest::addColumn<QString>("expected");
+    const QString demo = QStringLiteral("demo");
+    QTest::newRow("no ZEL.INI") << false << QByteArray() << QByteArray() << demo;
+    QTest::newRow("empty ZEL.INI") << true << QByteArray() << QByteArray() << demo;
+    QTest::newRow("other settings only") << true << QByteArray("[Http]\nCaFile=integrador-ca.pem\n") << QByteArray()
+                                         << demo;
+    QTest::newRow("comment only") << true << QByteArray("; [Conexao]\n") << QByteArray() << demo;
+    // The environment names the database: the file is not needed for it.
+    QTest::newRow("environment over an unreadable file")
+        << true << QByteArray::fromHex("000102") << QByteArray("Provider=SQLite;Data Source=/tmp/outra.db")
+        << "Provider=SQLite;Data Source=/tmp/outra.db";
+}
+
+void TstSupportConnection::demoOnlyWhenNothingNamesADatabase()
+{
+    QFETCH(bool, withIni);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, environment);
+    QFETCH(QString, expected);
+    if (withIni)
+        writeIni(file);
+    if (!environment.isEmpty())
+        qputenv("DELIVERY_CONNECTION", environment);
+    if (expected == u"demo")
+        expected = QStringLiteral("Provider=SQLite;Data Source=") + Geralzel::demoDatabasePath();
+    QCOMPARE(Geralzel::_GetStringConexZel(QString()), expected);
 }
 
 void TstSupportConnection::connectionStringFromIni_data()

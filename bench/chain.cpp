@@ -1,0 +1,285 @@
+// A chain's branches on one database against a store of one branch: the
+// same branch (the same history and board) in both, so that what a branch's
+// actions cost beyond the one-branch store is what the other branches' rows
+// cost it. Through the exported functions: board refresh, departure of 1 and
+// of 10 orders, arrival of the 10 and closing of their sales, the delivery
+// slip of a past sale, the couriers' day-end report. On SQLite, and on
+// PostgreSQL when DELIVERY_POSTGRES names a server (run it as
+// `scripts/with-postgres.sh build/bin/bench_chain`). The stores take turns
+// round by round; the orders are put back outside the timing.
+//
+//   bench_chain [branches [closed tickets a branch [open orders a branch [rounds]]]]
+//
+// Prints each action's median on both stores and chain ÷ one branch.
+#include "BenchSupport.h"
+#include "db/ChainGenerator.h"
+#include "db/DemoDatabase.h"
+#include "platform/DataPacket.h"
+#include "platform/Database.h"
+#include "server/MarkedOrdersFields.h"
+#include "server/Srv_trk04510.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kLoja = QStringLiteral("01");
+const QString kCourier = QStringLiteral("0007");
+const QString kDay = QStringLiteral("2025-03-13");   // the history's last day
+const char* const kActions[] = {"board refresh", "departure, 1 order", "departure, 10 orders",
+                                "arrival + closing of 10", "slip of a past sale", "day-end report"};
+
+[[noreturn]] void die(const char* what, const QString& detail)
+{
+    std::fprintf(stderr, "bench_chain: %s: %s\n", what, qPrintable(detail));
+    std::exit(1);
+}
+
+void exec(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        die("statement", q.lastError().text() + QStringLiteral(" in ") + sql);
+}
+
+QVariant single(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        die("query", q.lastError().text() + QStringLiteral(" in ") + sql);
+    return q.value(0);
+}
+
+QString withDatabase(QString server, const QString& database)
+{
+    static const QRegularExpression key(QStringLiteral(R"((^|;)\s*Database\s*=[^;]*)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return server.contains(key) ? server.replace(key, QStringLiteral("\\1Database=%1").arg(database))
+                                : server + QStringLiteral(";Database=%1;").arg(database);
+}
+
+void adminExec(const QString& server, const QString& sql)
+{
+    platform::Connection admin(QStringLiteral("adcAdmin"));
+    admin.setConnectionString(server);
+    admin.open();
+    admin.executeDirect(sql);
+}
+
+// One store and the data service connected to it, timing its branch.
+struct Store {
+    QString name;          // "SQLite, 1 branch", …
+    QString branch;        // the branch timed: the chain's last
+    std::unique_ptr<TrdmControlEntradaSaida> rdm;
+    QString slipCliente, slipConsumidor, slipSeqVenda, slipVendaRest;
+    std::map<std::string, std::vector<double>> ms;
+
+    QSqlDatabase db() const { return rdm->adcControlEntradaSaida.database(); }
+};
+
+std::unique_ptr<TrdmControlEntradaSaida> service(const QString& connection)
+{
+    qputenv("DELIVERY_CONNECTION", connection.toUtf8());
+    auto rdm = std::make_unique<TrdmControlEntradaSaida>();
+    rdm->adcControlEntradaSaida.open();
+    return rdm;
+}
+
+// The timed orders: E1 (the single departure) and D1..D10, register "009",
+// on the branch's board.
+void addTimedOrders(Store& s)
+{
+    const QString b = s.branch;
+    exec(s.db(), QStringLiteral("INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR) VALUES ('C1', '1', 'Ana')"));
+    QStringList names{QStringLiteral("E1")};
+    for (int i = 1; i <= 10; ++i)
+        names << QStringLiteral("D%1").arg(i);
+    for (const QString& n : names) {
+        exec(s.db(), QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
+                                    "DSCOMANDAVND, IDSITUVENDA, IDIMPVENDA, CDCLIENTE, CDCONSUMIDOR) VALUES ('%1', '009', "
+                                    "'%2', '01', 'R%2', '%2', 'DLV_%2', 'O', 'S', 'C1', '1')")
+                         .arg(b, n));
+        exec(s.db(), QStringLiteral("INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA) VALUES ('%1', 'R%2', '01')").arg(b, n));
+        exec(s.db(), QStringLiteral("INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA) "
+                                    "VALUES ('%1', 'R%2', '%2', '01', 'DLV_%2', 'P')")
+                         .arg(b, n));
+    }
+    QSqlQuery q(s.db());
+    if (!q.exec(QStringLiteral("SELECT CDCLIENTE, CDCONSUMIDOR, NRSEQVENDA, NRVENDAREST FROM VENDA WHERE CDFILIAL = '%1' "
+                               "AND NRVENDAREST = '2000001000'")
+                    .arg(b))
+        || !q.next())
+        die("slip sale", q.lastError().text());
+    s.slipCliente = q.value(0).toString();
+    s.slipConsumidor = q.value(1).toString();
+    s.slipSeqVenda = q.value(2).toString();
+    s.slipVendaRest = q.value(3).toString();
+}
+
+void putBack(Store& s)
+{
+    const QString b = s.branch;
+    exec(s.db(), QStringLiteral("UPDATE VENDA SET IDIMPVENDA = 'S', DTSAIDAVENDA = NULL, DTCHEGAVENDA = NULL, CDVENDEDOR = NULL, "
+                                "NRENTREGAPEDVND = NULL WHERE CDFILIAL = '%1' AND CDCAIXA = '009'")
+                     .arg(b));
+    exec(s.db(), QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'P', DTSAIDACMD = NULL, DTCHEGACMD = NULL, "
+                                "IDSITUPEDROT = NULL WHERE CDFILIAL = '%1' AND NRVENDAREST LIKE 'R%'")
+                     .arg(b));
+    exec(s.db(), QStringLiteral("UPDATE VENDAREST SET CDVENDEDOR = NULL WHERE CDFILIAL = '%1' AND NRVENDAREST LIKE 'R%'").arg(b));
+}
+
+QVariant marked(const QStringList& orders, const QString& delivery = QString())
+{
+    QList<QVariantList> rows;
+    for (const QString& n : orders)
+        rows << QVariantList{n, n, QStringLiteral("Ana"), QString(), delivery, QStringLiteral("DLV_") + n, QStringLiteral("009")};
+    return platform::DataPacket(Srv_trk04510::markedOrdersFields(), rows).toVariant();
+}
+
+void check(int status, const QVariant& outcome, const char* what, bool packet = false)
+{
+    const bool ok = packet ? (status == 0 && outcome.typeId() != QMetaType::QString)
+                           : (status == 0 && outcome.typeId() == QMetaType::Bool && outcome.toBool());
+    if (!ok)
+        die(what, QStringLiteral("status %1: %2").arg(status).arg(outcome.toString()));
+}
+
+void round(Store& s, bool timed)
+{
+    rdmControlEntradaSaida = s.rdm.get();
+    const QString b = s.branch;
+    const auto time = [&](const char* action, auto&& run) {
+        const auto start = Clock::now();
+        run();
+        if (timed)
+            s.ms[action].push_back(msSince(start));
+    };
+    QStringList ten;
+    for (int i = 1; i <= 10; ++i)
+        ten << QStringLiteral("D%1").arg(i);
+    QVariant r;
+    time(kActions[0], [&] { check(Srv_trk04510::GetCarregaGrid(b, kLoja, r), r, "GetCarregaGrid", true); });
+    time(kActions[1], [&] {
+        check(Srv_trk04510::SetGravaOper(b, "", "", "", "", "", kCourier, marked({"E1"}), true, "", r), r, "departure of 1");
+    });
+    time(kActions[2], [&] {
+        check(Srv_trk04510::SetGravaOper(b, "", "", "", "", "", kCourier, marked(ten), true, "", r), r, "departure of 10");
+    });
+    const QString delivery =
+        single(s.db(), QStringLiteral("SELECT NRENTREGAPEDVND FROM VENDA WHERE CDFILIAL = '%1' AND NRSEQVENDA = 'D1'").arg(b))
+            .toString();
+    time(kActions[3], [&] {
+        check(Srv_trk04510::SetGravaOper(b, "", "", "", "", "", "", marked(ten, delivery), false, "", r), r, "arrival");
+        for (const QString& n : ten) {
+            Srv_trk04510::setFechaVenda(b, n, QStringLiteral("R") + n, QString(), r);
+            if (!r.toString().isEmpty())
+                die("setFechaVenda", r.toString());
+        }
+    });
+    time(kActions[4], [&] {
+        check(Srv_trk04510::GetImpPedido(s.slipCliente, s.slipConsumidor, s.slipSeqVenda, s.slipVendaRest, r), r,
+              "GetImpPedido", true);
+    });
+    time(kActions[5], [&] {
+        check(Srv_trk04510::getRelEntregadores(b, kLoja, kDay, kDay, r), r, "getRelEntregadores", true);
+    });
+    putBack(s);
+    rdmControlEntradaSaida = nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int branches = args.size() > 1 ? args[1].toInt() : 50;
+    const int tickets = args.size() > 2 ? args[2].toInt() : 20000;
+    const int open = args.size() > 3 ? args[3].toInt() : 200;
+    const int rounds = args.size() > 4 ? args[4].toInt() : 15;
+    const QString server = qEnvironmentVariable("DELIVERY_POSTGRES").trimmed();
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        die("temporary folder", folder.errorString());
+
+    std::vector<std::unique_ptr<Store>> stores;
+    QStringList databases;
+    int status = 0;
+    try {
+        for (const int n : {1, branches}) {
+            const auto made = Clock::now();
+            auto s = std::make_unique<Store>();
+            s->name = QStringLiteral("SQLite, %1 branch%2").arg(n).arg(n > 1 ? "es" : "");
+            s->branch = QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'));
+            const QString file = folder.filePath(QStringLiteral("chain-%1.db").arg(n));
+            DemoDb::generateChain(file, n, tickets, open);
+            s->rdm = service(QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
+            addTimedOrders(*s);
+            std::printf("# %s: %d × %d closed tickets, %d open orders each, made in %.1f s\n", qPrintable(s->name), n,
+                        tickets, open, msSince(made) / 1000);
+            std::fflush(stdout);
+            stores.push_back(std::move(s));
+        }
+        if (!server.isEmpty()) {
+            for (const int n : {1, branches}) {
+                const auto made = Clock::now();
+                auto s = std::make_unique<Store>();
+                s->name = QStringLiteral("PostgreSQL, %1 branch%2").arg(n).arg(n > 1 ? "es" : "");
+                s->branch = QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'));
+                const QString database = QStringLiteral("chain_") + QUuid::createUuid().toString(QUuid::Id128);
+                adminExec(server, QStringLiteral("CREATE DATABASE %1").arg(database));
+                databases << database;
+                s->rdm = service(withDatabase(server, database));
+                DemoDb::generateChainOnPostgres(s->db(), n, tickets, open);
+                addTimedOrders(*s);
+                exec(s->db(), QStringLiteral("ANALYZE"));
+                std::printf("# %s: made in %.1f s\n", qPrintable(s->name), msSince(made) / 1000);
+                std::fflush(stdout);
+                stores.push_back(std::move(s));
+            }
+        }
+
+        for (int r = 0; r <= rounds; ++r)
+            for (auto& s : stores)
+                round(*s, r > 0);   // the first round warms caches and first-open hooks
+
+        std::printf("\n%-26s", "action (median ms)");
+        for (size_t p = 0; p < stores.size(); p += 2)
+            std::printf(" %13s %13s %7s", qPrintable(stores[p]->name.section(u',', 0, 0) + QStringLiteral(" 1")),
+                        qPrintable(stores[p]->name.section(u',', 0, 0) + QStringLiteral(" ") + QString::number(branches)),
+                        "ratio");
+        std::printf("\n");
+        for (const char* action : kActions) {
+            std::printf("%-26s", action);
+            for (size_t p = 0; p < stores.size(); p += 2) {
+                const double one = median(stores[p]->ms[action]), chain = median(stores[p + 1]->ms[action]);
+                std::printf(" %13.2f %13.2f %7.2f", one, chain, chain / one);
+            }
+            std::printf("\n");
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_chain: %s\n", e.what());
+        status = 1;
+    }
+    stores.clear();
+    for (const QString& database : databases) {
+        try {
+            adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench_chain: the database %s stays: %s\n", qPrintable(database), e.what());
+        }
+    }
+    return status;
+}
