@@ -73,9 +73,10 @@ class tst_SlipQueries : public QObject {
         db->insert("PRODUTO", {{"CDPRODUTO", code}, {"NMPRODUTO", name}, {"SGUNIDADE", "UN"}});
     }
 
-    void observation(const QString& table, const QString& seq, const QString& nr, const QString& ocorr)
+    void observation(const QString& table, const QString& seq, const QString& nr, const QString& ocorr,
+                     const QString& caixa = QStringLiteral("001"), const QString& filial = QStringLiteral("0001"))
     {
-        db->insert(table, {{"CDFILIAL", "0001"}, {"CDCAIXA", "001"}, {"NRSEQVENDA", seq}, {"NRSEQUITVEND", nr},
+        db->insert(table, {{"CDFILIAL", filial}, {"CDCAIXA", caixa}, {"NRSEQVENDA", seq}, {"NRSEQUITVEND", nr},
                            {"CDGRPOCOR", "0001"}, {"CDOCORR", ocorr}});
     }
 
@@ -267,6 +268,38 @@ private slots:
         QVERIFY(i.value(1, "DSOBSITEMVENDA").toString().isEmpty());
         // ' ' + list + ';' with the list's own ';': the double one goes.
         QCOMPARE(i.value(1, "DSOBSITEMVENDAEST").toString(), QStringLiteral(" Bem passada;"));
+    }
+
+    // Every register and branch numbers its sales from 1: the same sale and
+    // item number elsewhere is another customer's order, and its
+    // observations never reach this slip.
+    void observationsOfTheSaleOnly_data()
+    {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("filial");
+        QTest::newRow("another register") << "002" << "0001";
+        QTest::newRow("another branch") << "001" << "0002";
+    }
+
+    void observationsOfTheSaleOnly()
+    {
+        QFETCH(QString, caixa);
+        QFETCH(QString, filial);
+        store();
+        sale("S1");
+        product("P1", "Pizza");
+        item("S1", "001", "P1");
+        db->insert("OCORRENCIA", {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0001"}, {"DSOCORR", "Sem cebola"},
+                                  {"IDCONTROLAOBS", "O"}});
+        db->insert("OCORRENCIA", {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0002"}, {"DSOCORR", "Sem queijo"},
+                                  {"IDCONTROLAOBS", "O"}});
+        observation("OBSITEMVENDA", "S1", "001", "0001");
+        observation("OBSITEMVENDA", "S1", "001", "0002", caixa, filial);
+        observation("OBSITEMVENDAEST", "S1", "001", "0002", caixa, filial);
+
+        const DataPacket i = slip()[1];
+        QCOMPARE(i.value(0, "DSOBSITEMVENDA").toString(), QStringLiteral(" Sem cebola;"));
+        QVERIFY(i.value(0, "DSOBSITEMVENDAEST").isNull() || i.value(0, "DSOBSITEMVENDAEST").toString().isEmpty());
     }
 
     void itemOrder_data()

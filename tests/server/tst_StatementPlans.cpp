@@ -190,10 +190,10 @@ private slots:
         row("adqItens", SlipStatements::kItensSqlite,
             {"SEARCH OB USING INDEX IX_OBSITEMVENDA_ITEM (NRSEQVENDA=?)",
              "SEARCH VS USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
-             "SEARCH OB USING INDEX IX_OBSITEMVENDA_ITEM (NRSEQVENDA=? AND NRSEQUITVEND=?)",
+             "SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUITVEND=?)",
              "SEARCH OB USING INDEX IX_OBSITEMVENDAEST_ITEM (NRSEQVENDA=?)",
              "SEARCH VS USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
-             "SEARCH OB USING INDEX IX_OBSITEMVENDAEST_ITEM (NRSEQVENDA=? AND NRSEQUITVEND=?)",
+             "SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDAEST_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUITVEND=?)",
              "SEARCH V USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
              "SEARCH I USING INDEX sqlite_autoindex_ITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
         row("adqRecebimento", SlipStatements::kRecebimento,
@@ -339,7 +339,7 @@ private slots:
         row("slip: adqEndePedido", SlipStatements::kEndePedidoSqlite,
             "the ticket is joined by restaurant-sale number alone");
         row("slip: adqItens", SlipStatements::kItensSqlite,
-            "the items' sale is found by restaurant-sale number, the observations by sale and item number alone");
+            "the items' sale is found by restaurant-sale number alone");
         row("slip: adqRecebimento", SlipStatements::kRecebimento);
         row("day-end report: adqRelEntregadores", CourierReportStatements::kViagensSqlite);
         row("day-end report: adqUltimoDiaEntrega", CourierReportStatements::kUltimaSaida);
