@@ -22,7 +22,7 @@ QStringList clients(Connection& c)
     q.setSql(QStringLiteral("SELECT NMCLIENTE FROM VENDA ORDER BY CDVENDA"));
     q.open();
     QStringList out;
-    const DataPacket packet = q.packet();   // the rows live as long as the packet
+    const platform::DataPacket packet = q.packet();
     for (const QVariantList& row : packet.rows())
         out << row.at(0).toString();
     return out;
