@@ -257,6 +257,39 @@ private slots:
         QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA = '5'"), 2);
     }
 
+    // Two terminals send out the same two orders at the same moment, listed
+    // in opposite order. Every ticket update is slowed so that both are
+    // inside their departures at once: each must wait for the other, never
+    // hold a row the other needs while it waits for one of the other's.
+    void sameOrdersInOppositeOrderNeverDeadlock()
+    {
+        if (!testpg::wanted())
+            QSKIP("SQLite locks the whole file from a transaction's first write: no row of it is locked alone");
+        ServerDatabase db;
+        addCustomer(db);
+        addOrders(db, 1, 2);
+        db.exec("CREATE OR REPLACE FUNCTION LENTO_F() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$BEGIN PERFORM pg_sleep(0.4); RETURN NEW; END$$");
+        db.exec("CREATE TRIGGER LENTO BEFORE UPDATE ON COMANDAVEN FOR EACH ROW EXECUTE FUNCTION LENTO_F()");
+
+        const QString go = db.dir.filePath("go");
+        auto ascending = startTerminal(go, 1, 2);
+        auto descending = startTerminal(go, 2, -2);
+        QVERIFY(ascending->waitForStarted() && descending->waitForStarted());
+        QTest::qWait(300);
+        QFile(go).open(QIODevice::WriteOnly);
+        for (auto* p : {ascending.get(), descending.get()}) {
+            QVERIFY(p->waitForFinished(30000));
+            const QString out = QString::fromUtf8(p->readAll());
+            QVERIFY2(p->exitCode() == 0, qPrintable(out));
+            QVERIFY2(!out.contains("deadlock", Qt::CaseInsensitive), qPrintable(out));
+        }
+        // Both recorded, the later one last: both orders under one number of the two drawn.
+        QCOMPARE(count(db, "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE CDFILIAL = '0001'"), 2);
+        QCOMPARE(count(db, "SELECT COUNT(DISTINCT NRENTREGAPEDVND) FROM VENDA"), 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA = '5'"), 2);
+    }
+
     void aTerminalKilledMidDepartureLeavesAllOrNothing()
     {
         ServerDatabase db;
