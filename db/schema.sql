@@ -224,6 +224,10 @@ CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_VENDAREST ON COMANDAVEN (NRVENDAREST);
 -- lookup reads it alone, the payments of a closing and the integrations start
 -- from it.
 CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_NRCOMANDA ON COMANDAVEN (NRCOMANDA, CDFILIAL, NRVENDAREST);
+-- The branch's open tickets ('P', '5') among its closed ones: the board finds
+-- them without reading the past ('X'), whichever side a server's planner
+-- starts the board from.
+CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_ABERTA ON COMANDAVEN (CDFILIAL, IDSTCOMANDA);
 
 CREATE TABLE IF NOT EXISTS ITCOMANDAVEN (
     CDFILIAL        VARCHAR(4)  NOT NULL,
@@ -296,10 +300,8 @@ CREATE INDEX IF NOT EXISTS IX_VENDA_CONSUMIDOR ON VENDA (CDCLIENTE, CDCONSUMIDOR
 -- The slip's items: the customer's sale of a restaurant sale (a branch's
 -- customer), not that number's sale in every branch.
 CREATE INDEX IF NOT EXISTS IX_VENDA_CONSUMIDOR_VENDAREST ON VENDA (CDCLIENTE, CDCONSUMIDOR, NRVENDAREST);
--- The couriers' day-end report: the departures of one branch in a time range,
--- with every column the report reads of them, so that it reads no sale rows
--- (on a chain's store a branch's sales lie one to a page among the others').
-CREATE INDEX IF NOT EXISTS IX_VENDA_SAIDA ON VENDA (CDFILIAL, DTSAIDAVENDA, CDVENDEDOR, CDCAIXA, NRSEQVENDA, NRENTREGAPEDVND, NRCOMANDAVND, DSCOMANDAVND, DTCHEGAVENDA);
+-- The couriers' day-end report: the departures of one branch in a time range.
+CREATE INDEX IF NOT EXISTS IX_VENDA_SAIDA ON VENDA (CDFILIAL, DTSAIDAVENDA);
 
 -- Items of a sale and their observations ------------------------------------
 
@@ -409,9 +411,6 @@ CREATE TABLE IF NOT EXISTS MOVCAIXA (
     CDNSUHOSTTEF    VARCHAR(20),
     PRIMARY KEY (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUMOVI)
 );
--- A sale's movements by kind with their receipt type and amount: the day-end
--- report sums them without reading the movement rows.
-CREATE INDEX IF NOT EXISTS IX_MOVCAIXA_VENDA ON MOVCAIXA (CDFILIAL, CDCAIXA, NRSEQVENDA, IDTIPOMOVIVE, CDTIPORECE, VRMOVIVEND);
 
 -- Cash movements taken by the delivery desk, per restaurant sale.
 -- IDTIPOMOVIVEDLV: 'E' received, 'T' fee received, 'S' change given.
