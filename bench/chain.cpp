@@ -4,9 +4,10 @@
 // cost it. Through the exported functions: board refresh, departure of 1 and
 // of 10 orders, arrival of the 10 and closing of their sales, the delivery
 // slip of an open order (its items and their observations), the couriers'
-// day-end report. On SQLite, and on PostgreSQL when DELIVERY_POSTGRES names a server (run it as
-// `scripts/with-postgres.sh build/bin/bench_chain`). The stores take turns
-// round by round; the orders are put back outside the timing.
+// day-end report. On SQLite, and on PostgreSQL when DELIVERY_POSTGRES names
+// a server (run it as `scripts/with-postgres.sh build/bin/bench_chain`). The
+// stores take turns round by round; the orders are put back outside the
+// timing.
 //
 //   bench_chain [branches [closed tickets a branch [open orders a branch [rounds]]]]
 //
