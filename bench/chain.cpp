@@ -192,7 +192,9 @@ void round(Store& s, bool timed)
         check(Srv_trk04510::GetImpPedido(s.slipCliente, s.slipConsumidor, s.slipSeqVenda, s.slipVendaRest, r), r,
               "GetImpPedido", true);
     });
-    time(kActions[5], [&] { check(Srv_trk04510::getRelEntregadores(b, kDay, r), r, "getRelEntregadores", true); });
+    time(kActions[5], [&] {
+        check(Srv_trk04510::getRelEntregadores(b, kLoja, kDay, kDay, r), r, "getRelEntregadores", true);
+    });
     putBack(s);
     rdmControlEntradaSaida = nullptr;
 }

@@ -87,19 +87,23 @@ void cli_LogRoteirizador(const QString& texto)
     Cli_trk04510::LogRoteirizador(texto);
 }
 
-// --- couriers' day-end report ---------------------------------------------------
+// --- couriers' report ---------------------------------------------------------
 // Catches every failure itself: 0 with the report's text, 1 with the failure's.
 
-CLI_EXPORT int RelatorioEntregadores(const QString& cdFilial, const QString& dtDia, QString& texto);
-CLI_EXPORT int cli_RelatorioEntregadores(const QString& cdFilial, const QString& dtDia, QString& texto)
+CLI_EXPORT int RelatorioEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtDe, const QString& dtAte,
+                              const QString& arquivoCsv, QString& texto);
+CLI_EXPORT int cli_RelatorioEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtDe, const QString& dtAte,
+                              const QString& arquivoCsv, QString& texto)
     __asm__("Cli_trk04510.RelatorioEntregadores");
 
-int RelatorioEntregadores(const QString& cdFilial, const QString& dtDia, QString& texto)
+int RelatorioEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtDe, const QString& dtAte,
+                              const QString& arquivoCsv, QString& texto)
 {
-    return Cli_trk04510::RelatorioEntregadores(cdFilial, dtDia, texto);
+    return Cli_trk04510::RelatorioEntregadores(cdFilial, cdLoja, dtDe, dtAte, arquivoCsv, texto);
 }
 
-int cli_RelatorioEntregadores(const QString& cdFilial, const QString& dtDia, QString& texto)
+int cli_RelatorioEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtDe, const QString& dtAte,
+                              const QString& arquivoCsv, QString& texto)
 {
-    return Cli_trk04510::RelatorioEntregadores(cdFilial, dtDia, texto);
+    return Cli_trk04510::RelatorioEntregadores(cdFilial, cdLoja, dtDe, dtAte, arquivoCsv, texto);
 }

@@ -79,13 +79,13 @@ int srv_setFechaVendaEntrega(S cdFilial, S nrComanda, R result)
 QVariant srv_setMovCaixaNSU(S cdFilial, S cdCaixa, S nrSeqVenda, S nrSeqUmovi, S cdNsuHostTef)
 { return Srv_trk04510::setMovCaixaNSU(cdFilial, cdCaixa, nrSeqVenda, nrSeqUmovi, cdNsuHostTef); }
 
-// --- couriers' day-end report ----------------------------------------------------
+// --- couriers' report ------------------------------------------------------------
 
-SRV_EXPORT int srv_getRelEntregadores(S, S, R) __asm__("Srv_trk04510.getRelEntregadores");
+SRV_EXPORT int srv_getRelEntregadores(S, S, S, S, R) __asm__("Srv_trk04510.getRelEntregadores");
 SRV_EXPORT int srv_getUltimoDiaEntrega(S, S, R) __asm__("Srv_trk04510.getUltimoDiaEntrega");
 
-int srv_getRelEntregadores(S cdFilial, S dtDia, R result)
-{ return Srv_trk04510::getRelEntregadores(cdFilial, dtDia, result); }
+int srv_getRelEntregadores(S cdFilial, S cdLoja, S dtInicio, S dtFim, R result)
+{ return Srv_trk04510::getRelEntregadores(cdFilial, cdLoja, dtInicio, dtFim, result); }
 int srv_getUltimoDiaEntrega(S cdFilial, S dtDia, R result)
 { return Srv_trk04510::getUltimoDiaEntrega(cdFilial, dtDia, result); }
 

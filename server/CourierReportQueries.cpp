@@ -1,6 +1,7 @@
-// The couriers' day-end report: the branch's couriers and the sales that
-// left on one day, with their times and the cash each courier brings back.
-// Read-only; the day is bound as a range of departure times.
+// The couriers' report: the branch's couriers and the sales of the store that
+// left in a period of days, with their times and the delivery desk's
+// movements (what each courier collects, the fee, the change he carries).
+// Read-only; the period is bound as a range of departure times.
 #include "server/Srv_trk04510.h"
 
 #include "server/CourierReportStatements.h"
@@ -37,10 +38,14 @@ QList<FieldDef> tripFields()
 {
     return {
         text("CDVENDEDOR", 4),       text("NMFANVEN", 50),      text("NRENTREGAPEDVND", 10),
-        text("CDCAIXA", 3),          text("NRSEQVENDA", 10),    text("NRCOMANDAVND", 10),
-        text("DSCOMANDAVND", 50),    Srv_trk04510::dateTimeField(QStringLiteral("DTSAIDAVENDA")),
+        text("CDCAIXA", 3),          text("NRSEQVENDA", 10),    text("NRVENDAREST", 10),
+        text("NRCOMANDAVND", 10),    text("DSCOMANDAVND", 50),
+        Srv_trk04510::dateTimeField(QStringLiteral("DTSAIDAVENDA")),
         Srv_trk04510::dateTimeField(QStringLiteral("DTCHEGAVENDA")),
-        number("VRDINHEIRO"),        number("VRTROCO"),
+        Srv_trk04510::dateTimeField(QStringLiteral("DTFECHAMENTO")),
+        number("VRTXSEVENDA"),       text("NRSEQMOVDLV", 6),    text("CDTIPORECE", 3),
+        text("NMTIPORECE", 30),      text("IDTIPORECE", 1),     text("IDTIPOMOVIVEDLV", 1),
+        number("VRMOVIVENDDLV"),
     };
 }
 
@@ -56,6 +61,10 @@ QDateTime startOf(const QDate& d)
 {
     return QDateTime(d, QTime(0, 0));
 }
+
+// A period runs up to a year: the report's cost follows the days asked for,
+// never the store's whole past.
+constexpr qint64 kDiasNoMaximo = 366;
 
 } // namespace
 
@@ -76,10 +85,18 @@ void TrdmControlEntradaSaida::Components::setupCourierReportQueries()
 
 namespace Srv_trk04510 {
 
-int getRelEntregadores(const QString& cdFilial, const QString& dtDia, QVariant& result)
+int getRelEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtInicio,
+                       const QString& dtFim, QVariant& result)
 {
     return exported(result, ErrorText::Own, [&](TrdmControlEntradaSaida& rdm) {
-        const QDate d = day(dtDia);
+        const QDate de = day(dtInicio);
+        const QDate ate = day(dtFim);
+        if (ate < de)
+            throw platform::Exception(QStringLiteral("A data final (%1) é anterior à inicial (%2).")
+                                          .arg(ate.toString(QStringLiteral("dd/MM/yyyy")),
+                                               de.toString(QStringLiteral("dd/MM/yyyy"))));
+        if (de.daysTo(ate) + 1 > kDiasNoMaximo)
+            throw platform::Exception(QStringLiteral("O período do relatório vai até %1 dias.").arg(kDiasNoMaximo));
         auto& c = rdm.components();
 
         c.adqRelVendedores.close();
@@ -88,8 +105,9 @@ int getRelEntregadores(const QString& cdFilial, const QString& dtDia, QVariant& 
 
         c.adqRelEntregadores.close();
         c.adqRelEntregadores.setParam(QStringLiteral("P_CDFILIAL"), cdFilial);
-        c.adqRelEntregadores.setParamDateTime(QStringLiteral("P_DTINICIO"), startOf(d));
-        c.adqRelEntregadores.setParamDateTime(QStringLiteral("P_DTFIM"), startOf(d.addDays(1)));
+        c.adqRelEntregadores.setParam(QStringLiteral("P_CDLOJA"), cdLoja);
+        c.adqRelEntregadores.setParamDateTime(QStringLiteral("P_DTINICIO"), startOf(de));
+        c.adqRelEntregadores.setParamDateTime(QStringLiteral("P_DTFIM"), startOf(ate.addDays(1)));
         c.adqRelEntregadores.open();
 
         return QVariant(QVariantList{c.dspRelVendedores.getData(), c.dspRelEntregadores.getData()});

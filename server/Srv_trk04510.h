@@ -101,10 +101,13 @@ int setEntrega(const QString& cdFilial, const QString& nrComanda, const QString&
 // --- couriers' day-end report (CourierReportQueries.cpp) -----------------------
 namespace Srv_trk04510 {
 
-// The day's departures of the branch (day as "AAAA-MM-DD"): a variant array
-// of two packets, the branch's couriers and one row per sale that left that
-// day, with its courier, delivery, times, cash received and change taken.
-int getRelEntregadores(const QString& cdFilial, const QString& dtDia, QVariant& result);
+// The departures of the branch's store from day dtInicio to day dtFim, both
+// included ("AAAA-MM-DD", a year at most): a variant array of two packets,
+// the branch's couriers and one row per sale and delivery-desk movement
+// (cancelled sales left out), with the sale's courier, delivery, times, the
+// closing time of a ticket closed without an arrival, and its fee.
+int getRelEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtInicio,
+                       const QString& dtFim, QVariant& result);
 // The branch's last departure before the end of dtDia ("AAAA-MM-DD"): a
 // packet of one row, DTSAIDAVENDA, null when it never recorded one.
 int getUltimoDiaEntrega(const QString& cdFilial, const QString& dtDia, QVariant& result);

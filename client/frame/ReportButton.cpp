@@ -1,9 +1,10 @@
-// F9 and its button on the screen: the couriers' day-end report of the
-// screen's branch, printed on the delivery slip's printer.
+// F9 and its button on the screen: the couriers' report of the screen's
+// branch and store, printed on the delivery slip's printer.
 #include "client/frame/TfrmControleSaidaEnt.h"
 
 #include "client/report/CourierReportDialog.h"
 #include "client/report/CourierReportLoad.h"
+#include "client/report/CourierReportText.h"
 
 #include <QDateTime>
 
@@ -18,8 +19,8 @@ void TfrmControleSaidaEnt::ligaRelatorio()
 void TfrmControleSaidaEnt::bldRelEntregadoresClick()
 {
     const QDate dia = CourierReportLoad::diaPadrao(CdFilial, QDate::currentDate(), IdEsquema);
-    TfrmRelEntregadores dialogo(CdFilial, IdEsquema, dia, [this](const QString& texto) { ImprimeRelatorio(texto); },
-                                this);
+    TfrmRelEntregadores dialogo(CdFilial, CdLoja, IdEsquema, AjustesRelatorio, dia,
+                                [this](const QString& texto) { ImprimeRelatorio(texto); }, this);
     dialogo.carrega();
     dialogo.exec();
 }
@@ -32,6 +33,9 @@ bool TfrmControleSaidaEnt::ImprimeRelatorio(const QString& texto)
                               QStringLiteral("N"), 0, QString(), QStringLiteral("002"), 0, nullptr);
         return false;
     }
-    EnviaParaImpressora(porta, tipo, texto, QString());
+    quint8 colunas = 0;
+    QString fimLinha, corte;
+    DefineDadosImpressora(tipo, colunas, fimLinha, corte);
+    EnviaParaImpressora(porta, tipo, CourierReportText::paraImpressora(texto, corte), QString());
     return true;
 }

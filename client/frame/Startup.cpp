@@ -135,6 +135,7 @@ void TfrmControleSaidaEnt::InicializaForm(const QVariantList& parametros, int ul
         NrSerieImp = texto(p, "NRSERIEIMP");
         IdTipoImpNf7 = texto(p, "IDTIPOIMPNF7");
         CdPortImpNf7 = texto(p, "CDPORTIMPNF7");
+        AjustesRelatorio = CourierReport::ajustesDe(p);
         Avisos = avisosDoQuadro(p);
         AvisoCliente = avisoAoCliente(p);
     }

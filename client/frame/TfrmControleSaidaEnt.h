@@ -5,6 +5,7 @@
 #include "client/board/BoardAlerts.h"
 #include "client/board/BoardModel.h"
 #include "client/integrations/CustomerNotice.h"
+#include "client/report/CourierReportSettings.h"
 #include "contracts/Blendedshape.h"
 #include "contracts/Support.h"
 #include "platform/MemTable.h"
@@ -41,6 +42,8 @@ public:
     bool BoSaida = false;
     QVariantList RetornoTelaEntrega;
     QString PosicaoGrid;
+    // The couriers' report's settings (optional fields of the parameter file).
+    CourierReport::Ajustes AjustesRelatorio;
 
     // --- components ----------------------------------------------------------
     QFrame* shpFundo = nullptr;               // white shape with the 2-pixel accent frame
@@ -150,8 +153,9 @@ public:
     // shown): the report dialog on the branch's couriers.
     Blendedshape::TBlendedBitBtn* bldRelEntregadores = nullptr;
     void bldRelEntregadoresClick();
-    // The report's 42-column text to the delivery slip's printer (or the
-    // generic report); false when the store has no printer for it.
+    // The report's 42-column text to the delivery slip's printer, between the
+    // printer's reset and its cut (or to the generic report); false when the
+    // store has no printer for it.
     bool ImprimeRelatorio(const QString& texto);
 
     // --- the dispatcher's marks (client/board/BoardAlertsView.cpp) --------------

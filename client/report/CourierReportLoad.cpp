@@ -29,31 +29,30 @@ QDate diaPadrao(const QString& filial, const QDate& hoje, const QString& esquema
     return ultima.isValid() ? ultima.date() : hoje;
 }
 
-CourierReport::Relatorio carrega(const QString& filial, const QDate& dia, const QString& esquema,
+CourierReport::Relatorio carrega(const QString& filial, const QString& loja, const QDate& de, const QDate& ate,
+                                 const CourierReport::Ajustes& ajustes, const QString& esquema,
                                  const QDateTime& agora)
 {
-    const QString chave = filial + u'-' + texto(dia);
+    const QString chave = filial + u'-' + loja + u'-' + texto(de) + u'-' + texto(ate);
     const QVariantList pacotes = ServiceCall::chama(
-        [&](QVariant& v) { return Srv_trk04510::getRelEntregadores(filial, texto(dia), v); }, true,
+        [&](QVariant& v) { return Srv_trk04510::getRelEntregadores(filial, loja, texto(de), texto(ate), v); }, true,
         QStringLiteral("getRelEntregadores"), ServiceCall::kUnidadeTela, chave, esquema).toList();
     if (pacotes.size() < 2)
         throw platform::EDataSetError(QStringLiteral("Os dados do relatório de entregadores estão incompletos."));
     return CourierReport::monta(platform::DataPacket::fromVariant(pacotes.at(0)),
-                                platform::DataPacket::fromVariant(pacotes.at(1)), filial, dia, limiteDoParametro(),
+                                platform::DataPacket::fromVariant(pacotes.at(1)), filial, loja, de, ate, ajustes,
                                 agora);
 }
 
-int limiteDoParametro()
+CourierReport::Ajustes ajustesDoParametro()
 {
     const QString arquivo = platform::hostSettingsFile(QStringLiteral("PARAMETROSZEL.CDS"));
     if (!QFileInfo::exists(arquivo))
-        return CourierReport::kLimitePadraoMinutos;
+        return {};
     platform::MemTable parametros(QStringLiteral("cdsParametrosZel"));
     parametros.loadFromFile(arquivo);
     parametros.first();
-    if (parametros.isEmpty() || !parametros.hasField(CourierReport::kCampoLimite))
-        return CourierReport::kLimitePadraoMinutos;
-    return CourierReport::limiteDoParametro(parametros.value(CourierReport::kCampoLimite));
+    return CourierReport::ajustesDe(parametros);
 }
 
 } // namespace CourierReportLoad

@@ -1,6 +1,6 @@
 #pragma once
-// The couriers' day-end report read from the data service, for the screen's
-// dialog and for the module's exported operation.
+// The couriers' report read from the data service, for the screen's dialog
+// and for the module's exported operation.
 #include "client/report/CourierReport.h"
 
 #include <QDate>
@@ -13,14 +13,15 @@ namespace CourierReportLoad {
 // a demo store). Today when it never recorded one.
 QDate diaPadrao(const QString& filial, const QDate& hoje, const QString& esquema);
 
-// The report of the branch and day; failures raise (the data service's
-// error text has been shown through MensagemMetodo by then).
-CourierReport::Relatorio carrega(const QString& filial, const QDate& dia, const QString& esquema,
+// The report of the branch's store from day `de` to day `ate`; failures
+// raise (the data service's error text has been shown through
+// MensagemMetodo by then).
+CourierReport::Relatorio carrega(const QString& filial, const QString& loja, const QDate& de, const QDate& ate,
+                                 const CourierReport::Ajustes& ajustes, const QString& esquema,
                                  const QDateTime& agora);
 
-// The late-order threshold from PARAMETROSZEL.CDS beside the host (field
-// QTDMINATRASOENT, minutes): the default when the file or the field is
-// missing or holds no positive number.
-int limiteDoParametro();
+// The report's settings from PARAMETROSZEL.CDS beside the host, for a caller
+// without the screen: the defaults when the file or a field is missing.
+CourierReport::Ajustes ajustesDoParametro();
 
 } // namespace CourierReportLoad

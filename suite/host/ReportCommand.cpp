@@ -10,7 +10,42 @@ namespace ReportCommand {
 
 namespace {
 
-using RelatorioFn = int (*)(const QString&, const QString&, QString&);
+using RelatorioFn = int (*)(const QString&, const QString&, const QString&, const QString&, const QString&,
+                           QString&);
+
+const char* const kUso =
+    "Uso: ZelHost --relatorio-entregadores [--de AAAA-MM-DD] [--ate AAAA-MM-DD] [--csv ARQUIVO]";
+
+struct Opcoes {
+    QString de, ate, csv;
+};
+
+// --de and --ate bound the period (one day when only one is given);
+// --data DIA is the one day DIA; --csv writes the CSV form to a file.
+bool leOpcoes(const QStringList& args, Opcoes& o)
+{
+    for (qsizetype i = 1; i < args.size(); i += 2) {
+        if (i + 1 >= args.size() || args[i + 1].isEmpty())
+            return false;
+        const QString& nome = args[i];
+        QString* destino = nome == QLatin1String("--de")    ? &o.de
+                           : nome == QLatin1String("--ate") ? &o.ate
+                           : nome == QLatin1String("--csv") ? &o.csv
+                                                            : nullptr;
+        if (nome == QLatin1String("--data")) {
+            if (!o.de.isEmpty() || !o.ate.isEmpty())
+                return false;
+            o.de = o.ate = args[i + 1];
+            continue;
+        }
+        if (!destino || !destino->isEmpty())
+            return false;
+        *destino = args[i + 1];
+    }
+    if (o.de.isEmpty())
+        o.de = o.ate;
+    return true;
+}
 
 // The report carries the store's data: a NUL in a courier's name must not
 // end the text, nor an ESC drive the terminal or the printer it is piped to.
@@ -36,9 +71,9 @@ bool ehComando(const QStringList& args)
 
 int executa(const QStringList& args, QLibrary& modulo)
 {
-    const bool comData = args.size() == 3 && args[1] == QLatin1String("--data");
-    if (args.size() != 1 && !comData) {
-        diz(QStringLiteral("Uso: ZelHost --relatorio-entregadores [--data AAAA-MM-DD]"));
+    Opcoes opcoes;
+    if (!leOpcoes(args, opcoes)) {
+        diz(QString::fromLatin1(kUso));
         return 2;
     }
     QString filial, loja, erro;
@@ -52,9 +87,13 @@ int executa(const QStringList& args, QLibrary& modulo)
         return 1;
     }
     QString texto;
-    if (relatorio(filial, comData ? args[2] : QString(), texto) != 0) {
+    if (relatorio(filial, loja, opcoes.de, opcoes.ate, opcoes.csv, texto) != 0) {
         diz(QStringLiteral("ZelHost: %1").arg(texto));
         return 1;
+    }
+    if (!opcoes.csv.isEmpty()) {
+        diz(QStringLiteral("ZelHost: relatório gravado em %1").arg(opcoes.csv));
+        return 0;
     }
     if (!escreve(stdout, texto)) {
         diz(QStringLiteral("ZelHost: o relatório não pôde ser escrito inteiro na saída padrão."));

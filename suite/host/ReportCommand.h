@@ -1,7 +1,8 @@
 #pragma once
-// The couriers' day-end report printed as text, without the screen:
-//   ZelHost --relatorio-entregadores [--data AAAA-MM-DD]
-// The branch comes from PARAMETROSZEL.CDS in the host's data folder.
+// The couriers' report printed as text, or written as CSV, without the screen:
+//   ZelHost --relatorio-entregadores [--de AAAA-MM-DD] [--ate AAAA-MM-DD] [--csv ARQUIVO]
+// (--data AAAA-MM-DD: that one day). The branch, the store and the report's
+// settings come from PARAMETROSZEL.CDS in the host's data folder.
 #include <QLibrary>
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 //   ZelHost --screenshot FILE.png    renders the loaded screen into FILE and leaves
 //   ZelHost --write-params FILE [CAMPO=VALOR…]
 //                                    writes a PARAMETROSZEL.CDS (demo row with overrides)
-//   ZelHost --relatorio-entregadores [--data AAAA-MM-DD]
+//   ZelHost --relatorio-entregadores [--de AAAA-MM-DD] [--ate AAAA-MM-DD] [--csv ARQUIVO]
 //                                    prints the couriers' day-end report (no screen)
 //   ZelHost --pedido-loggi NUMERO    hands the order to Loggi (no screen)
 //   ZelHost --pedido-rot S|F NUMERO  reports the order ready (S) or finished (F) to the routing integrator
@@ -62,7 +62,7 @@ QString uso(const QString& programa)
 {
     return QStringLiteral("Uso: %1 [--screenshot ARQUIVO.png]\n"
                           "     %1 --write-params ARQUIVO [CAMPO=VALOR ...]\n"
-                          "     %1 --relatorio-entregadores [--data AAAA-MM-DD]\n"
+                          "     %1 --relatorio-entregadores [--de AAAA-MM-DD] [--ate AAAA-MM-DD] [--csv ARQUIVO]\n"
                           "     %1 --pedido-loggi NUMERO | --pedido-rot S|F NUMERO\n"
                           "     %1 --cria-demo\n"
                           "     %1 --help | --version")
@@ -78,8 +78,8 @@ QString ajuda(const QString& programa)
                           "  --screenshot ARQUIVO.png     grava a imagem da tela carregada e sai\n"
                           "  --write-params ARQUIVO       grava um PARAMETROSZEL.CDS (a linha de demonstração "
                           "com os CAMPO=VALOR dados)\n"
-                          "  --relatorio-entregadores     imprime o relatório de entregadores do dia (sem tela); "
-                          "--data escolhe o dia\n"
+                          "  --relatorio-entregadores     imprime o relatório de entregadores (sem tela): do dia, "
+                          "ou de --de a --ate (AAAA-MM-DD; --data um dia só); --csv ARQUIVO grava-o em CSV\n"
                           "  --pedido-loggi NUMERO        envia o pedido à Loggi\n"
                           "  --pedido-rot S|F NUMERO      informa ao roteirizador o pedido pronto (S) ou "
                           "finalizado (F)\n"

@@ -180,7 +180,7 @@ private slots:
             roda(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), pastaHost});
         QVERIFY2(tela.codigo == 0, qPrintable(tela.saida));
         QVERIFY2(relatorio.codigo == 0, qPrintable(relatorio.saida));
-        QVERIFY2(relatorio.saida.contains(QStringLiteral("TOTAL A ENTREGAR:                   246,60")),
+        QVERIFY2(relatorio.saida.contains(QStringLiteral("TOTAL A ENTREGAR:                R$ 343,90")),
                  qPrintable(relatorio.saida));
 
         const QImage capturada(imagem);

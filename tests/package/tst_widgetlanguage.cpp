@@ -26,8 +26,9 @@ namespace {
 QMap<QString, QString> textosVistos()
 {
     QMap<QString, QString> vistos;
-    TfrmRelEntregadores relatorio(QStringLiteral("0001"), QStringLiteral("1"), QDate(2025, 1, 15), {});
-    QCalendarWidget* calendario = relatorio.dtpDia->calendarWidget();
+    TfrmRelEntregadores relatorio(QStringLiteral("0001"), QStringLiteral("01"), QStringLiteral("1"),
+                                  CourierReport::Ajustes{}, QDate(2025, 1, 15), {});
+    QCalendarWidget* calendario = relatorio.dtpDe->calendarWidget();
     if (auto* mes = calendario->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")))
         vistos[QStringLiteral("mês do calendário")] = mes->text();
     if (auto* dias = calendario->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
@@ -37,9 +38,9 @@ QMap<QString, QString> textosVistos()
         vistos[QStringLiteral("dias da semana")] = titulos.join(u' ');
     }
     vistos[QStringLiteral("data longa")] =
-        relatorio.dtpDia->locale().toString(relatorio.dtpDia->date(), QLocale::LongFormat);
+        relatorio.dtpDe->locale().toString(relatorio.dtpDe->date(), QLocale::LongFormat);
 
-    if (auto* campo = relatorio.dtpDia->findChild<QLineEdit*>()) {
+    if (auto* campo = relatorio.dtpDe->findChild<QLineEdit*>()) {
         const std::unique_ptr<QMenu> menu(campo->createStandardContextMenu());
         QStringList acoes;   // without their accelerators and shortcuts
         for (QAction* a : menu->actions())

@@ -22,7 +22,8 @@ QStringList clients(Connection& c)
     q.setSql(QStringLiteral("SELECT NMCLIENTE FROM VENDA ORDER BY CDVENDA"));
     q.open();
     QStringList out;
-    for (const QVariantList& row : q.packet().rows())
+    const platform::DataPacket packet = q.packet();
+    for (const QVariantList& row : packet.rows())
         out << row.at(0).toString();
     return out;
 }

@@ -40,7 +40,7 @@ private slots:
         QTest::newRow("getDadosRotItVen") << "getDadosRotItVen" << 3;
         QTest::newRow("getDadosRotMovCx") << "getDadosRotMovCx" << 4;
         QTest::newRow("setEntrega") << "setEntrega" << 4;
-        QTest::newRow("getRelEntregadores") << "getRelEntregadores" << 2;
+        QTest::newRow("getRelEntregadores") << "getRelEntregadores" << 4;
         QTest::newRow("getUltimoDiaEntrega") << "getUltimoDiaEntrega" << 2;
         QTest::newRow("getContatoVenda") << "getContatoVenda" << 3;
     }

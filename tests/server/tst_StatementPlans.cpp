@@ -48,6 +48,11 @@ bool indexOfGrowingTable(const QString& index)
     return false;
 }
 
+// The couriers' report reads a period of departures: on a file with a year
+// of history (about 110,000 sales), over that whole year.
+const QDateTime kAnoInicio(QDate(2024, 3, 13), QTime(0, 0));
+const QDateTime kAnoFim(QDate(2025, 3, 14), QTime(0, 0));
+
 } // namespace
 
 class tst_StatementPlans : public QObject {
@@ -55,6 +60,7 @@ class tst_StatementPlans : public QObject {
 
     QTemporaryDir m_dir;
     std::unique_ptr<platform::Connection> m_connection;
+    std::unique_ptr<platform::Connection> m_ano;   // a year of history, for the couriers' report
 
     QStringList plan(const QString& sql)
     {
@@ -95,7 +101,11 @@ private slots:
         m_connection->open();
     }
 
-    void cleanupTestCase() { m_connection.reset(); }
+    void cleanupTestCase()
+    {
+        m_connection.reset();
+        m_ano.reset();
+    }
 
     void openingGathersStatistics()
     {
@@ -211,13 +221,6 @@ private slots:
             {"SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"});
         row("acmUpdStatusCmdRot", IntegrationStatements::kUpdStatusCmdRot,
             {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
-        // Couriers' day-end report (one day of one branch)
-        row("adqRelEntregadores", CourierReportStatements::kViagensSqlite,
-            {"SEARCH VE USING INDEX IX_VENDA_SAIDA (CDFILIAL=? AND DTSAIDAVENDA>? AND DTSAIDAVENDA<?)",
-             "SEARCH MO USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
-             "SEARCH MO USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
-        row("adqUltimoDiaEntrega", CourierReportStatements::kUltimaSaida,
-            {"SEARCH VE USING COVERING INDEX IX_VENDA_SAIDA (CDFILIAL=? AND DTSAIDAVENDA<?)"});
         // Next codes (one row per branch and kind: its key)
         row("acmUpdProximoCodigo", kUpdProximoCodigo,
             {"SEARCH PROXIMOCODIGO USING INDEX sqlite_autoindex_PROXIMOCODIGO_1 (CDFILIAL=? AND IDCODIGO=?)"});
@@ -252,6 +255,60 @@ private slots:
         QVERIFY2(reaching == want, qPrintable(QStringLiteral("plan:\n  ") + lines.join(QStringLiteral("\n  "))));
         for (const QString& line : reaching)
             QVERIFY2(!line.startsWith(QStringLiteral("SCAN")), qPrintable(line));
+    }
+
+    // The couriers' report over a year: its statements start from the
+    // branch's departure index and reach the rest through primary keys.
+    void courierReportOnItsIndexes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("adqRelEntregadores")
+            << QString::fromUtf8(CourierReportStatements::kViagensSqlite)
+            << QStringList{
+                   "SEARCH VE USING INDEX IX_VENDA_SAIDA (CDFILIAL=? AND DTSAIDAVENDA>? AND DTSAIDAVENDA<?)",
+                   "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?) LEFT-JOIN",
+                   "SEARCH CV USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"};
+        QTest::newRow("adqUltimoDiaEntrega")
+            << QString::fromUtf8(CourierReportStatements::kUltimaSaida)
+            << QStringList{"SEARCH VE USING COVERING INDEX IX_VENDA_SAIDA (CDFILIAL=? AND DTSAIDAVENDA<?)"};
+    }
+
+    void courierReportOnItsIndexes()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, expected);
+        if (!m_ano) {
+            const QString file = m_dir.filePath(QStringLiteral("year.db"));
+            DemoDb::createSchemaDatabase(file);
+            DemoDb::generateHistory(file, 110000);
+            m_ano = std::make_unique<platform::Connection>(QStringLiteral("adcPlanosAno"));
+            m_ano->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
+            m_ano->open();
+        }
+        QSqlQuery q(m_ano->database());
+        QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql));
+        const QRegularExpression parameter(QStringLiteral(":P_\\w+"));
+        for (auto it = parameter.globalMatch(sql); it.hasNext();) {
+            const QString name = it.next().captured();
+            q.bindValue(name, name == QLatin1String(":P_DTINICIO") ? QVariant(kAnoInicio)
+                              : name == QLatin1String(":P_DTFIM")  ? QVariant(kAnoFim)
+                              : name == QLatin1String(":P_CDLOJA") ? QVariant(QStringLiteral("01"))
+                                                                   : QVariant(QStringLiteral("0001")));
+        }
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QStringList lines, reaching;
+        while (q.next())
+            lines << q.value(3).toString();
+        for (const QString& line : lines) {
+            const QRegularExpressionMatch m = kAccess.match(line);
+            if (m.hasMatch() && (kGrowingTables.contains(m.captured(2)) || indexOfGrowingTable(m.captured(3))
+                                 || QStringList{"VE", "MC", "CV"}.contains(m.captured(2))))
+                reaching << line;
+        }
+        reaching.sort();
+        expected.sort();
+        QVERIFY2(reaching == expected, qPrintable(QStringLiteral("plan:\n  ") + lines.join(QStringLiteral("\n  "))));
     }
 
     // On a chain's store, each action's statements must reach the growing

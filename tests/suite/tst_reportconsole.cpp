@@ -63,15 +63,16 @@ void umaViagem(const QString& arquivo, const QString& nome)
              {nome});
         roda(QStringLiteral("INSERT INTO TIPORECE (CDTIPORECE, NMTIPORECE, IDTIPORECE) VALUES ('04', 'Dinheiro', '4')"));
         for (const char* seq : {"1", "2"}) {
-            roda(QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRCOMANDAVND, DSCOMANDAVND, "
-                                "IDSITUVENDA, CDVENDEDOR, NRENTREGAPEDVND, DTSAIDAVENDA, DTCHEGAVENDA) VALUES ('0001', "
-                                "'001', ?, '01', ?, ?, 'O', '0001', 'E1', '2026-06-10 18:00:00.000', "
+            roda(QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
+                                "DSCOMANDAVND, IDSITUVENDA, CDVENDEDOR, NRENTREGAPEDVND, DTSAIDAVENDA, DTCHEGAVENDA) "
+                                "VALUES ('0001', '001', ?, '01', ?, ?, ?, 'O', '0001', 'E1', '2026-06-10 18:00:00.000', "
                                 "'2026-06-10 18:30:00.000')"),
-                 {QString::fromLatin1(seq), QStringLiteral("1") + QLatin1String(seq),
-                  QStringLiteral("DLV_1") + QLatin1String(seq)});
-            roda(QStringLiteral("INSERT INTO MOVCAIXA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUMOVI, IDTIPOMOVIVE, "
-                                "VRMOVIVEND, CDTIPORECE) VALUES ('0001', '001', ?, '1', 'E', 25.5, '04')"),
-                 {QString::fromLatin1(seq)});
+                 {QString::fromLatin1(seq), QStringLiteral("R") + QLatin1String(seq),
+                  QStringLiteral("1") + QLatin1String(seq), QStringLiteral("DLV_1") + QLatin1String(seq)});
+            // What the courier collects: the delivery desk's movement.
+            roda(QStringLiteral("INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, IDTIPOMOVIVEDLV, "
+                                "VRMOVIVENDDLV, CDTIPORECE) VALUES ('0001', ?, '1', 'E', 25.5, '04')"),
+                 {QStringLiteral("R") + QLatin1String(seq)});
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
@@ -103,12 +104,9 @@ private slots:
         // Nothing is lost after the courier's name: the trip and the total follow.
         const QString texto = QString::fromUtf8(run.out);
         QVERIFY2(texto.contains(QStringLiteral("\nE1         11 12      18:00 18:30   30 min\n")), run.out.constData());
-        QVERIFY2(texto.endsWith(QStringLiteral("\nTOTAL A ENTREGAR:                    51,00\n")), run.out.constData());
+        QVERIFY2(texto.endsWith(QStringLiteral("\nTOTAL A ENTREGAR:                 R$ 51,00\n")), run.out.constData());
         for (const char c : run.out)
             QVERIFY2((uchar(c) >= 0x20 && c != 0x7F) || c == '\n', run.out.toHex(' ').constData());
-        if (nome.contains(u'\n') || nome.contains(u'\r'))
-            QEXPECT_FAIL("", "the report's lines take the name as it is: a line break in it still breaks the line",
-                         Continue);
         QVERIFY2(texto.contains(u'\n' + (impresso + QStringLiteral(" (0001)")).left(42) + u'\n'), run.out.constData());
     }
 
