@@ -1,172 +1,649 @@
-// PostgreSQL beside SQLite on the same rows: the board tick (GetCarregaGrid
-// and the screen's load of its packet) at 1,000 open orders, and a departure
-// of 100 marked orders (SetGravaOper). The rows are generated once into a
-// SQLite file and copied table by table into a fresh database on the server
-// DELIVERY_POSTGRES names (run it as `scripts/with-postgres.sh
-// build/bin/bench_postgres`). Two data services stay connected, one per
-// product, and take turns run by run; the orders are put back outside the
-// timing. Prints the medians and PostgreSQL/SQLite per operation.
+// The server path against a bare libpq program, side by side on the same
+// PostgreSQL server and the same store: 4,000 open orders beside 2,000 and
+// 200,000 closed tickets (db/HistoryGenerator), generated into a SQLite file
+// and copied onto a fresh database of the server DELIVERY_POSTGRES names
+// (run it as `scripts/with-postgres.sh build/bin/bench_postgres`).
+//
+// One terminal, module and libpq on both stores in turn (which of the four
+// goes first changes each round), orders put back outside the timing:
+//   - departure of 1, 10 and 100 orders (SetGravaOper);
+//   - arrival and closing of a 20-sale delivery (getEntregaVend, SetGravaOper,
+//     then getValVenda and setFechaVendaEntrega per sale, as the screen does);
+//   - board refresh, 4,000 rows (GetCarregaGrid), and the board statement's
+//     own time on the server (EXPLAIN ANALYZE of the prepared statement).
+// The module runs through its exported functions; libpq runs the same
+// statements in the same order, each prepared once, one transaction per
+// write, every column of every row read.
+//
+// Then 8 and 32 terminal processes at once on the 200,000-ticket store, 40
+// departures of 4 orders each: departures a second and the time of one, wait
+// included (median, 99th percentile), for the module, for libpq in the
+// module's order (delivery number drawn last) and for libpq drawing it first.
+//
+//   bench_postgres                 the whole run
+//   bench_postgres --plans         also prints the board's plan on each store
+//   bench_postgres --keep          one terminal only; the stores' databases stay
+//   bench_postgres --terminals     the terminals only
+//   bench_postgres --terminal …    one terminal (started by the run)
 #include "BenchSupport.h"
+#include "DepartureBench.h"
+#include "PgBare.h"
 #include "db/BoardGenerator.h"
 #include "db/DemoDatabase.h"
+#include "db/HistoryGenerator.h"
+#include "db/PostgresCopy.h"
 #include "db/PostgresSchema.h"
-#include "platform/DataPacket.h"
 #include "platform/Database.h"
-#include "platform/MemTable.h"
-#include "server/MarkedOrdersFields.h"
-#include "server/Srv_trk04510.h"
+#include "server/BoardStatements.h"
+#include "server/ClosingStatements.h"
+#include "server/RecordingStatements.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
 
-const QString kFilial = QStringLiteral("0001");
-const QString kLoja = QStringLiteral("01");
-constexpr int kBoardOrders = 1000;
-constexpr int kDeparture = 100;
-
-[[noreturn]] void die(const char* what, const QString& detail)
-{
-    std::fprintf(stderr, "bench_postgres: %s: %s\n", what, qPrintable(detail));
-    std::exit(1);
-}
-
-void exec(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        die("statement", q.lastError().text() + QStringLiteral(" in ") + sql);
-}
+const std::string kDelivery = "0001999999";
+constexpr int kOpenOrders = 4000;
+constexpr int kDeliverySales = 20;
+constexpr int kLargestDeparture = 100;
+// Each terminal cycles through 20 orders of its own, 4 a departure.
+constexpr int kTerminalOrders = 20;
+constexpr int kTerminalDepartures = 40;
+constexpr int kOrdersPerDeparture = 4;
+constexpr int kMostTerminals = 32;
 
 QString withDatabase(QString server, const QString& database)
 {
     static const QRegularExpression key(QStringLiteral(R"((^|;)\s*Database\s*=[^;]*)"),
                                         QRegularExpression::CaseInsensitiveOption);
-    return server.contains(key) ? server.replace(key, QStringLiteral("\\1Database=%1").arg(database))
-                                : server + QStringLiteral(";Database=%1;").arg(database);
+    if (server.contains(key))
+        return server.replace(key, QStringLiteral("\\1Database=%1").arg(database));
+    if (!server.endsWith(u';'))
+        server += u';';
+    return server + QStringLiteral("Database=%1;").arg(database);
 }
 
-void adminExec(const QString& server, const QString& sql)
+long long monotonicNs()
 {
-    platform::Connection admin(QStringLiteral("adcAdmin"));
-    admin.setConnectionString(server);
-    admin.open();
-    admin.executeDirect(sql);
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
-// The departure's orders: tickets and sales D1..D100 of another store.
-void addDepartureOrders(QSqlDatabase db)
+double percentile(std::vector<double> values, double p)
 {
-    exec(db, QStringLiteral("INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR) VALUES ('C1', '1', 'Ana')"));
-    for (int i = 1; i <= kDeparture; ++i) {
-        exec(db, QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
-                                "DSCOMANDAVND, IDSITUVENDA, IDIMPVENDA, CDCLIENTE, CDCONSUMIDOR) VALUES ('0001', '009', "
-                                "'D%1', '02', 'RD%1', 'D%1', 'DLV_D%1', 'O', 'S', 'C1', '1')")
-                     .arg(i));
-        exec(db, QStringLiteral("INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA) VALUES ('0001', 'RD%1', '02')").arg(i));
-        exec(db, QStringLiteral("INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA) "
-                                "VALUES ('0001', 'RD%1', 'D%1', '02', 'DLV_D%1', 'P')")
-                     .arg(i));
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
+}
+
+// --- the store --------------------------------------------------------------
+
+// Twenty orders on their way under one number, each paid at the register
+// (written into the SQLite file before it is copied).
+void prepareDelivery(sqlite3* db, const std::vector<Order>& orders, size_t first)
+{
+    benchExec(db, "BEGIN");
+    BareStatement venda(db, "UPDATE VENDA SET NRENTREGAPEDVND = :E, CDVENDEDOR = '0001', DTSAIDAVENDA = :T "
+                            "WHERE CDFILIAL = '0001' AND CDCAIXA = '001' AND NRSEQVENDA = :S");
+    BareStatement comanda(db, "UPDATE COMANDAVEN SET IDSTCOMANDA = '5', DTSAIDACMD = :T WHERE CDFILIAL = '0001' "
+                              "AND NRVENDAREST = :R");
+    BareStatement payment(db, "INSERT OR REPLACE INTO MOVCAIXA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUMOVI, DTABERCAIX, "
+                              "IDTIPOMOVIVE, VRMOVIVEND, CDTIPORECE, CDCLIENTE) VALUES ('0001', '001', :S, '001', "
+                              "'2025-03-14 17:00:00.000', 'E', 64.9, '002', '0001')");
+    for (size_t i = first; i < first + kDeliverySales; ++i) {
+        venda.bind(":E", kDelivery).bind(":T", benchNow()).bind(":S", orders[i].nrSeqVenda).run();
+        comanda.bind(":T", benchNow()).bind(":R", orders[i].nrVendaRest).run();
+        payment.bind(":S", orders[i].nrSeqVenda).run();
+    }
+    benchExec(db, "COMMIT");
+}
+
+struct Store {
+    int history = 0;
+    QString database;
+    QString odbc;
+    std::string libpq;
+    std::vector<Order> orders;   // departures first, then the delivery's sales, then the terminals'
+    std::vector<Order> sales;
+    std::unique_ptr<TrdmControlEntradaSaida> service;
+    std::unique_ptr<BarePg> admin;   // puts orders back, reads plans
+};
+
+void putBackDepartures(BarePg& pg)
+{
+    pg.exec("BEGIN");
+    pg.exec("UPDATE VENDA SET IDIMPVENDA = 'S', DTSAIDAVENDA = NULL, CDVENDEDOR = NULL, NRENTREGAPEDVND = NULL "
+            "WHERE CDFILIAL = '0001' AND CDCAIXA = '001' AND NRSEQVENDA IN (SELECT NRSEQVENDA FROM BENCHORDERS)");
+    pg.exec("UPDATE COMANDAVEN SET IDSTCOMANDA = 'P', DTSAIDACMD = NULL WHERE CDFILIAL = '0001' "
+            "AND NRVENDAREST IN (SELECT NRVENDAREST FROM BENCHORDERS)");
+    pg.exec("UPDATE VENDAREST SET CDVENDEDOR = NULL WHERE CDFILIAL = '0001' "
+            "AND NRVENDAREST IN (SELECT NRVENDAREST FROM BENCHORDERS)");
+    pg.exec("COMMIT");
+}
+
+void putBackDelivery(BarePg& pg)
+{
+    pg.exec("BEGIN");
+    pg.exec("UPDATE VENDA SET DTCHEGAVENDA = NULL WHERE NRENTREGAPEDVND = '0001999999'");
+    pg.exec("UPDATE COMANDAVEN SET DTCHEGACMD = NULL, IDSTCOMANDA = '5', IDSITUPEDROT = NULL WHERE CDFILIAL = '0001' "
+            "AND NRVENDAREST IN (SELECT NRVENDAREST FROM VENDA WHERE NRENTREGAPEDVND = '0001999999')");
+    pg.exec("COMMIT");
+}
+
+void makeStore(Store& store, const QString& server, const QTemporaryDir& folder)
+{
+    QElapsedTimer made;
+    made.start();
+    const QString file = folder.filePath(QStringLiteral("store-%1.db").arg(store.history));
+    DemoDb::createSchemaDatabase(file);
+    DemoDb::generateHistory(file, store.history);
+    DemoDb::generateOpenOrders(file, kOpenOrders);
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        benchDie("open", sqlite3_errmsg(raw));
+    store.orders = openOrders(raw);
+    const size_t needed = kLargestDeparture + kDeliverySales + size_t(kMostTerminals) * kTerminalOrders;
+    if (store.orders.size() < needed)
+        benchDie("open orders", "too few");
+    store.orders.resize(needed);
+    store.sales.assign(store.orders.begin() + kLargestDeparture,
+                       store.orders.begin() + kLargestDeparture + kDeliverySales);
+    prepareDelivery(raw, store.orders, kLargestDeparture);
+    sqlite3_close(raw);
+
+    store.database = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        platform::Connection admin(QStringLiteral("adcAdmin"));
+        admin.setConnectionString(server);
+        admin.open();
+        admin.executeDirect(QStringLiteral("CREATE DATABASE %1").arg(store.database));
+    }
+    store.odbc = withDatabase(server, store.database);
+    {
+        platform::Connection schema(QStringLiteral("adcSchema"));
+        schema.setConnectionString(store.odbc);
+        schema.open();
+        DemoDb::applySql(schema.database(), DemoDb::postgresSchemaSql());
+    }
+    DemoDb::copyToPostgres(file, store.odbc);
+    QFile::remove(file);
+    store.libpq = DemoDb::libpqConnectionInfo(store.odbc).toStdString();
+    store.admin = std::make_unique<BarePg>(store.libpq);
+
+    // The orders the bench moves, in a table of their own.
+    BarePg& pg = *store.admin;
+    pg.exec("CREATE TABLE BENCHORDERS (SEQ INTEGER PRIMARY KEY, NRSEQVENDA VARCHAR(10), NRCOMANDA VARCHAR(10), "
+            "NRVENDAREST VARCHAR(10))");
+    auto& insert = pg.prepare("INSERT INTO BENCHORDERS VALUES (:P_SEQ, :P_S, :P_C, :P_R)");
+    pg.exec("BEGIN");
+    for (size_t i = 0; i < store.orders.size(); ++i)
+        if (i < kLargestDeparture || i >= kLargestDeparture + kDeliverySales)
+            insert.bind(":P_SEQ", std::to_string(i))
+                .bind(":P_S", store.orders[i].nrSeqVenda)
+                .bind(":P_C", store.orders[i].nrComanda)
+                .bind(":P_R", store.orders[i].nrVendaRest)
+                .run();
+    pg.exec("COMMIT");
+    pg.exec("VACUUM ANALYZE");
+
+    qputenv("DELIVERY_CONNECTION", store.odbc.toUtf8());
+    store.service = std::make_unique<TrdmControlEntradaSaida>();
+    store.service->adcControlEntradaSaida.open();
+    std::printf("# %d closed tickets and %d open orders on PostgreSQL in %.1f s\n", store.history, kOpenOrders,
+                double(made.elapsed()) / 1000.0);
+    std::fflush(stdout);
+}
+
+void dropStore(const QString& server, Store& store)
+{
+    store.service.reset();
+    store.admin.reset();
+    try {
+        platform::Connection admin(QStringLiteral("adcAdmin"));
+        admin.setConnectionString(server);
+        admin.open();
+        admin.executeDirect(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(store.database));
+        store.database.clear();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_postgres: the database %s stays: %s\n", qPrintable(store.database), e.what());
     }
 }
 
-// Every row of every table of the SQLite file into the server's tables.
-void copyRows(QSqlDatabase from, QSqlDatabase to)
-{
-    QSqlQuery tables(from);
-    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
-        die("tables", tables.lastError().text());
-    if (!to.transaction())
-        die("transaction", to.lastError().text());
-    while (tables.next()) {
-        const QString table = tables.value(0).toString();
-        QSqlQuery rows(from);
-        rows.setForwardOnly(true);
-        if (!rows.exec(QStringLiteral("SELECT * FROM %1").arg(table)))
-            die("read", rows.lastError().text());
-        const QSqlRecord record = rows.record();
-        QStringList names, marks;
-        for (int c = 0; c < record.count(); ++c) {
-            names << record.fieldName(c);
-            marks << QStringLiteral("?");
+// --- the bare side ------------------------------------------------------------
+
+// The departure's statements, as the module runs them: per order the
+// restaurant-sale lookup and four updates; then the delivery number (the
+// support package's counter: update, then read); then each sale's departure.
+// numberFirst draws it before the orders, as the module did before.
+struct PgDeparture {
+    BarePg& pg;
+    BarePg::Statement &counter, &read, &retVendaRest, &saidaOper, &saidaCmd, &vendedor, &idImpVenda, &comanda;
+    explicit PgDeparture(BarePg& connection)
+        : pg(connection),
+          counter(pg.prepare("UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1 "
+                             "WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)")),
+          read(pg.prepare("SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)")),
+          retVendaRest(pg.prepare(RecordingStatements::kRetVendaRest)),
+          saidaOper(pg.prepare(RecordingStatements::kUpdSaidaOper)),
+          saidaCmd(pg.prepare(RecordingStatements::kUpdSaidaCmd)), vendedor(pg.prepare(RecordingStatements::kUpdVendedor)),
+          idImpVenda(pg.prepare(RecordingStatements::kUpdIdImpVenda)), comanda(pg.prepare(RecordingStatements::kUpdComanda))
+    {
+    }
+
+    std::string draw()
+    {
+        counter.bind(":P_CDFILIAL", kFilial).bind(":P_IDCODIGO", "ENTREGA").run();
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%06d", kFilial.c_str(),
+                      std::atoi(read.bind(":P_CDFILIAL", kFilial).bind(":P_IDCODIGO", "ENTREGA").run().c_str()));
+        return number;
+    }
+
+    void run(const std::vector<Order>& orders, size_t first, int count, bool numberFirst = false)
+    {
+        pg.exec("BEGIN");
+        std::string nrEntrega = numberFirst ? draw() : std::string();
+        std::vector<std::string> nrVendaRest;
+        for (int i = 0; i < count; ++i) {
+            const Order& o = orders[first + size_t(i)];
+            const std::string vendaRest = retVendaRest.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).run();
+            if (numberFirst)
+                saidaOper.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_DTALTOPER", benchNow())
+                    .bind(":P_NRSEQVENDA", o.nrSeqVenda).bind(":P_CDVENDEDOR", kCourier).bind(":P_NRENTREGA", nrEntrega)
+                    .run();
+            saidaCmd.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTSAIDACMD", benchNow()).run();
+            vendedor.bind(":P_CDFILIAL", kFilial).bind(":P_NRVENDAREST", vendaRest).bind(":P_CDVENDEDOR", kCourier).run();
+            idImpVenda.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_NRSEQVENDA", o.nrSeqVenda).run();
+            comanda.bind(":P_CDFILIAL", kFilial).bind(":P_NRVENDAREST", vendaRest).bind(":P_NRCOMANDA", o.nrComanda).run();
         }
-        QSqlQuery insert(to);
-        if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u','))))
-            die("prepare", insert.lastError().text());
-        while (rows.next()) {
-            for (int c = 0; c < record.count(); ++c)
-                insert.bindValue(c, rows.value(c));
-            if (!insert.exec())
-                die("copy", table + QStringLiteral(": ") + insert.lastError().text());
+        if (!numberFirst) {
+            nrEntrega = draw();
+            for (int i = 0; i < count; ++i) {
+                const Order& o = orders[first + size_t(i)];
+                saidaOper.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_DTALTOPER", benchNow())
+                    .bind(":P_NRSEQVENDA", o.nrSeqVenda).bind(":P_CDVENDEDOR", kCourier).bind(":P_NRENTREGA", nrEntrega)
+                    .run();
+            }
+        }
+        pg.exec("COMMIT");
+    }
+};
+
+// Arrival of the delivery, then each sale's payments and its closing.
+struct PgArrival {
+    BarePg& pg;
+    BarePg::Statement &entregaVend, &chegaOper, &chegaCmd, &valVenda, &statusComanda;
+    explicit PgArrival(BarePg& connection)
+        : pg(connection), entregaVend(pg.prepare(RecordingStatements::kEntregaVend)),
+          chegaOper(pg.prepare(RecordingStatements::kUpdchegaOper)), chegaCmd(pg.prepare(RecordingStatements::kUpdChegaCmd)),
+          valVenda(pg.prepare(ClosingStatements::kValVenda)), statusComanda(pg.prepare(ClosingStatements::kUpdComandaAberta))
+    {
+    }
+
+    void run(const std::vector<Order>& sales)
+    {
+        entregaVend.bind(":P_NRENTREGAPEDVND", kDelivery).run();
+        pg.exec("BEGIN");
+        entregaVend.bind(":P_NRENTREGAPEDVND", kDelivery).run();
+        for (const Order& o : sales) {
+            chegaOper.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_DTALTOPER", benchNow())
+                .bind(":P_NRSEQVENDA", o.nrSeqVenda).run();
+            chegaCmd.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTCHEGACMD", benchNow()).run();
+        }
+        pg.exec("COMMIT");
+        for (const Order& o : sales) {
+            int rows = 0;
+            valVenda.bind(":P_NRCOMANDA", o.nrComanda).bind(":P_CDFILIAL", kFilial).run(&rows);
+            if (rows != 1)
+                benchDie("getValVenda", "one payment per sale expected");
+            pg.exec("BEGIN");
+            int closed = 0;
+            statusComanda.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTSAIDACMD", benchNow())
+                .run(&closed);
+            pg.exec("COMMIT");
+            if (closed == 0)
+                benchDie("closing", "the ticket was closed already");
         }
     }
-    if (!to.commit())
-        die("commit", to.lastError().text());
-}
+};
 
-// The departure's orders as the board shows them before it.
-void putBack(QSqlDatabase db)
+// --- the module's side ----------------------------------------------------------
+
+void arriveService(const std::vector<Order>& sales)
 {
-    exec(db, QStringLiteral("UPDATE VENDA SET IDIMPVENDA = 'S', DTSAIDAVENDA = NULL, CDVENDEDOR = NULL, "
-                            "NRENTREGAPEDVND = NULL WHERE NRSEQVENDA LIKE 'D%'"));
-    exec(db, QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'P', DTSAIDACMD = NULL WHERE NRCOMANDA LIKE 'D%'"));
-    exec(db, QStringLiteral("UPDATE VENDAREST SET CDVENDEDOR = NULL WHERE NRVENDAREST LIKE 'RD%'"));
+    const QString filial = QString::fromStdString(kFilial);
+    QVariant result;
+    if (Srv_trk04510::getEntregaVend(QString::fromStdString(kDelivery), result) != 0
+        || platform::DataPacket::fromVariant(result).rowCount() != kDeliverySales)
+        benchDie("getEntregaVend", qPrintable(result.toString()));
+    QVariant outcome;
+    if (Srv_trk04510::SetGravaOper(filial, QString(), QString(), QString(), QString(), QString(), QString(),
+                                   markedOrders(sales, 1, QString::fromStdString(kDelivery)), false, QString(), outcome) != 0
+        || !outcome.toBool())
+        benchDie("SetGravaOper arrival", qPrintable(outcome.toString()));
+    for (const Order& o : sales) {
+        const QString comanda = QString::fromStdString(o.nrComanda);
+        if (Srv_trk04510::getValVenda(filial, comanda, result) != 0
+            || platform::DataPacket::fromVariant(result).rowCount() != 1)
+            benchDie("getValVenda", qPrintable(result.toString()));
+        if (Srv_trk04510::setFechaVendaEntrega(filial, comanda, result) != 0 || result.typeId() != QMetaType::Bool
+            || !result.toBool())
+            benchDie("setFechaVendaEntrega", qPrintable(result.toString()));
+    }
 }
 
-std::unique_ptr<TrdmControlEntradaSaida> service(const QString& connection)
-{
-    qputenv("DELIVERY_CONNECTION", connection.toUtf8());
-    auto rdm = std::make_unique<TrdmControlEntradaSaida>();
-    rdm->adcControlEntradaSaida.open();
-    return rdm;
-}
-
-int boardTick()
+int boardService()
 {
     QVariant result;
-    if (Srv_trk04510::GetCarregaGrid(kFilial, kLoja, result) != 0 || result.typeId() == QMetaType::QString)
-        die("GetCarregaGrid", result.toString());
-    platform::MemTable table;
-    table.setData(result);
-    return table.recordCount();
+    if (Srv_trk04510::GetCarregaGrid(QString::fromStdString(kFilial), QStringLiteral("01"), result) != 0
+        || result.typeId() == QMetaType::QString)
+        benchDie("GetCarregaGrid", qPrintable(result.toString()));
+    return platform::DataPacket::fromVariant(result).rowCount();
 }
 
-void departure(const QVariant& packet)
+// The board statement's time on the server, as the module's prepared
+// statement runs it: EXPLAIN ANALYZE of EXECUTE, in ms.
+struct ServerBoard {
+    BarePg& pg;
+    explicit ServerBoard(BarePg& connection) : pg(connection)
+    {
+        std::string text = BoardStatements::kCarregaGridPostgres;
+        for (const auto& [name, number] : {std::pair{":P_CDLOJA", "$1"}, std::pair{":P_CDFILIAL", "$2"}})
+            for (size_t at; (at = text.find(name)) != std::string::npos;)
+                text.replace(at, std::string(name).size(), number);
+        pg.exec("PREPARE quadro (varchar, varchar) AS " + text);
+    }
+    std::string plan()
+    {
+        PGresult* r = PQexec(pg.connection(), "EXPLAIN (ANALYZE, BUFFERS, COSTS OFF) EXECUTE quadro('01', '0001')");
+        std::string out;
+        for (int i = 0; i < PQntuples(r); ++i)
+            out += std::string("    ") + PQgetvalue(r, i, 0) + "\n";
+        PQclear(r);
+        return out;
+    }
+    double ms()
+    {
+        PGresult* r = PQexec(pg.connection(), "EXPLAIN (ANALYZE, TIMING OFF) EXECUTE quadro('01', '0001')");
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            benchDie("EXPLAIN", PQerrorMessage(pg.connection()));
+        double ms = -1;
+        for (int i = 0; i < PQntuples(r); ++i)
+            if (std::sscanf(PQgetvalue(r, i, 0), "Execution Time: %lf ms", &ms) == 1)
+                break;
+        PQclear(r);
+        return ms;
+    }
+};
+
+struct Figure {
+    std::vector<double> module, bare;
+};
+
+// One way of running an action on one store, and what puts the store back
+// before it.
+struct Side {
+    std::function<void()> run, reset;
+    std::vector<double>* times;
+};
+
+// Every side count times plus a warm-up, the side that goes first moving on
+// each round, so that a busy moment of the machine falls on all of them.
+void rotate(int count, const std::vector<Side>& sides)
 {
-    QVariant outcome;
-    const int status = Srv_trk04510::SetGravaOper(kFilial, QString(), QString(), QString(), QString(), QString(),
-                                                  QStringLiteral("0007"), packet, true, QString(), outcome);
-    if (status != 0 || outcome.typeId() != QMetaType::Bool || !outcome.toBool())
-        die("SetGravaOper", outcome.toString());
+    for (int i = 0; i <= count; ++i) {
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const Side& side = sides[(size_t(i) + k) % sides.size()];
+            side.reset();
+            const auto start = Clock::now();
+            side.run();
+            const double ms = msSince(start);
+            if (i > 0)
+                side.times->push_back(ms);
+        }
+    }
 }
 
-QVariant markedOrders()
+// One terminal's actions, module and libpq on both stores in turn.
+void singleTerminal(Store (&stores)[2], std::map<std::string, std::map<int, Figure>>& figures, bool plans)
 {
-    QList<QVariantList> rows;
-    for (int i = 1; i <= kDeparture; ++i)
-        rows << QVariantList{QStringLiteral("D%1").arg(i), QStringLiteral("D%1").arg(i), QStringLiteral("Ana"), QString(),
-                             QString(), QStringLiteral("DLV_D%1").arg(i), QStringLiteral("009")};
-    return platform::DataPacket(Srv_trk04510::markedOrdersFields(), rows).toVariant();
+    struct Bare {
+        std::unique_ptr<BarePg> pg;
+        std::unique_ptr<PgDeparture> departure;
+        std::unique_ptr<PgArrival> arrival;
+        BarePg::Statement* board = nullptr;
+    } bare[2];
+    for (int s = 0; s < 2; ++s) {
+        bare[s].pg = std::make_unique<BarePg>(stores[s].libpq);
+        bare[s].departure = std::make_unique<PgDeparture>(*bare[s].pg);
+        bare[s].arrival = std::make_unique<PgArrival>(*bare[s].pg);
+        bare[s].board = &bare[s].pg->prepare(BoardStatements::kCarregaGridPostgres);
+    }
+    // The module's side talks to the store's own data service.
+    const auto on = [&](int s, std::function<void()> call) {
+        return [&stores, s, call] {
+            rdmControlEntradaSaida = stores[s].service.get();
+            call();
+        };
+    };
+
+    for (const int size : {1, 10, kLargestDeparture}) {
+        std::vector<Side> sides;
+        for (int s = 0; s < 2; ++s) {
+            Store& store = stores[s];
+            Figure& f = figures["departure " + std::to_string(size)][store.history];
+            const QVariant packet = markedOrders(store.orders, size);
+            const auto reset = [&store] { putBackDepartures(*store.admin); };
+            sides.push_back({on(s, [packet] { departService(packet); }), reset, &f.module});
+            sides.push_back({[&bare, &store, s, size] { bare[s].departure->run(store.orders, 0, size); }, reset, &f.bare});
+        }
+        rotate(size >= 100 ? 11 : 21, sides);
+    }
+    std::vector<Side> sides;
+    for (int s = 0; s < 2; ++s) {
+        Store& store = stores[s];
+        putBackDepartures(*store.admin);
+        Figure& f = figures["arrival+closing 20"][store.history];
+        const auto reset = [&store] { putBackDelivery(*store.admin); };
+        sides.push_back({on(s, [&store] { arriveService(store.sales); }), reset, &f.module});
+        sides.push_back({[&bare, &store, s] { bare[s].arrival->run(store.sales); }, reset, &f.bare});
+    }
+    rotate(11, sides);
+
+    // The rounds above left dead rows behind the open orders; the server's
+    // own vacuum reaches a small table within the minute and a large one
+    // much later, so each store is measured as vacuumed.
+    sides.clear();
+    int rows[2][2] = {};
+    for (int s = 0; s < 2; ++s) {
+        Store& store = stores[s];
+        putBackDelivery(*store.admin);
+        for (const char* table : {"VENDA", "COMANDAVEN", "VENDAREST"})
+            store.admin->exec(std::string("VACUUM ANALYZE ") + table);
+        Figure& f = figures["board refresh"][store.history];
+        sides.push_back({on(s, [&rows, s] { rows[s][0] = boardService(); }), [] {}, &f.module});
+        sides.push_back({[&bare, &rows, s] { bare[s].board->bind(":P_CDLOJA", "01").bind(":P_CDFILIAL", kFilial).run(&rows[s][1]); },
+                         [] {}, &f.bare});
+    }
+    rotate(21, sides);
+    for (int s = 0; s < 2; ++s)
+        if (rows[s][0] != rows[s][1] || rows[s][0] < kOpenOrders / 2)
+            benchDie("board rows", qPrintable(QStringLiteral("module %1, libpq %2").arg(rows[s][0]).arg(rows[s][1])));
+
+    if (plans)
+        for (Store& store : stores) {
+            ServerBoard onServer(*store.admin);
+            std::printf("# board plan, %d closed tickets:\n%s", store.history, onServer.plan().c_str());
+            store.admin->exec("DEALLOCATE quadro");
+        }
+    rdmControlEntradaSaida = nullptr;
 }
 
-int departed(QSqlDatabase db)
+// The board statement's own time on the server, the two stores in turn.
+void serverBoardTimes(Store (&stores)[2], std::map<int, std::vector<double>>& serverMs)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRSEQVENDA LIKE 'D%' AND NRENTREGAPEDVND IS NOT NULL "
-                               "AND IDIMPVENDA = 'A'"))
-        || !q.next())
-        die("count", q.lastError().text());
-    return q.value(0).toInt();
+    ServerBoard small(*stores[0].admin), large(*stores[1].admin);
+    for (int i = 0; i <= 30; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const bool smallNow = (side == 0) == (i % 2 == 0);
+            const double ms = (smallNow ? small : large).ms();
+            if (i > 0)
+                serverMs[stores[smallNow ? 0 : 1].history].push_back(ms);
+        }
+    }
+    stores[0].admin->exec("DEALLOCATE quadro");
+    stores[1].admin->exec("DEALLOCATE quadro");
+}
+
+void printSingleTerminal(const std::map<std::string, std::map<int, Figure>>& figures,
+                         const std::map<int, std::vector<double>>& serverMs, int small, int large)
+{
+    std::printf("\none terminal, medians in ms\n");
+    std::printf("%-20s %9s %11s %10s %8s %12s %12s\n", "action", "history", "module", "libpq", "mod/pq",
+                "module 200k/2k", "libpq 200k/2k");
+    for (const auto& [action, byHistory] : figures) {
+        for (const auto& [history, f] : byHistory) {
+            const double m = median(f.module), b = median(f.bare);
+            std::printf("%-20s %9d %11.2f %10.2f %8.2f", action.c_str(), history, m, b, m / b);
+            if (history == large) {
+                const Figure& fewer = byHistory.at(small);
+                std::printf(" %12.2f %12.2f", m / median(fewer.module), b / median(fewer.bare));
+            }
+            std::printf("\n");
+        }
+    }
+    std::printf("%-20s %9s %11.2f %10.2f (server's own time, EXPLAIN ANALYZE; 200k/2k %.2f)\n", "board on the server",
+                "2k/200k", median(serverMs.at(small)), median(serverMs.at(large)),
+                median(serverMs.at(large)) / median(serverMs.at(small)));
+    std::fflush(stdout);
+}
+
+// --- terminals ----------------------------------------------------------------
+
+// One terminal: its own orders, one departure after another. Prints its start,
+// "ok <ms>" or "refused <text>" per departure, and its end.
+int terminal(const QStringList& args)
+{
+    const QString side = args.at(2);
+    const QString odbc = args.at(3);
+    const QString go = args.at(4);
+    const int index = args.at(5).toInt();
+
+    const std::string libpq = DemoDb::libpqConnectionInfo(odbc).toStdString();
+    BarePg pg(libpq);
+    std::vector<Order> orders;
+    {
+        PGresult* r = PQexec(pg.connection(), ("SELECT NRCOMANDA, NRSEQVENDA, NRVENDAREST FROM BENCHORDERS WHERE SEQ >= "
+                                               + std::to_string(kLargestDeparture + kDeliverySales + index * kTerminalOrders)
+                                               + " ORDER BY SEQ LIMIT " + std::to_string(kTerminalOrders))
+                                                  .c_str());
+        for (int i = 0; i < PQntuples(r); ++i)
+            orders.push_back({PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), PQgetvalue(r, i, 2)});
+        PQclear(r);
+    }
+    if (orders.size() != size_t(kTerminalOrders))
+        benchDie("terminal orders", "too few");
+
+    const bool module = side == QLatin1String("module");
+    std::unique_ptr<PgDeparture> bare;
+    std::vector<QVariant> packets;
+    if (module) {
+        qputenv("DELIVERY_CONNECTION", odbc.toUtf8());
+        rdmControlEntradaSaida = new TrdmControlEntradaSaida;
+        rdmControlEntradaSaida->adcControlEntradaSaida.open();
+        for (int g = 0; g < kTerminalOrders / kOrdersPerDeparture; ++g)
+            packets.push_back(markedOrders(orders, kOrdersPerDeparture, {}, size_t(g) * kOrdersPerDeparture));
+    } else {
+        bare = std::make_unique<PgDeparture>(pg);
+    }
+    const bool numberFirst = side == QLatin1String("libpq-first");
+
+    while (!QFile::exists(go))
+        QThread::usleep(200);
+    std::printf("start %lld\n", monotonicNs());
+    for (int d = 0; d < kTerminalDepartures; ++d) {
+        const int group = d % (kTerminalOrders / kOrdersPerDeparture);
+        const auto start = Clock::now();
+        QString refusal;
+        const bool ok = module ? departService(packets[size_t(group)], &refusal)
+                               : (bare->run(orders, size_t(group) * kOrdersPerDeparture, kOrdersPerDeparture, numberFirst),
+                                  true);
+        const double ms = msSince(start);
+        if (ok)
+            std::printf("ok %.3f\n", ms);
+        else
+            std::printf("refused %s\n", qPrintable(refusal.simplified()));
+    }
+    std::printf("end %lld\n", monotonicNs());
+    std::fflush(stdout);
+    bare.reset();
+    delete rdmControlEntradaSaida;
+    return 0;
+}
+
+struct TerminalRun {
+    std::vector<double> times;
+    double seconds = 0;
+    int done = 0, refused = 0;
+    QString example;
+};
+
+void runTerminals(Store& store, const QString& side, int count, const QTemporaryDir& folder, TerminalRun& run)
+{
+    putBackDepartures(*store.admin);
+    store.admin->exec("VACUUM ANALYZE VENDA");
+    store.admin->exec("VACUUM ANALYZE COMANDAVEN");
+    store.admin->exec("VACUUM ANALYZE VENDAREST");
+    static int runs = 0;
+    const QString go = folder.filePath(QStringLiteral("go-%1").arg(++runs));
+    std::vector<std::unique_ptr<QProcess>> terminals;
+    for (int t = 0; t < count; ++t) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--terminal"), side, store.odbc, go, QString::number(t)});
+        if (!p->waitForStarted())
+            benchDie("terminal", "did not start");
+        terminals.push_back(std::move(p));
+    }
+    QThread::msleep(2500);   // every terminal connected and waiting
+    QFile(go).open(QIODevice::WriteOnly);
+
+    long long first = 0, last = 0;
+    for (auto& p : terminals) {
+        if (!p->waitForFinished(600000) || p->exitCode() != 0)
+            benchDie("terminal", qPrintable(QString::fromUtf8(p->readAllStandardError())));
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+            if (line.startsWith("ok ")) {
+                run.times.push_back(line.mid(3).toDouble());
+                ++run.done;
+            } else if (line.startsWith("refused ")) {
+                ++run.refused;
+                run.example = QString::fromUtf8(line.mid(8));
+            } else if (line.startsWith("start ")) {
+                const long long at = line.mid(6).toLongLong();
+                first = first == 0 ? at : std::min(first, at);
+            } else if (line.startsWith("end ")) {
+                last = std::max(last, line.mid(4).toLongLong());
+            }
+        }
+    }
+    run.seconds += double(last - first) / 1e9;
 }
 
 } // namespace
@@ -174,71 +651,75 @@ int departed(QSqlDatabase db)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 6 && args.at(1) == QLatin1String("--terminal"))
+        return terminal(args);
+    const bool plans = args.contains(QStringLiteral("--plans"));
+    const bool keep = args.contains(QStringLiteral("--keep"));
+    const bool terminalsOnly = args.contains(QStringLiteral("--terminals"));
+
     const QString server = qEnvironmentVariable("DELIVERY_POSTGRES").trimmed();
     if (server.isEmpty())
-        die("DELIVERY_POSTGRES", QStringLiteral("not set; run as scripts/with-postgres.sh build/bin/bench_postgres"));
+        benchDie("DELIVERY_POSTGRES", "not set; run as scripts/with-postgres.sh build/bin/bench_postgres");
     QTemporaryDir folder;
     if (!folder.isValid())
-        die("temporary folder", folder.errorString());
+        benchDie("temporary folder", qPrintable(folder.errorString()));
 
-    const QString file = folder.filePath(QStringLiteral("bench.db"));
-    const QString sqlite = QStringLiteral("Provider=SQLite;Data Source=%1").arg(file);
-    const QString database = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128);
-    const QString postgres = withDatabase(server, database);
+    Store stores[2];
+    stores[0].history = 2000;
+    stores[1].history = 200000;
     int status = 0;
     try {
-        DemoDb::createSchemaDatabase(file);
-        DemoDb::generateOpenOrders(file, kBoardOrders, kFilial, kLoja);
-        adminExec(server, QStringLiteral("CREATE DATABASE %1").arg(database));
-
-        auto lite = service(sqlite);
-        auto pg = service(postgres);
-        addDepartureOrders(lite->adcControlEntradaSaida.database());
-        DemoDb::applySql(pg->adcControlEntradaSaida.database(), DemoDb::postgresSchemaSql());
-        copyRows(lite->adcControlEntradaSaida.database(), pg->adcControlEntradaSaida.database());
-        exec(pg->adcControlEntradaSaida.database(), QStringLiteral("ANALYZE"));
-
-        TrdmControlEntradaSaida* const products[] = {lite.get(), pg.get()};
-        const char* const names[] = {"SQLite", "PostgreSQL"};
-        const QVariant packet = markedOrders();
-        std::vector<double> tick[2], depart[2];
-        int rows[2] = {};
-        for (int round = 0; round < 12; ++round) {
-            for (int p = 0; p < 2; ++p) {
-                rdmControlEntradaSaida = products[p];
-                auto start = Clock::now();
-                rows[p] = boardTick();
-                if (round > 0)   // the first round warms caches and first-open hooks
-                    tick[p].push_back(msSince(start));
-                const QSqlDatabase db = products[p]->adcControlEntradaSaida.database();
-                putBack(db);
-                start = Clock::now();
-                departure(packet);
-                if (round > 0)
-                    depart[p].push_back(msSince(start));
-                if (departed(db) != kDeparture)
-                    die("departure", QString::fromLatin1(names[p]));
+        std::map<std::string, std::map<int, Figure>> figures;
+        std::map<int, std::vector<double>> serverMs;
+        if (terminalsOnly) {
+            makeStore(stores[1], server, folder);
+        } else {
+            for (Store& store : stores)
+                makeStore(store, server, folder);
+            singleTerminal(stores, figures, plans);
+            serverBoardTimes(stores, serverMs);
+            printSingleTerminal(figures, serverMs, stores[0].history, stores[1].history);
+            if (keep) {
+                for (Store& store : stores) {
+                    std::printf("# kept: %s\n", qPrintable(store.odbc));
+                    store.database.clear();
+                }
+                return 0;
             }
+            dropStore(server, stores[0]);
         }
-        rdmControlEntradaSaida = nullptr;
-        if (rows[0] != rows[1])
-            die("board rows", QStringLiteral("SQLite %1, PostgreSQL %2").arg(rows[0]).arg(rows[1]));
 
-        std::printf("%-28s %12s %14s %8s\n", "operation", "a SQLite ms", "b PostgreSQL ms", "b/a");
-        std::printf("%-28s %12.2f %14.2f %8.2f\n", qPrintable(QStringLiteral("board tick, %1 rows").arg(rows[0])),
-                    median(tick[0]), median(tick[1]), median(tick[1]) / median(tick[0]));
-        std::printf("%-28s %12.2f %14.2f %8.2f\n", "departure of 100 orders", median(depart[0]), median(depart[1]),
-                    median(depart[1]) / median(depart[0]));
-        lite.reset();
-        pg.reset();
+        std::printf("\n%d departures of %d orders per terminal, 200,000 closed tickets; wait included\n",
+                    kTerminalDepartures, kOrdersPerDeparture);
+        std::printf("%9s %-12s %6s %8s %12s %9s %9s\n", "terminals", "side", "done", "refused", "departures/s", "p50 ms",
+                    "p99 ms");
+        const QStringList sides{QStringLiteral("module"), QStringLiteral("libpq"), QStringLiteral("libpq-first")};
+        for (const int count : {8, kMostTerminals}) {
+            std::map<QString, TerminalRun> runs;
+            for (int round = 0; round < 2; ++round)
+                for (int s = 0; s < sides.size(); ++s) {
+                    const QString& side = sides[round % 2 == 0 ? s : sides.size() - 1 - s];
+                    runTerminals(stores[1], side, count, folder, runs[side]);
+                }
+            for (const QString& side : sides) {
+                const TerminalRun& r = runs[side];
+                std::printf("%9d %-12s %6d %8d %12.1f %9.2f %9.2f\n", count, qPrintable(side), r.done, r.refused,
+                            r.seconds > 0 ? r.done / r.seconds : 0.0, percentile(r.times, 0.5), percentile(r.times, 0.99));
+                if (!r.example.isEmpty())
+                    std::printf("          refusal: %s\n", qPrintable(r.example));
+            }
+            const TerminalRun &m = runs[sides[0]], &b = runs[sides[1]];
+            std::printf("%9d module ÷ libpq: departures/s %.2f, p99 %.2f\n", count,
+                        (m.done / m.seconds) / (b.done / b.seconds), percentile(m.times, 0.99) / percentile(b.times, 0.99));
+            std::fflush(stdout);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_postgres: %s\n", e.what());
         status = 1;
     }
-    try {
-        adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_postgres: the database %s stays: %s\n", qPrintable(database), e.what());
-    }
+    for (Store& store : stores)
+        if (!store.database.isEmpty())
+            dropStore(server, store);
     return status;
 }

@@ -215,6 +215,10 @@ CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_VENDAREST ON COMANDAVEN (NRVENDAREST);
 -- lookup reads it alone, the payments of a closing and the integrations start
 -- from it.
 CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_NRCOMANDA ON COMANDAVEN (NRCOMANDA, CDFILIAL, NRVENDAREST);
+-- The branch's open tickets ('P', '5') among its closed ones: the board finds
+-- them without reading the past ('X'), whichever side a server's planner
+-- starts the board from.
+CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_ABERTA ON COMANDAVEN (CDFILIAL, IDSTCOMANDA);
 
 CREATE TABLE IF NOT EXISTS ITCOMANDAVEN (
     CDFILIAL        VARCHAR(4)  NOT NULL,

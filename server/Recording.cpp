@@ -13,6 +13,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <tuple>
+
 using Srv_trk04510::detail::ErrorText;
 using Srv_trk04510::detail::exported;
 using Srv_trk04510::detail::setReadParam;
@@ -32,13 +35,16 @@ QDateTime now()
     return QDateTime::currentDateTime();
 }
 
-// Returns the delivery number the orders received.
-QString departure(Components& c, const QString& cdFilial, const QString& cdVendedor)
-{
-    Zel_proximocodigo::TdtmZelProxCodigo proxCodigo(c.adc);
-    const QString nrEntrega = proxCodigo.PrxEntrega(cdFilial);
+// The orders of a departure, in one order every terminal shares: two
+// terminals sending out the same orders at once lock their rows in the same
+// sequence, so one waits for the other instead of each holding what the
+// other needs (a deadlock the server would end by undoing one of them).
+struct Order {
+    QString nrComanda, nrSeqVenda, cdCaixa;
+};
 
-    platform::MemTable& orders = c.cdsAgrupPed;
+QList<Order> ordersOf(platform::MemTable& orders)
+{
     // Found once for the whole packet; a field it lacks is refused by name.
     const auto column = [&](const QString& name) {
         const int index = orders.fieldIndex(name);
@@ -47,24 +53,34 @@ QString departure(Components& c, const QString& cdFilial, const QString& cdVende
     const auto nrComandaOf = column(QStringLiteral("NRCOMANDA"));
     const auto nrSeqVendaOf = column(QStringLiteral("NRSEQVENDA"));
     const auto cdCaixaOf = column(QStringLiteral("CDCAIXA"));
-    for (orders.first(); !orders.eof(); orders.next()) {
-        const QString nrComanda = nrComandaOf();
-        const QString nrSeqVenda = nrSeqVendaOf();
-        const QString cdCaixa = cdCaixaOf();
+    QList<Order> list;
+    for (orders.first(); !orders.eof(); orders.next())
+        list.append({nrComandaOf(), nrSeqVendaOf(), cdCaixaOf()});
+    std::stable_sort(list.begin(), list.end(), [](const Order& a, const Order& b) {
+        return std::tie(a.nrComanda, a.cdCaixa, a.nrSeqVenda) < std::tie(b.nrComanda, b.cdCaixa, b.nrSeqVenda);
+    });
+    return list;
+}
+
+// The delivery number is drawn last, once every other row of the departure
+// is written: the branch's counter stays locked from the draw to the commit
+// only, so terminals dispatching at once wait for each other the length of
+// the sales' updates, not of the whole departure. It is still drawn inside
+// the transaction, so a departure that fails gives its number back. Returns
+// the delivery number the orders received.
+QString departure(Components& c, const QString& cdFilial, const QString& cdVendedor)
+{
+    const QList<Order> orders = ordersOf(c.cdsAgrupPed);
+    for (const Order& o : orders) {
+        const QString& nrComanda = o.nrComanda;
+        const QString& nrSeqVenda = o.nrSeqVenda;
+        const QString& cdCaixa = o.cdCaixa;
 
         c.adqRetVendaRest.close();
         setTextParam(c.adqRetVendaRest, QStringLiteral("P_CDFILIAL"), cdFilial);
         setTextParam(c.adqRetVendaRest, QStringLiteral("P_NRCOMANDA"), nrComanda);
         c.adqRetVendaRest.open();
         const QString nrVendaRest = c.adqRetVendaRest.fieldAsString(QStringLiteral("NRVENDAREST"));
-
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDFILIAL"), cdFilial);
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDCAIXA"), cdCaixa);
-        c.acmUpdSaidaOper.setParamDateTime(QStringLiteral("P_DTALTOPER"), now());
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDVENDEDOR"), cdVendedor);
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRENTREGA"), nrEntrega);
-        c.acmUpdSaidaOper.execute();
 
         setTextParam(c.acmUpdSaidaCmd, QStringLiteral("P_CDFILIAL"), cdFilial);
         setTextParam(c.acmUpdSaidaCmd, QStringLiteral("P_NRCOMANDA"), nrComanda);
@@ -85,6 +101,19 @@ QString departure(Components& c, const QString& cdFilial, const QString& cdVende
         setTextParam(c.acmUpdComanda, QStringLiteral("P_NRVENDAREST"), nrVendaRest);
         setTextParam(c.acmUpdComanda, QStringLiteral("P_NRCOMANDA"), nrComanda);
         c.acmUpdComanda.execute();
+    }
+
+    Zel_proximocodigo::TdtmZelProxCodigo proxCodigo(c.adc);
+    const QString nrEntrega = proxCodigo.PrxEntrega(cdFilial);
+
+    for (const Order& o : orders) {
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDFILIAL"), cdFilial);
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDCAIXA"), o.cdCaixa);
+        c.acmUpdSaidaOper.setParamDateTime(QStringLiteral("P_DTALTOPER"), now());
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRSEQVENDA"), o.nrSeqVenda);
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDVENDEDOR"), cdVendedor);
+        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRENTREGA"), nrEntrega);
+        c.acmUpdSaidaOper.execute();
     }
     return nrEntrega;
 }

@@ -1,7 +1,9 @@
 // One terminal for the multi-process recording tests: connects the data
 // service to the database of DELIVERY_CONNECTION and records the departure
 // of orders first .. first+count-1 (ticket and sale number i, register
-// "001"), in one call or split into as many calls as departures says. With a
+// "001"; a negative count lists first, first-1, … instead, so two terminals
+// can hand the same orders in opposite order), in one call or split into as
+// many calls as departures says. With a
 // start file named, it waits until that file exists, so that several
 // terminals start at the same moment.
 //
@@ -34,13 +36,18 @@ int main(int argc, char** argv)
     const int count = args.at(5).toInt();
     const int departures = args.size() == 7 ? qMax(1, args.at(6).toInt()) : 1;
 
+    QList<int> numbers;
+    for (int k = 0; k < qAbs(count); ++k)
+        numbers << (count < 0 ? first - k : first + k);
     QList<QVariant> packets;
-    const int perDeparture = (count + departures - 1) / departures;
-    for (int from = first; from < first + count; from += perDeparture) {
+    const int perDeparture = (int(numbers.size()) + departures - 1) / departures;
+    for (int from = 0; from < numbers.size(); from += perDeparture) {
         QList<QVariantList> rows;
-        for (int i = from; i < qMin(from + perDeparture, first + count); ++i)
+        for (int k = from; k < qMin(from + perDeparture, int(numbers.size())); ++k) {
+            const int i = numbers[k];
             rows << QVariantList{QString::number(i), QString::number(i), QStringLiteral("Ana"), QString(), QString(),
                                  QStringLiteral("DLV_%1").arg(i), QStringLiteral("001")};
+        }
         packets << platform::DataPacket(Srv_trk04510::markedOrdersFields(), rows).toVariant();
     }
 

@@ -248,6 +248,12 @@ private slots:
             << "CREATE TRIGGER FALHA BEFORE UPDATE OF CDVENDEDOR ON VENDAREST WHEN OLD.NRVENDAREST = 'R2' "
                "BEGIN SELECT RAISE(ABORT, 'venda R2 bloqueada'); END"
             << kCourier << "venda R2 bloqueada";
+        // The number is drawn once the other rows are written: a refusal
+        // after it must give it back as well.
+        QTest::newRow("the database refuses the second sale, after the number is drawn")
+            << "CREATE TRIGGER FALHA BEFORE UPDATE OF NRENTREGAPEDVND ON VENDA WHEN OLD.NRSEQVENDA = '2' "
+               "BEGIN SELECT RAISE(ABORT, 'venda 2 bloqueada'); END"
+            << kCourier << "venda 2 bloqueada";
         // Parameters hold 16 characters: a longer courier code is not cut.
         QTest::newRow("a value longer than its parameter") << "" << "00000000000000007" << "P_CDVENDEDOR";
     }

@@ -5,12 +5,14 @@
 #include "DeliveryFixture.h"
 
 #include "db/HistoryGenerator.h"
+#include "db/PostgresCopy.h"
 #include "platform/db/sqlite/SqliteSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QtTest>
 
 #include <memory>
@@ -132,6 +134,8 @@ private slots:
         ServerDatabase db;
         addCustomer(db);
         DemoDb::generateHistory(db.path, 20000);
+        if (db.pg)   // made in a file, then copied onto the server
+            DemoDb::copyToPostgres(db.path, db.connectionString);
         const int counterBefore = count(db, "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE CDFILIAL = '0001'");
         constexpr int kTerminals = 8, kDepartures = 10, kOrders = 40;
         addOrders(db, 1, kTerminals * kOrders);
@@ -206,6 +210,84 @@ private slots:
         QCOMPARE(outcome.toString(), QString());
         QCOMPARE(count(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND = '0001000001'"), 2);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA = 'X'"), 1);
+    }
+
+    // The branch's counter is locked from the draw to the commit only: a
+    // departure that finds it held by another terminal has written its
+    // tickets already and waits there, at its end; once the other terminal
+    // gives the counter back, it takes the next number and commits.
+    void aDepartureWaitsForTheCounterOnlyAtItsEnd()
+    {
+        if (!testpg::wanted())
+            QSKIP("SQLite locks the whole file from a transaction's first write: no row of it is locked alone");
+        ServerDatabase db;
+        addCustomer(db);
+        addOrders(db, 1, 2);
+        db.exec("INSERT INTO PROXIMOCODIGO (CDFILIAL, IDCODIGO, NRULTIMOCODIGO) VALUES ('0001', 'ENTREGA', 5)");
+
+        const QString name = QStringLiteral("holder");
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+            holder.setDatabaseName(db.connectionString);
+            QVERIFY2(holder.open(), qPrintable(holder.lastError().text()));
+            QSqlQuery q(holder);
+            QVERIFY(holder.transaction());
+            QVERIFY(q.exec("UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1 WHERE CDFILIAL = '0001'"));
+            QVERIFY(q.exec("SELECT pg_backend_pid()") && q.next());
+            const int holderPid = q.value(0).toInt();
+
+            auto terminal = startTerminal("-", 1, 2);
+            QVERIFY(terminal->waitForStarted());
+            const QString waiting = QStringLiteral(
+                "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock' "
+                "AND %1 = ANY(pg_blocking_pids(pid)) AND query LIKE '%PROXIMOCODIGO%'").arg(holderPid);
+            QTRY_COMPARE_WITH_TIMEOUT(count(db, waiting), 1, 20000);
+
+            // Its tickets are locked by its own writes, still uncommitted.
+            QVERIFY(!q.exec("SELECT NRCOMANDA FROM COMANDAVEN WHERE NRCOMANDA IN ('1', '2') FOR UPDATE NOWAIT"));
+            QVERIFY2(q.lastError().text().contains("lock", Qt::CaseInsensitive), qPrintable(q.lastError().text()));
+            QVERIFY(holder.rollback());
+
+            QVERIFY(terminal->waitForFinished(20000));
+            const QString out = QString::fromUtf8(terminal->readAll());
+            QVERIFY2(terminal->exitCode() == 0, qPrintable(out));
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND = '0001000006'"), 2);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA = '5'"), 2);
+    }
+
+    // Two terminals send out the same two orders at the same moment, listed
+    // in opposite order. Every ticket update is slowed so that both are
+    // inside their departures at once: each must wait for the other, never
+    // hold a row the other needs while it waits for one of the other's.
+    void sameOrdersInOppositeOrderNeverDeadlock()
+    {
+        if (!testpg::wanted())
+            QSKIP("SQLite locks the whole file from a transaction's first write: no row of it is locked alone");
+        ServerDatabase db;
+        addCustomer(db);
+        addOrders(db, 1, 2);
+        db.exec("CREATE OR REPLACE FUNCTION LENTO_F() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$BEGIN PERFORM pg_sleep(0.4); RETURN NEW; END$$");
+        db.exec("CREATE TRIGGER LENTO BEFORE UPDATE ON COMANDAVEN FOR EACH ROW EXECUTE FUNCTION LENTO_F()");
+
+        const QString go = db.dir.filePath("go");
+        auto ascending = startTerminal(go, 1, 2);
+        auto descending = startTerminal(go, 2, -2);
+        QVERIFY(ascending->waitForStarted() && descending->waitForStarted());
+        QTest::qWait(300);
+        QFile(go).open(QIODevice::WriteOnly);
+        for (auto* p : {ascending.get(), descending.get()}) {
+            QVERIFY(p->waitForFinished(30000));
+            const QString out = QString::fromUtf8(p->readAll());
+            QVERIFY2(p->exitCode() == 0, qPrintable(out));
+            QVERIFY2(!out.contains("deadlock", Qt::CaseInsensitive), qPrintable(out));
+        }
+        // Both recorded, the later one last: both orders under one number of the two drawn.
+        QCOMPARE(count(db, "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE CDFILIAL = '0001'"), 2);
+        QCOMPARE(count(db, "SELECT COUNT(DISTINCT NRENTREGAPEDVND) FROM VENDA"), 1);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA = '5'"), 2);
     }
 
     void aTerminalKilledMidDepartureLeavesAllOrNothing()

@@ -6,16 +6,26 @@
 // read with EXPLAIN QUERY PLAN on a file with 20,000 closed tickets beside
 // 2,000 open orders, opened as the service opens it (so with the statistics
 // it gathers).
+//
+// On PostgreSQL the same store is copied onto a database of its own on the
+// test server, and each statement's text for that product is planned as a
+// terminal keeps running it all day: prepared, with the generic plan (no
+// parameter value to lean on). No growing table may be read by a
+// sequential scan there.
 #include "db/BoardGenerator.h"
 #include "db/DemoDatabase.h"
 #include "db/HistoryGenerator.h"
+#include "db/PostgresCopy.h"
+#include "db/PostgresSchema.h"
 #include "platform/Database.h"
 #include "server/BoardStatements.h"
 #include "server/ClosingStatements.h"
 #include "server/CourierReportStatements.h"
+#include "server/CustomerNoticeStatements.h"
 #include "server/IntegrationStatements.h"
 #include "server/RecordingStatements.h"
 #include "server/SlipStatements.h"
+#include "tests/support/PostgresScratch.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -39,6 +49,9 @@ const char* const kSelProximoCodigo = "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO\
 // "SEARCH VE USING INDEX IX_... (...)" -> alias/table and index.
 const QRegularExpression kAccess(QStringLiteral("^(SEARCH|SCAN) (\\w+)(?: USING (?:COVERING )?INDEX (\\w+))?"));
 
+// "Seq Scan on venda ve", "Parallel Seq Scan on comandaven co".
+const QRegularExpression kPgScan(QStringLiteral("Seq Scan on (\\w+)"));
+
 bool indexOfGrowingTable(const QString& index)
 {
     for (const QString& table : kGrowingTables)
@@ -59,8 +72,56 @@ class tst_StatementPlans : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    std::unique_ptr<testpg::Scratch> m_pg;
     std::unique_ptr<platform::Connection> m_connection;
     std::unique_ptr<platform::Connection> m_ano;   // a year of history, for the couriers' report
+
+    // The generic plan of the prepared statement, one line of EXPLAIN each.
+    QStringList postgresPlan(const QString& sql)
+    {
+        QStringList names;
+        // ":NAME", not a cast ("::") nor the inside of a text such as 'HH24:MI:SS'.
+        const QRegularExpression parameter(QStringLiteral("(?<![:\\w']):([A-Za-z_]\\w*)"));
+        for (auto it = parameter.globalMatch(sql); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!names.contains(name))
+                names << name;
+        }
+        QString text;
+        qsizetype last = 0;
+        for (auto it = parameter.globalMatch(sql); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            text += sql.mid(last, m.capturedStart() - last) + QStringLiteral("$%1").arg(names.indexOf(m.captured(1)) + 1);
+            last = m.capturedEnd();
+        }
+        text += sql.mid(last);
+        QStringList values;
+        for (const QString& name : names)   // only their types matter to a generic plan
+            values << (name.startsWith(QLatin1String("P_DT")) ? QStringLiteral("'2025-03-14 12:00:00'")
+                                                              : QStringLiteral("'1'"));
+
+        QSqlQuery q(m_connection->database());
+        if (!q.exec(QStringLiteral("PREPARE plano AS ") + text))
+            qFatal("prepare: %s", qPrintable(q.lastError().text()));
+        const QString execute = names.isEmpty() ? QStringLiteral("EXECUTE plano")
+                                                : QStringLiteral("EXECUTE plano(%1)").arg(values.join(u','));
+        QStringList lines;
+        if (!q.exec(QStringLiteral("EXPLAIN ") + execute))
+            qFatal("explain: %s", qPrintable(q.lastError().text()));
+        while (q.next())
+            lines << q.value(0).toString();
+        q.exec(QStringLiteral("DEALLOCATE plano"));
+        return lines;
+    }
+
+    static void noSequentialScanOfTheGrowingTables(const QStringList& lines)
+    {
+        for (const QString& line : lines) {
+            const QRegularExpressionMatch m = kPgScan.match(line);
+            QVERIFY2(!m.hasMatch() || !kGrowingTables.contains(m.captured(1).toUpper()),
+                     qPrintable(QStringLiteral("plan:\n") + lines.join(u'\n')));
+        }
+    }
 
     QStringList plan(const QString& sql)
     {
@@ -81,11 +142,23 @@ class tst_StatementPlans : public QObject {
 private slots:
     void initTestCase()
     {
+        SKIP_WITHOUT_POSTGRES();
         QVERIFY(m_dir.isValid());
         const QString file = m_dir.filePath(QStringLiteral("store.db"));
         DemoDb::createSchemaDatabase(file);
         DemoDb::generateHistory(file, 20000);
         DemoDb::generateOpenOrders(file, 2000);
+        if (testpg::wanted()) {
+            m_pg = std::make_unique<testpg::Scratch>();
+            m_connection = std::make_unique<platform::Connection>(QStringLiteral("adcPlanos"));
+            m_connection->setConnectionString(m_pg->connectionString());
+            m_connection->open();
+            DemoDb::applySql(m_connection->database(), DemoDb::postgresSchemaSql());
+            DemoDb::copyToPostgres(file, m_pg->connectionString());
+            QSqlQuery q(m_connection->database());
+            QVERIFY(q.exec(QStringLiteral("SET plan_cache_mode = force_generic_plan")));
+            return;
+        }
         {
             QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
             probe.setDatabaseName(file);
@@ -105,10 +178,13 @@ private slots:
     {
         m_connection.reset();
         m_ano.reset();
+        m_pg.reset();
     }
 
     void openingGathersStatistics()
     {
+        if (m_pg)
+            QSKIP("The server gathers its own statistics");
         // The ticket index of the order number: a few rows per key, against the branch's thousands.
         QSqlQuery q(m_connection->database());
         QVERIFY(q.exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'sqlite_autoindex_COMANDAVEN_1'")));
@@ -124,20 +200,23 @@ private slots:
         // The plan's lines for the growing tables, in any order; no other
         // line reaches them.
         QTest::addColumn<QStringList>("expected");
+        // The text PostgreSQL runs.
+        QTest::addColumn<QString>("postgres");
 
-        const auto row = [](const char* name, const char* sql, QStringList expected) {
-            QTest::newRow(name) << QString::fromUtf8(sql) << expected;
+        const auto row = [](const char* name, const char* sql, QStringList expected, const char* postgres = nullptr) {
+            QTest::newRow(name) << QString::fromUtf8(sql) << expected << QString::fromUtf8(postgres ? postgres : sql);
         };
         // Board and configuration
         row("adqCarregaGrid", BoardStatements::kCarregaGridSqlite,
             {"SEARCH VE USING INDEX IX_VENDA_QUADRO (CDFILIAL=? AND CDLOJA=? AND IDSITUVENDA=? AND DTCHEGAVENDA=?)",
              "SEARCH CO USING INDEX IX_COMANDAVEN_COMANDA (CDFILIAL=? AND NRCOMANDA=? AND DSCOMANDA=?)",
-             "SEARCH CD USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)"});
+             "SEARCH CD USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)"},
+            BoardStatements::kCarregaGridPostgres);
         row("adqControlEntradaSaida", BoardStatements::kControlEntradaSaida, {});
         row("adqVendedor", BoardStatements::kVendedor, {});
         row("adqParamCaixa", BoardStatements::kParamCaixa, {});
         row("adqIDUTILLOGGI", BoardStatements::kIdUtilLoggi, {});
-        row("adqEntregador", BoardStatements::kEntregadorSqlite, {});
+        row("adqEntregador", BoardStatements::kEntregadorSqlite, {}, BoardStatements::kEntregadorPostgres);
         row("adqAgrupPed", BoardStatements::kAgrupPed,
             {"SEARCH VE USING INDEX IX_VENDA_DSCOMANDA (CDFILIAL=? AND DSCOMANDAVND=?)",
              "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
@@ -186,7 +265,8 @@ private slots:
         row("adqEndePedido", SlipStatements::kEndePedidoSqlite,
             {"SEARCH CS USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
              "SEARCH VE USING INDEX IX_VENDA_CONSUMIDOR (CDCLIENTE=? AND CDCONSUMIDOR=? AND NRSEQVENDA=?)",
-             "SEARCH CV USING INDEX IX_COMANDAVEN_VENDAREST (NRVENDAREST=?)"});
+             "SEARCH CV USING INDEX IX_COMANDAVEN_VENDAREST (NRVENDAREST=?)"},
+            SlipStatements::kEndePedidoPostgres);
         row("adqItens", SlipStatements::kItensSqlite,
             {"SEARCH OB USING INDEX IX_OBSITEMVENDA_ITEM (NRSEQVENDA=?)",
              "SEARCH VS USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
@@ -195,7 +275,8 @@ private slots:
              "SEARCH VS USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
              "SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDAEST_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUITVEND=?)",
              "SEARCH V USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
-             "SEARCH I USING INDEX sqlite_autoindex_ITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
+             "SEARCH I USING INDEX sqlite_autoindex_ITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"},
+            SlipStatements::kItensPostgres);
         row("adqRecebimento", SlipStatements::kRecebimento,
             {"SEARCH MO USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
         // Integrations
@@ -203,7 +284,8 @@ private slots:
             {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
              "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
              "SEARCH CO USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
-             "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"});
+             "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"},
+            IntegrationStatements::kDadosLoggiPostgres);
         row("adqTipoReceInte", IntegrationStatements::kTipoReceInte,
             {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
              "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
@@ -212,15 +294,21 @@ private slots:
             {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
              "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
              "SEARCH CO USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
-             "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"});
+             "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"},
+            IntegrationStatements::kDadosRotPostgres);
         row("adqDadosRotItVen", IntegrationStatements::kDadosRotItVenSqlite,
             {"SEARCH CO USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=?)",
              "SEARCH VE USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
-             "SEARCH IT USING INDEX sqlite_autoindex_ITCOMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"});
+             "SEARCH IT USING INDEX sqlite_autoindex_ITCOMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"},
+            IntegrationStatements::kDadosRotItVenPostgres);
         row("adqDadosRotMovCx", IntegrationStatements::kDadosRotMovCx,
             {"SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"});
         row("acmUpdStatusCmdRot", IntegrationStatements::kUpdStatusCmdRot,
             {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+        // Customer notice after a departure (one sale)
+        row("adqContatoVenda", CustomerNoticeStatements::kContatoVenda,
+            {"SEARCH VE USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
+             "SEARCH CD USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?) LEFT-JOIN"});
         // Next codes (one row per branch and kind: its key)
         row("acmUpdProximoCodigo", kUpdProximoCodigo,
             {"SEARCH PROXIMOCODIGO USING INDEX sqlite_autoindex_PROXIMOCODIGO_1 (CDFILIAL=? AND IDCODIGO=?)"});
@@ -232,6 +320,12 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(QStringList, expected);
+        QFETCH(QString, postgres);
+
+        if (m_pg) {
+            noSequentialScanOfTheGrowingTables(postgresPlan(postgres));
+            return;
+        }
 
         const QStringList lines = plan(sql);
         QStringList aliases;
@@ -278,6 +372,10 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(QStringList, expected);
+        if (m_pg) {   // its text is the same on the server
+            noSequentialScanOfTheGrowingTables(postgresPlan(sql));
+            return;
+        }
         if (!m_ano) {
             const QString file = m_dir.filePath(QStringLiteral("year.db"));
             DemoDb::createSchemaDatabase(file);
@@ -349,6 +447,8 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(QString, knownUnled);
+        if (m_pg)
+            QSKIP("Read on SQLite's plans, whose lines name each index's constrained columns");
         static const QRegularExpression constraint(QStringLiteral("^SEARCH \\w+ USING (?:COVERING )?INDEX (\\w+) \\((.*)\\)"));
         static const QRegularExpression column(QStringLiteral("(\\w+)[=<>]"));
         QStringList unled;
