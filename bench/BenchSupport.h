@@ -18,3 +18,12 @@ inline double median(std::vector<double> values)
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+
+// The milliseconds one run of the work takes.
+template <typename F>
+double timed(F&& work)
+{
+    const auto start = Clock::now();
+    work();
+    return msSince(start);
+}

@@ -13,6 +13,7 @@
 //    one showing an empty board (each figure from a process of its own).
 // Every time is the median of several runs; the runs of each pair alternate.
 #include "BenchSupport.h"
+#include "GeneratedBoard.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
 #include "db/BoardGenerator.h"
 #include "db/DemoDatabase.h"
@@ -181,23 +182,6 @@ private:
     ScreenFixture m_fixture;
     TfrmControleSaidaEnt* m_screen = nullptr;
 };
-
-QString generatedBoard(const QString& folder, int orders)
-{
-    const QString file = QStringLiteral("%1/board-%2.db").arg(folder).arg(orders);
-    DemoDb::createSchemaDatabase(file);
-    if (orders > 0)
-        DemoDb::generateOpenOrders(file, orders, QString::fromLatin1(kFilial), QString::fromLatin1(kLoja));
-    return file;
-}
-
-template <typename F>
-double timed(F&& work)
-{
-    const auto start = Clock::now();
-    work();
-    return msSince(start);
-}
 
 struct Tick {
     double bare = 0, service = 0, screen = 0;

@@ -5,6 +5,7 @@
 // orders leave the board and come back as new ones (the new-order watch
 // compares every order of the board).
 #include "BenchSupport.h"
+#include "GeneratedBoard.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
 #include "db/BoardGenerator.h"
 #include "db/DemoDatabase.h"
@@ -27,22 +28,6 @@ namespace {
 {
     std::fprintf(stderr, "bench_board_alerts: %s: %s\n", what, qPrintable(detail));
     std::exit(1);
-}
-
-QString generatedBoard(const QString& folder, int orders)
-{
-    const QString file = QStringLiteral("%1/board-%2.db").arg(folder).arg(orders);
-    DemoDb::createSchemaDatabase(file);
-    DemoDb::generateOpenOrders(file, orders, QStringLiteral("0001"), QStringLiteral("01"));
-    return file;
-}
-
-template <typename F>
-double timed(F&& work)
-{
-    const auto start = Clock::now();
-    work();
-    return msSince(start);
 }
 
 class Screen {

@@ -24,6 +24,7 @@
 #include <QSqlRecord>
 
 #include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace platform {
@@ -371,6 +372,34 @@ void Connection::beginTrans()
     d->statementsInTransaction = 0;
 }
 
+namespace {
+
+std::mutex& noticeMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+QString& pendingNotice()
+{
+    static QString notice;
+    return notice;
+}
+
+void leaveServerNotice(const QString& text)
+{
+    const std::lock_guard lock(noticeMutex());
+    pendingNotice() = text;
+}
+
+} // namespace
+
+QString takeServerNotice()
+{
+    const std::lock_guard lock(noticeMutex());
+    return std::exchange(pendingNotice(), QString());
+}
+
 void Connection::commitTrans()
 {
     requireOpen(d->open);
@@ -382,7 +411,15 @@ void Connection::commitTrans()
             throw EDatabaseError(undoneText());
         }
         try {
-            d->odbc->commit();
+            if (d->odbc->commit() == odbc::OdbcSession::Committed::LocallyOnly)
+                leaveServerNotice(
+                    QStringLiteral("A operação foi gravada no banco de dados %1, mas o servidor reserva (standby) não "
+                                   "confirmou a cópia em %2 s: por enquanto ela está só no servidor principal. Não "
+                                   "repita a operação. Avise o responsável pelo banco de dados (DBA) que o servidor "
+                                   "reserva não responde: até ele voltar, ou sair da replicação síncrona, cada "
+                                   "gravação espera %2 s.")
+                        .arg(d->spec.displayName)
+                        .arg(d->effectiveWaits.statement.count()));
         } catch (const ECommitInDoubt& doubt) {
             // Over one way or the other; only the server knows which.
             d->lost = true;

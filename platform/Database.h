@@ -90,6 +90,12 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// What the operator must still read of an action that was recorded: a
+// commit the server kept without its standby's confirmation. Left by the
+// connection that committed, taken (and so cleared) by the screen once the
+// call that ran it has answered.
+QString takeServerNotice();
+
 // Read-only, forward query with named :P_… parameters bound as text (or as
 // date-time when declared so). Its result is read whole when it opens.
 class Query {

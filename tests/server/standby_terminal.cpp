@@ -11,11 +11,15 @@
 //   <ms since the epoch> D <order> ok <delivery number, "?" when it could not be read back>
 //   <ms since the epoch> A <order> ok
 //   <ms since the epoch> D|A <order> fail <outcome text on one line>
+// each action's line followed, when the data service left the operator a
+// notice on a recorded action, by
+//   <ms since the epoch> N <order> <notice on one line>
 // and exits 0 (3 on bad arguments, 1 when it cannot connect at start).
 #include "server/MarkedOrdersFields.h"
 #include "server/Srv_trk04510.h"
 
 #include "platform/DataPacket.h"
+#include "platform/Database.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -78,6 +82,10 @@ int main(int argc, char** argv)
 
     const auto report = [&](char action, int order, const QString& what) {
         std::printf("%lld %c %d %s\n", QDateTime::currentMSecsSinceEpoch(), action, order, what.toUtf8().constData());
+        const QString notice = platform::takeServerNotice();
+        if (!notice.isEmpty())
+            std::printf("%lld N %d %s\n", QDateTime::currentMSecsSinceEpoch(), order,
+                        QString(notice).replace(u'\n', u' ').toUtf8().constData());
         std::fflush(stdout);
     };
     for (int order = first; order < first + count; ++order) {

@@ -5,7 +5,8 @@
 // is promoted, no terminal loses what it was told was recorded, nothing is
 // half-written or numbered twice, and every terminal goes on by itself. When
 // the standby stops, a commit waits for it: nothing reaches the board until
-// it is confirmed. Each test builds a pair of its own.
+// it is confirmed or, at the statement bound, the data service cancels the
+// wait and the commit stands on the primary. Each test builds a pair of its own.
 #include "DeliveryFixture.h"
 
 #include <QCoreApplication>
@@ -32,8 +33,10 @@ constexpr int kOrdersEach = 150;
 constexpr int kPauseMs = 10;
 // From the standby's promotion to each terminal's first recorded action.
 constexpr qint64 kBackWithinMs = 5000;
-// How long a commit may wait for a standby that is gone.
-constexpr int kCommitBoundMs = 10000;
+// The statement bound of the terminal whose standby is gone; its commits
+// may take that and a margin (the watch's grace, a busy machine).
+constexpr int kStatementBoundS = 3;
+constexpr int kCommitBoundMs = kStatementBoundS * 1000 + 3000;
 
 QString script()
 {
@@ -80,7 +83,8 @@ void addOrders(ServerDatabase& db, int first, int count)
     db.exec("COMMIT");
 }
 
-// One line of a terminal: "<epoch ms> D|A <order> ok [<delivery>]" or "… fail <text>".
+// One line of a terminal: "<epoch ms> D|A <order> ok [<delivery>]" or "… fail <text>",
+// or the notice the operator read after an action: "<epoch ms> N <order> <text>".
 struct Action {
     qint64 at = 0;
     QChar kind;
@@ -101,7 +105,7 @@ QList<Action> actionsOf(const QString& output)
         a.kind = f[1].at(0);
         a.order = f[2].toInt();
         a.ok = f[3] == u"ok";
-        a.detail = f.mid(4).join(u' ');
+        a.detail = f.mid(a.kind == u'N' ? 3 : 4).join(u' ');
         actions << a;
     }
     return actions;
@@ -183,10 +187,12 @@ private slots:
 
     // With the standby gone, PostgreSQL has written the commit on the
     // primary and waits for the standby before it lets anyone see it; a
-    // time-out of the statement does not end that wait (the commit runs
-    // after it), only a cancel request does, and the commit then stands:
-    // it is recorded, on the primary alone until the standby is back.
-    void aStoppedStandbyHoldsTheCommitUntilCancelled()
+    // time-out of the statement does not end that wait, a cancel request
+    // does, and the commit then stands. The data service sends that cancel
+    // at its statement bound: each commit of the terminal (its departure,
+    // then its arrival) ends within that bound and a margin, recorded on the
+    // primary, and the operator reads why it took so long.
+    void aStoppedStandbyHoldsEachCommitForTheStatementBound()
     {
         ServerDatabase db;
         addCustomer(db);
@@ -200,14 +206,22 @@ private slots:
 
         const QString go = db.dir.filePath(QStringLiteral("go"));
         QFile(go).open(QIODevice::WriteOnly);
+        // The terminal with a short statement bound, so that the test need not wait the default's.
+        qputenv("DELIVERY_CONNECTION", (db.connectionString + QStringLiteral(";WaitStatement=%1").arg(kStatementBoundS)).toUtf8());
         auto terminal = startTerminal(go, 1, 1, 0);
-        QVERIFY(terminal->waitForStarted());
-        QElapsedTimer waited;
-        waited.start();
+        const bool started = terminal->waitForStarted();
+        qputenv("DELIVERY_CONNECTION", db.connectionString.toUtf8());
+        QVERIFY(started);
+        const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
 
-        // Another terminal's board is not held up, and shows nothing of the
-        // departure that waits.
-        QTest::qWait(1000);
+        // While the departure's commit waits, another terminal's board is not
+        // held up and shows nothing of it.
+        QElapsedTimer clock;
+        clock.start();
+        while (valueOf(db, "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'SyncRep'").toInt() == 0
+               && terminal->state() == QProcess::Running && clock.elapsed() < kCommitBoundMs)
+            QTest::qWait(20);
+        QVERIFY2(terminal->state() == QProcess::Running, "the departure ended before its commit waited for the standby");
         QVariant board;
         QElapsedTimer refresh;
         refresh.start();
@@ -216,23 +230,36 @@ private slots:
         QVERIFY2(platform::DataPacket::isPacket(board), qPrintable(board.toString()));
         QCOMPARE(valueOf(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL").toInt(), 0);
 
-        const bool bounded = terminal->waitForFinished(kCommitBoundMs);
-        if (!bounded)
-            QEXPECT_FAIL("", "The data service puts no bound on a commit that waits for its standby yet: "
-                             "a cancel request stands in for it below", Continue);
-        QVERIFY2(bounded, qPrintable(QStringLiteral("still waiting after %1 ms").arg(waited.elapsed())));
-        // Each commit of the terminal (its departure, then its arrival) waits
-        // until it is cancelled.
-        while (!bounded && terminal->state() != QProcess::NotRunning && waited.elapsed() < kCommitBoundMs + 20000) {
-            valueOf(db, "SELECT COUNT(pg_cancel_backend(pid)) FROM pg_stat_activity WHERE wait_event = 'SyncRep'");
-            terminal->waitForFinished(200);
-        }
-        QVERIFY(terminal->state() == QProcess::NotRunning || terminal->waitForFinished(1000));
-        const QList<Action> actions = actionsOf(QString::fromUtf8(terminal->readAllStandardOutput()));
+        QVERIFY2(terminal->waitForFinished(2 * kCommitBoundMs + 5000),
+                 qPrintable(QStringLiteral("still waiting %1 ms after the start")
+                                .arg(QDateTime::currentMSecsSinceEpoch() - startedAt)));
+        const QString output = QString::fromUtf8(terminal->readAllStandardOutput());
+        QList<Action> actions, notices;
+        for (const Action& a : actionsOf(output))
+            (a.kind == u'N' ? notices : actions) << a;
         QCOMPARE(actions.size(), 2);
-        QVERIFY2(actions[0].ok && actions[1].ok, qPrintable(actions[0].detail + QStringLiteral(" / ") + actions[1].detail));
+        QVERIFY2(actions[0].ok && actions[1].ok, qPrintable(output));
+        // Each commit waited its bound, and no more than the bound and a margin.
+        const qint64 departed = actions[0].at - startedAt, arrived = actions[1].at - actions[0].at;
+        qInfo("departure answered %lld ms after the start, arrival %lld ms after it (statement bound %d s)",
+              departed, arrived, kStatementBoundS);
+        for (const qint64 took : {departed, arrived}) {
+            QVERIFY2(took >= kStatementBoundS * 1000 - 100, qPrintable(QString::number(took)));
+            QVERIFY2(took <= kCommitBoundMs, qPrintable(QString::number(took)));
+        }
+        // After each, the operator reads that it was recorded, that the
+        // standby has not confirmed it, and what to tell the DBA.
+        QCOMPARE(notices.size(), 2);
+        for (const Action& n : notices) {
+            QCOMPARE(n.order, 1);
+            const QString text = n.detail;   // the notice after "N <order>"
+            for (const char* words : {"foi gravada", "servidor reserva (standby) não confirmou", "Não repita",
+                                      "Avise o responsável pelo banco de dados (DBA)"})
+                QVERIFY2(text.contains(QString::fromUtf8(words)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("%1 s").arg(kStatementBoundS)), qPrintable(text));
+        }
 
-        // Recorded on the primary, whole; on the standby once it is back.
+        // Recorded once on the primary, whole; on the standby once it is back.
         for (const QString& where : {db.connectionString, QStringLiteral("standby")}) {
             if (where == u"standby") {
                 runScript(QStringLiteral("--start"), m_pair + QStringLiteral("/standby"), &ok);
@@ -249,6 +276,7 @@ private slots:
             QVERIFY(!stored[1].saleBack.isEmpty() && !stored[1].ticketBack.isEmpty());
             QVERIFY(stored[2].delivery.isEmpty());
         }
+        QCOMPARE(valueOf(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL").toInt(), 1);
     }
 
     // The primary dies in the middle of a long departure: the terminal reads

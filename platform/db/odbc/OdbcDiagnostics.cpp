@@ -56,6 +56,17 @@ FailureKind classify(const QList<DiagRecord>& records)
     return FailureKind::Other;
 }
 
+bool committedLocallyOnly(const QList<DiagRecord>& records)
+{
+    for (const DiagRecord& r : records) {
+        const QString lower = r.text.toLower();
+        if (lower.contains(QLatin1String("canceling wait for synchronous replication"))
+            || lower.contains(QLatin1String("already committed locally")))
+            return true;
+    }
+    return false;
+}
+
 QString serverText(const QString& text)
 {
     QStringList kept;

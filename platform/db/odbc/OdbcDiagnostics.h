@@ -27,6 +27,11 @@ enum class FailureKind {
 
 FailureKind classify(const QList<DiagRecord>& records);
 
+// A commit whose wait for a synchronous standby was cancelled says so in a
+// warning: it stands on the server it ran on, the standby has not confirmed
+// it (PostgreSQL: "canceling wait for synchronous replication …").
+bool committedLocallyOnly(const QList<DiagRecord>& records);
+
 // The operator's text: the server's own message (psqlODBC's wrapping and
 // context lines taken away), every record once.
 QString failureText(const QList<DiagRecord>& records);

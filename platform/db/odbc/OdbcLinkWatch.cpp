@@ -87,12 +87,52 @@ LinkWatch::~LinkWatch()
     m_wake.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+    endCancel();
+}
+
+void LinkWatch::endCancel()
+{
+    if (m_canceller.joinable()) {
+        // Its sockets were shut with the link's: it returns at once, unless
+        // the cut never came (the call answered meanwhile).
+        for (int i = 0; i < 100 && !m_cancellerDone->load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (m_cancellerDone->load())
+            m_canceller.join();
+        else
+            m_canceller.detach();
+    }
+}
+
+// The sockets opened since the cancel was sent, other than the
+// connection's own: the cancel request's, connected to the server's port
+// or still connecting.
+void LinkWatch::shutCancelSockets()
+{
+    for (const int fd : openSockets()) {
+        if (std::binary_search(m_beforeCancel.begin(), m_beforeCancel.end(), fd)
+            || std::find(m_sockets.begin(), m_sockets.end(), fd) != m_sockets.end())
+            continue;
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        const bool connecting = getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) == 0
+                                && info.tcpi_state == TCP_SYN_SENT;
+        if (connecting || (m_serverPort > 0 && connectedStream(fd, m_serverPort)))
+            ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
+void LinkWatch::joinFinishedCanceller()
+{
+    if (m_canceller.joinable() && m_cancellerDone->load())
+        m_canceller.join();
 }
 
 void LinkWatch::adopt(const std::vector<int>& before, const ServerWaits& waits, int serverPort)
 {
     std::lock_guard lock(m_mutex);
     m_sockets.clear();
+    m_serverPort = serverPort;
     for (const int fd : openSockets())
         if (!std::binary_search(before.begin(), before.end(), fd) && connectedStream(fd, serverPort)) {
             m_sockets.push_back(fd);
@@ -105,15 +145,26 @@ void LinkWatch::forget()
     std::lock_guard lock(m_mutex);
     m_sockets.clear();
     m_armed = false;
+    m_cancel = {};
 }
 
-void LinkWatch::arm(std::chrono::milliseconds bound)
+void LinkWatch::arm(std::chrono::milliseconds bound, std::function<void()> cancel,
+                    std::chrono::milliseconds cancelAfter)
 {
     std::lock_guard lock(m_mutex);
     m_fired = false;
-    if (m_sockets.empty() || bound.count() <= 0)
+    m_cancelled = false;
+    m_cancel = {};
+    joinFinishedCanceller();
+    const auto now = std::chrono::steady_clock::now();
+    // A cancel still under way (the server never answered it) sends no other.
+    if (cancel && cancelAfter.count() > 0 && !m_canceller.joinable()) {
+        m_cancel = std::move(cancel);
+        m_cancelAt = now + cancelAfter;
+    }
+    if ((m_sockets.empty() && !m_cancel) || bound.count() <= 0)
         return;
-    m_deadline = std::chrono::steady_clock::now() + bound;
+    m_deadline = now + bound;
     m_armed = true;
     if (!m_thread.joinable())
         m_thread = std::thread([this] { run(); });
@@ -124,6 +175,19 @@ void LinkWatch::disarm()
 {
     std::lock_guard lock(m_mutex);
     m_armed = false;
+    m_cancel = {};
+}
+
+void LinkWatch::sendCancel(std::unique_lock<std::mutex>&)
+{
+    m_cancelled = true;
+    m_beforeCancel = openSockets();
+    m_cancellerDone = std::make_shared<std::atomic<bool>>(false);
+    m_canceller = std::thread([cancel = std::move(m_cancel), done = m_cancellerDone] {
+        cancel();
+        done->store(true);
+    });
+    m_cancel = {};
 }
 
 void LinkWatch::run()
@@ -134,11 +198,27 @@ void LinkWatch::run()
             m_wake.wait(lock);
             continue;
         }
+        if (m_cancel) {
+            if (m_wake.wait_until(lock, m_cancelAt) == std::cv_status::timeout && m_armed && m_cancel
+                && std::chrono::steady_clock::now() >= m_cancelAt)
+                sendCancel(lock);
+            continue;
+        }
+        if (m_sockets.empty()) {
+            // Nothing to shut: the cancel was all there was to send.
+            m_wake.wait(lock);
+            continue;
+        }
         if (m_wake.wait_until(lock, m_deadline) == std::cv_status::timeout && m_armed
             && std::chrono::steady_clock::now() >= m_deadline) {
             // The call still waits: its sockets shut, the driver's wait ends.
             for (const int fd : m_sockets)
                 ::shutdown(fd, SHUT_RDWR);
+            // A cancel that has not come back either (the server unreachable:
+            // it may still be connecting) is ended the same way, so that it
+            // never outlives the connection it was sent for.
+            if (m_canceller.joinable() && !m_cancellerDone->load())
+                shutCancelSockets();
             m_armed = false;
             m_fired = true;
         }

@@ -3,6 +3,7 @@
 #include "OdbcSession.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/SqlParameters.h"
+#include "platform/db/PreviousRows.h"
 
 #include <QDateTime>
 
@@ -296,80 +297,6 @@ QVariant getCell(OdbcSession& session, SQLHSTMT h, Cell& c)
     }
 }
 
-// The rows of the previous open, walked along with the new ones: a row the
-// statement returns again unchanged is shared with the previous result
-// (nothing is made, and the board on screen, which holds those rows, costs
-// no second copy). After r new rows in a row, the next row is looked for
-// where they would end had they changed in place, then where they would
-// end had they been added, then a window ahead; when most rows have changed
-// the walk stops looking.
-class PreviousRows {
-public:
-    PreviousRows(const QList<QVariantList>* rows, const std::vector<Cell>& cells) : m_rows(rows), m_cells(cells) {}
-
-    const QVariantList* match(size_t row)
-    {
-        m_like = nullptr;
-        if (!m_rows)
-            return nullptr;
-        if (!m_off) {
-            const qsizetype inPlace = m_next + m_run;
-            if (const QVariantList* old = sameAt(row, inPlace))
-                return old;
-            if (const QVariantList* old = sameAt(row, m_run > 0 ? m_next : m_next + 1))
-                return old;
-            if (m_run > 0)
-                for (qsizetype at = m_next + 1; at < m_next + kWindow; ++at)
-                    if (at != inPlace)
-                        if (const QVariantList* old = sameAt(row, at))
-                            return old;
-            if (++m_missed >= kWindow && m_missed > m_found)
-                m_off = true;
-        }
-        const qsizetype at = m_next + m_run++;
-        if (at < m_rows->size() && m_rows->at(at).size() == qsizetype(m_cells.size()))
-            m_like = &m_rows->at(at);
-        return nullptr;
-    }
-    const QVariantList* like() const { return m_like; }
-
-private:
-    const QVariantList* sameAt(size_t row, qsizetype at)
-    {
-        if (at >= m_rows->size())
-            return nullptr;
-        const QVariantList& old = m_rows->at(at);
-        if (old.size() != qsizetype(m_cells.size()))
-            return nullptr;
-        for (size_t k = 0; k < m_cells.size(); ++k)
-            if (!sameCell(m_cells[k], row, old.at(qsizetype(k))))
-                return nullptr;
-        m_next = at + 1;
-        m_run = 0;
-        ++m_found;
-        return &old;
-    }
-
-    static constexpr qsizetype kWindow = 64;
-    const QList<QVariantList>* m_rows;
-    const std::vector<Cell>& m_cells;
-    const QVariantList* m_like = nullptr;
-    qsizetype m_next = 0;   // previous row the walk expects next
-    qsizetype m_run = 0;    // new rows since the last one found
-    int m_found = 0, m_missed = 0;
-    bool m_off = false;
-};
-
-bool sameFields(const QList<FieldDef>& a, const QList<FieldDef>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].size != b[i].size)
-            return false;
-    return true;
-}
-
 // Ends the cursor and lets go of the buffers, whatever happened.
 struct CursorEnd {
     SQLHSTMT h;
@@ -432,8 +359,15 @@ void readOdbcRows(OdbcSession& session, const QueryRequest& q, QList<FieldDef>& 
         }
     }
 
-    const bool reuse = !piecewise && q.previousRows && q.previousFields && sameFields(*q.previousFields, out);
-    PreviousRows previous(reuse ? q.previousRows : nullptr, cells);
+    const bool reuse = !piecewise && q.previousRows && q.previousFields && db::sameFields(*q.previousFields, out);
+    const auto sameRow = [&cells](size_t row, const QVariantList& old) {
+        for (size_t k = 0; k < cells.size(); ++k)
+            if (!sameCell(cells[k], row, old.at(qsizetype(k))))
+                return false;
+        return true;
+    };
+    db::PreviousRows<size_t, decltype(sameRow)> previous(reuse ? q.previousRows : nullptr, qsizetype(cells.size()),
+                                                         sameRow);
 
     QList<QVariantList> rows;
     for (;;) {

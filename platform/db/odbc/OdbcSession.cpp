@@ -43,8 +43,11 @@ OdbcSession::OdbcSession(SQLHDBC connection, DbProduct product, QString displayN
 
 OdbcSession::~OdbcSession()
 {
+    m_watch.endCancel();
     // Statements of a lost link are freed without a word to the server.
     m_statements.clear();
+    if (m_commit)
+        SQLFreeHandle(SQL_HANDLE_STMT, m_commit);
 }
 
 std::chrono::milliseconds OdbcSession::callBound() const
@@ -181,21 +184,54 @@ void autocommitOn(SQLHDBC connection)
 }
 } // namespace
 
-void OdbcSession::commit()
+SQLHSTMT OdbcSession::commitStatement()
 {
+    if (!m_commit && !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_commit))) {
+        m_commit = nullptr;
+        throw failure(SQL_HANDLE_DBC, m_connection);
+    }
+    return m_commit;
+}
+
+// The commit runs as a statement of its own, not through SQLEndTran: a
+// connection's call cannot be cancelled, a statement's can (SQLCancel from
+// the watch, the same on every product). A server may hold a commit on
+// purpose, with no time-out of its own (PostgreSQL waiting for a synchronous standby): at
+// the statement bound the watch cancels it, and the server then says
+// whether it kept the commit.
+OdbcSession::Committed OdbcSession::commit()
+{
+    SQLHSTMT h = commitStatement();
+    SQLFreeStmt(h, SQL_CLOSE);
+    // The same time-out as every statement (a driver that sets it on the
+    // server sets it once); it may not end a commit's wait, the watch does.
+    SQLSetStmtAttr(h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_waits.statement.count())), 0);
     SQLRETURN rc;
+    static const QString kCommit = QStringLiteral("COMMIT");
+    bool cancelled = false;
     {
-        LinkWatch::Guard guard(m_watch, callBound());
-        rc = SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_COMMIT);
+        LinkWatch::Guard guard(m_watch, callBound(), [h] { SQLCancel(h); },
+                               std::chrono::duration_cast<std::chrono::milliseconds>(m_waits.statement));
+        rc = SQLExecDirectW(h, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(kCommit.utf16())),
+                            SQLINTEGER(kCommit.size()));
     }
-    if (!SQL_SUCCEEDED(rc)) {
-        const bool cut = m_watch.fired();
-        EDatabaseError error = failure(SQL_HANDLE_DBC, m_connection);
-        if (m_lost || cut)
-            throw ECommitInDoubt(error.message());
-        throw error;
+    cancelled = m_watch.cancelled();
+    if (SQL_SUCCEEDED(rc)) {
+        const bool locallyOnly = rc == SQL_SUCCESS_WITH_INFO && committedLocallyOnly(diagnostics(SQL_HANDLE_STMT, h));
+        SQLFreeStmt(h, SQL_CLOSE);
+        autocommitOn(m_connection);
+        return locallyOnly ? Committed::LocallyOnly : Committed::Confirmed;
     }
-    autocommitOn(m_connection);
+    const bool cut = m_watch.fired();
+    const bool timedOut = classify(diagnostics(SQL_HANDLE_STMT, h)) == FailureKind::TimedOut;
+    EDatabaseError error = failure(SQL_HANDLE_STMT, h);
+    SQLFreeStmt(h, SQL_CLOSE);
+    // A commit cancelled (by the watch, or by the driver's own time-out)
+    // that failed may have been stopped before it ran, or not: only the
+    // database can say.
+    if (m_lost || cut || cancelled || timedOut)
+        throw ECommitInDoubt(error.message());
+    throw error;
 }
 
 void OdbcSession::rollback()

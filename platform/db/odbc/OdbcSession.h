@@ -45,9 +45,17 @@ public:
     std::chrono::milliseconds callBound() const;
 
     void begin();
+    enum class Committed {
+        Confirmed,
+        // The server held the commit past the statement bound (waiting for
+        // its synchronous standby), was sent a cancel and kept it: recorded
+        // on that server, not yet on its standby.
+        LocallyOnly,
+    };
     // Throws EDatabaseError; ECommitInDoubt when the link broke (or the
-    // bound ran out) before the server's answer came.
-    void commit();
+    // bound ran out) before the server's answer came, or when a commit that
+    // was sent a cancel failed.
+    Committed commit();
     void rollback();
 
     // Runs set-up text outside the cache (no parameters, no result kept).
@@ -60,6 +68,7 @@ public:
 
 private:
     void setUpSession();
+    SQLHSTMT commitStatement();
 
     SQLHDBC m_connection;
     DbProduct m_product;
@@ -67,6 +76,7 @@ private:
     ServerWaits m_waits;
     OdbcStatementCache m_statements;
     LinkWatch m_watch;
+    SQLHSTMT m_commit = nullptr;   // the commit's own statement
     bool m_lost = false;
 };
 

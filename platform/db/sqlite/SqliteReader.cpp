@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/db/SqlParameters.h"
 #include "platform/db/sqlite/SqliteStatementCache.h"
+#include "platform/db/PreviousRows.h"
 
 #include <QAnyStringView>
 #include <QHash>
@@ -313,92 +314,6 @@ bool sameCell(sqlite3_stmt* stmt, const CellReader& reader, const QVariant& old)
     }
 }
 
-// The rows of the previous open, walked along with the new ones: a row the
-// statement returns again unchanged is shared with the previous result
-// (nothing is made, and the board on screen, which holds those rows, costs
-// no second copy). After r new rows in a row, the next row is looked for
-// where they would end had they changed in place, then where they would
-// end had they been added, then a window ahead; when most rows have
-// changed the walk stops looking. A new row still takes, cell by cell, the
-// values it shares with the previous row at its place.
-class PreviousRows {
-public:
-    PreviousRows(const QList<QVariantList>* rows, const std::vector<CellReader>& readers)
-        : m_rows(rows), m_readers(readers)
-    {
-    }
-
-    // The previous row equal to the statement's current one; null when none
-    // (then like() is the previous row at its place, if any).
-    const QVariantList* match(sqlite3_stmt* stmt)
-    {
-        m_like = nullptr;
-        if (!m_rows)
-            return nullptr;
-        if (!m_off) {
-            const qsizetype inPlace = m_next + m_run;
-            if (const QVariantList* old = sameAt(stmt, inPlace))
-                return old;
-            if (const QVariantList* old = sameAt(stmt, m_run > 0 ? m_next : m_next + 1))
-                return old;
-            if (m_run > 0)
-                for (qsizetype at = m_next + 1; at < m_next + kWindow; ++at)
-                    if (at != inPlace)
-                        if (const QVariantList* old = sameAt(stmt, at))
-                            return old;
-            // Judged over the rows seen so far: mostly changed, stop looking.
-            if (++m_missed >= kWindow && m_missed > m_found)
-                m_off = true;
-        }
-        const qsizetype at = m_next + m_run++;
-        if (at < m_rows->size() && m_rows->at(at).size() == qsizetype(m_readers.size()))
-            m_like = &m_rows->at(at);
-        return nullptr;
-    }
-
-    const QVariantList* like() const { return m_like; }
-
-private:
-    const QVariantList* sameAt(sqlite3_stmt* stmt, qsizetype at)
-    {
-        if (at >= m_rows->size() || !sameRow(stmt, m_rows->at(at)))
-            return nullptr;
-        m_next = at + 1;
-        m_run = 0;
-        ++m_found;
-        return &m_rows->at(at);
-    }
-
-    bool sameRow(sqlite3_stmt* stmt, const QVariantList& old) const
-    {
-        if (old.size() != qsizetype(m_readers.size()))
-            return false;
-        for (size_t k = 0; k < m_readers.size(); ++k)
-            if (!sameCell(stmt, m_readers[k], old.at(qsizetype(k))))
-                return false;
-        return true;
-    }
-
-    static constexpr qsizetype kWindow = 64;
-    const QList<QVariantList>* m_rows;
-    const std::vector<CellReader>& m_readers;
-    const QVariantList* m_like = nullptr;
-    qsizetype m_next = 0;   // previous row the walk expects next
-    qsizetype m_run = 0;    // new rows since the last one found
-    int m_found = 0, m_missed = 0;
-    bool m_off = false;
-};
-
-bool sameFields(const QList<FieldDef>& a, const QList<FieldDef>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].size != b[i].size)
-            return false;
-    return true;
-}
-
 } // namespace
 
 sqlite3* sqliteHandleOf(const QSqlDatabase& db)
@@ -476,8 +391,15 @@ void readSqliteRows(sqlite3* handle, SqliteStatementCache& statements, const Que
     }
     // Rows of the previous open are taken again only where every cell is read
     // in its field's form (no column whose type comes from its values).
-    const bool reuse = !anyFromRows && q.previousRows && q.previousFields && sameFields(*q.previousFields, out);
-    PreviousRows previous(reuse ? q.previousRows : nullptr, readers);
+    const bool reuse = !anyFromRows && q.previousRows && q.previousFields && db::sameFields(*q.previousFields, out);
+    const auto sameRow = [&readers](sqlite3_stmt* row, const QVariantList& old) {
+        for (size_t k = 0; k < readers.size(); ++k)
+            if (!sameCell(row, readers[k], old.at(qsizetype(k))))
+                return false;
+        return true;
+    };
+    db::PreviousRows<sqlite3_stmt*, decltype(sameRow)> previous(reuse ? q.previousRows : nullptr,
+                                                                qsizetype(readers.size()), sameRow);
     QList<QVariantList> rows;
     StampCache stamps;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
