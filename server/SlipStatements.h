@@ -7,6 +7,8 @@
 namespace SlipStatements {
 
 // --- adqEndePedido ----------------------------------------------------------
+// A restaurant-sale number is the branch's own: the sale's ticket is the one
+// of its branch (on a chain every branch has a ticket of that number).
 // The second SGESTADO is carried as SGESTADO_1 so that no two columns of the
 // packet share a name; nobody reads it.
 
@@ -26,6 +28,7 @@ SELECT VE.CDCONSUMIDOR, CS.NMCONSUMIDOR, CS.NRTELECONS, CS.NRTELE2CONS, CS.NRCEL
    AND (VE.NRSEQVENDA = :P_NRSEQVENDA)
    AND (VE.CDCLIENTE = CS.CDCLIENTE )
    AND (VE.CDCONSUMIDOR = CS.CDCONSUMIDOR)
+   AND (VE.CDFILIAL = CV.CDFILIAL)
    AND (VE.NRVENDAREST = CV.NRVENDAREST)
 )sql";
 
@@ -48,6 +51,7 @@ SELECT VE.CDCONSUMIDOR, CS.NMCONSUMIDOR, CS.NRTELECONS, CS.NRTELE2CONS, CS.NRCEL
    AND (VE.NRSEQVENDA = :P_NRSEQVENDA)
    AND (VE.CDCLIENTE = CS.CDCLIENTE )
    AND (VE.CDCONSUMIDOR = CS.CDCONSUMIDOR)
+   AND (VE.CDFILIAL = CV.CDFILIAL)
    AND (VE.NRVENDAREST = CV.NRVENDAREST)
 )sql";
 
@@ -69,6 +73,7 @@ SELECT VE.CDCONSUMIDOR, CS.NMCONSUMIDOR, CS.NRTELECONS, CS.NRTELE2CONS, CS.NRCEL
    AND (VE.NRSEQVENDA = :P_NRSEQVENDA)
    AND (VE.CDCLIENTE = CS.CDCLIENTE )
    AND (VE.CDCONSUMIDOR = CS.CDCONSUMIDOR)
+   AND (VE.CDFILIAL = CV.CDFILIAL)
    AND (VE.NRVENDAREST = CV.NRVENDAREST)
 )sql";
 

@@ -265,7 +265,7 @@ private slots:
         row("adqEndePedido", SlipStatements::kEndePedidoSqlite,
             {"SEARCH CS USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
              "SEARCH VE USING INDEX IX_VENDA_CONSUMIDOR (CDCLIENTE=? AND CDCONSUMIDOR=? AND NRSEQVENDA=?)",
-             "SEARCH CV USING INDEX IX_COMANDAVEN_VENDAREST (NRVENDAREST=?)"},
+             "SEARCH CV USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=?)"},
             SlipStatements::kEndePedidoPostgres);
         row("adqItens", SlipStatements::kItensSqlite,
             {"SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
@@ -434,8 +434,7 @@ private slots:
         row("arrival: acmUpdChegaCmd", RecordingStatements::kUpdChegaCmd);
         row("closing: adqValVenda", ClosingStatements::kValVenda);
         row("closing: acmUpdStatusComanda", ClosingStatements::kUpdStatusComanda);
-        row("slip: adqEndePedido", SlipStatements::kEndePedidoSqlite,
-            "the ticket is joined by restaurant-sale number alone: every branch's ticket of that number is a row");
+        row("slip: adqEndePedido", SlipStatements::kEndePedidoSqlite);
         row("slip: adqItens", SlipStatements::kItensSqlite);
         row("slip: adqRecebimento", SlipStatements::kRecebimento);
         row("day-end report: adqRelEntregadores", CourierReportStatements::kViagensSqlite);
