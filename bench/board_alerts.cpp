@@ -101,7 +101,24 @@ int main(int argc, char* argv[])
             tela.churn(1, 2 * i + 1);
             (i % 2 == 0 ? b : a).push_back(tick(i % 2 == 0));
         }
-        std::printf("%8d %12.1f %12.1f %8.3f\n", pedidos, median(a), median(b), median(b) / median(a));
+        // The marks' own pass after a load (what the tick adds), alone.
+        tela.tela().Avisos = comAvisos;
+        std::vector<double> passe;
+        for (int i = 0; i < rodadas; ++i)
+            passe.push_back(timed([&] { tela.tela().AtualizaAvisos(); }));
+        std::vector<double> soAtrasos, soNovos;
+        AvisosDoQuadro a1 = comAvisos, a2 = comAvisos;
+        a1.novos = false;
+        a2.atrasos = false;
+        for (int i = 0; i < rodadas; ++i) {
+            tela.tela().Avisos = a1;
+            soAtrasos.push_back(timed([&] { tela.tela().AtualizaAvisos(); }));
+            tela.tela().Avisos = a2;
+            soNovos.push_back(timed([&] { tela.tela().AtualizaAvisos(); }));
+        }
+        std::printf("%8d %12.1f %12.1f %8.3f   (the marks' own pass: %.1f ms, %.1f %% of the tick; late %.1f, new %.1f)\n",
+                    pedidos, median(a), median(b), median(b) / median(a), median(passe),
+                    100 * median(passe) / median(a), median(soAtrasos), median(soNovos));
         std::fflush(stdout);
     }
     return 0;
