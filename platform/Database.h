@@ -79,8 +79,7 @@ private:
     bool runAgainAfterLoss(bool reads);
     void noteStatement();
     void requireLiveTransaction() const;
-    void noteServerFailure(bool undoesOnlyItself);
-
+    void noteFailure();
 
     // They keep their prepared statements in the connection's cache.
     friend class Query;
