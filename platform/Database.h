@@ -81,7 +81,7 @@ private:
     void requireLiveTransaction() const;
     void noteFailure();
 
-    // They keep their prepared statements in the connection's cache.
+    // They run through the connection's session.
     friend class Query;
     friend class Command;
 
