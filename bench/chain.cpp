@@ -3,14 +3,18 @@
 // actions cost beyond the one-branch store is what the other branches' rows
 // cost it. Through the exported functions: board refresh, departure of 1 and
 // of 10 orders, arrival of the 10 and closing of their sales, the delivery
-// slip of a past sale, the couriers' day-end report. On SQLite, and on
-// PostgreSQL when DELIVERY_POSTGRES names a server (run it as
-// `scripts/with-postgres.sh build/bin/bench_chain`). The stores take turns
-// round by round; the orders are put back outside the timing.
+// slip of an open order (its items and their observations), the couriers'
+// day-end report. On SQLite, and on PostgreSQL when DELIVERY_POSTGRES names
+// a server (run it as `scripts/with-postgres.sh build/bin/bench_chain`). The
+// stores take turns round by round; the orders are put back outside the
+// timing.
 //
 //   bench_chain [branches [closed tickets a branch [open orders a branch [rounds]]]]
 //
-// Prints each action's median on both stores and chain ÷ one branch.
+// Prints each action's median on both stores and chain ÷ one branch. With
+// BENCH_CHAIN_KEEP naming a folder, the SQLite files are written there and
+// the server's databases (chain_1, chain_<branches>) stay, so that their
+// plans can be read after the run.
 #include "BenchSupport.h"
 #include "db/ChainGenerator.h"
 #include "db/DemoDatabase.h"
@@ -20,6 +24,8 @@
 #include "server/Srv_trk04510.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,7 +45,7 @@ const QString kLoja = QStringLiteral("01");
 const QString kCourier = QStringLiteral("0007");
 const QString kDay = QStringLiteral("2025-03-13");   // the history's last day
 const char* const kActions[] = {"board refresh", "departure, 1 order", "departure, 10 orders",
-                                "arrival + closing of 10", "slip of a past sale", "day-end report"};
+                                "arrival + closing of 10", "slip of an order", "day-end report"};
 
 [[noreturn]] void die(const char* what, const QString& detail)
 {
@@ -118,7 +124,7 @@ void addTimedOrders(Store& s)
     }
     QSqlQuery q(s.db());
     if (!q.exec(QStringLiteral("SELECT CDCLIENTE, CDCONSUMIDOR, NRSEQVENDA, NRVENDAREST FROM VENDA WHERE CDFILIAL = '%1' "
-                               "AND NRVENDAREST = '2000001000'")
+                               "AND NRVENDAREST = '2000001004'")
                     .arg(b))
         || !q.next())
         die("slip sale", q.lastError().text());
@@ -126,6 +132,10 @@ void addTimedOrders(Store& s)
     s.slipConsumidor = q.value(1).toString();
     s.slipSeqVenda = q.value(2).toString();
     s.slipVendaRest = q.value(3).toString();
+    // A slip is printed for an order still open: its items and their
+    // observations are on it.
+    exec(s.db(), QStringLiteral("UPDATE VENDA SET IDSITUVENDA = 'O' WHERE CDFILIAL = '%1' AND NRSEQVENDA = '%2'")
+                     .arg(b, s.slipSeqVenda));
 }
 
 void putBack(Store& s)
@@ -210,9 +220,11 @@ int main(int argc, char** argv)
     const int open = args.size() > 3 ? args[3].toInt() : 200;
     const int rounds = args.size() > 4 ? args[4].toInt() : 15;
     const QString server = qEnvironmentVariable("DELIVERY_POSTGRES").trimmed();
+    const QString keep = qEnvironmentVariable("BENCH_CHAIN_KEEP").trimmed();
     QTemporaryDir folder;
     if (!folder.isValid())
         die("temporary folder", folder.errorString());
+    const QString files = keep.isEmpty() ? folder.path() : keep;
 
     std::vector<std::unique_ptr<Store>> stores;
     QStringList databases;
@@ -223,7 +235,8 @@ int main(int argc, char** argv)
             auto s = std::make_unique<Store>();
             s->name = QStringLiteral("SQLite, %1 branch%2").arg(n).arg(n > 1 ? "es" : "");
             s->branch = QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'));
-            const QString file = folder.filePath(QStringLiteral("chain-%1.db").arg(n));
+            const QString file = QDir(files).filePath(QStringLiteral("chain-%1.db").arg(n));
+            QFile::remove(file);
             DemoDb::generateChain(file, n, tickets, open);
             s->rdm = service(QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
             addTimedOrders(*s);
@@ -238,9 +251,13 @@ int main(int argc, char** argv)
                 auto s = std::make_unique<Store>();
                 s->name = QStringLiteral("PostgreSQL, %1 branch%2").arg(n).arg(n > 1 ? "es" : "");
                 s->branch = QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'));
-                const QString database = QStringLiteral("chain_") + QUuid::createUuid().toString(QUuid::Id128);
+                const QString database = keep.isEmpty() ? QStringLiteral("chain_") + QUuid::createUuid().toString(QUuid::Id128)
+                                                        : QStringLiteral("chain_%1").arg(n);
+                if (!keep.isEmpty())
+                    adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
                 adminExec(server, QStringLiteral("CREATE DATABASE %1").arg(database));
-                databases << database;
+                if (keep.isEmpty())
+                    databases << database;
                 s->rdm = service(withDatabase(server, database));
                 DemoDb::generateChainOnPostgres(s->db(), n, tickets, open);
                 addTimedOrders(*s);

@@ -137,6 +137,8 @@ CREATE TABLE IF NOT EXISTS CONSUMIDOR (
     NMQUADRANTE     VARCHAR(50),
     PRIMARY KEY (CDCLIENTE, CDCONSUMIDOR)
 );
+-- The consumer's name beside its key: the board reads nothing else of it.
+CREATE INDEX IF NOT EXISTS IX_CONSUMIDOR_NOME ON CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR);
 
 -- Receipt types -------------------------------------------------------------
 
@@ -208,7 +210,14 @@ CREATE TABLE IF NOT EXISTS COMANDAVEN (
     DTCHEGACMD      DATETIME,
     PRIMARY KEY (CDFILIAL, NRVENDAREST, NRCOMANDA)
 );
-CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_COMANDA ON COMANDAVEN (CDFILIAL, NRCOMANDA, DSCOMANDA);
+-- The board: a sale's ticket by branch, order number and text, carrying
+-- what the board reads of it (status, restaurant sale, address codes), so a
+-- refresh reads no ticket rows: on a chain's store a branch's tickets lie one
+-- to a page among the other branches' and would not stay in SQLite's page
+-- cache from one refresh to the next.
+CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_QUADRO ON COMANDAVEN (CDFILIAL, NRCOMANDA, DSCOMANDA, IDSTCOMANDA, NRVENDAREST, CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO);
+-- Its first three columns were an index of their own.
+DROP INDEX IF EXISTS IX_COMANDAVEN_COMANDA;
 CREATE INDEX IF NOT EXISTS IX_COMANDAVEN_VENDAREST ON COMANDAVEN (NRVENDAREST);
 -- An order number (with its branch) leads to its ticket and restaurant sale
 -- without reading the branch's past tickets: the departure's restaurant-sale
@@ -288,6 +297,9 @@ CREATE INDEX IF NOT EXISTS IX_VENDA_COMANDA ON VENDA (CDFILIAL, NRCOMANDAVND);
 CREATE INDEX IF NOT EXISTS IX_VENDA_DSCOMANDA ON VENDA (CDFILIAL, DSCOMANDAVND);
 CREATE INDEX IF NOT EXISTS IX_VENDA_VENDAREST ON VENDA (NRVENDAREST);
 CREATE INDEX IF NOT EXISTS IX_VENDA_CONSUMIDOR ON VENDA (CDCLIENTE, CDCONSUMIDOR, NRSEQVENDA);
+-- The slip's items: the customer's sale of a restaurant sale (a branch's
+-- customer), not that number's sale in every branch.
+CREATE INDEX IF NOT EXISTS IX_VENDA_CONSUMIDOR_VENDAREST ON VENDA (CDCLIENTE, CDCONSUMIDOR, NRVENDAREST);
 -- The couriers' day-end report: the departures of one branch in a time range.
 CREATE INDEX IF NOT EXISTS IX_VENDA_SAIDA ON VENDA (CDFILIAL, DTSAIDAVENDA);
 

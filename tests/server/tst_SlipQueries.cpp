@@ -214,6 +214,22 @@ private slots:
         QCOMPARE(column(p[2], "VRMOVIVEND"), (QStringList{"10"}));
     }
 
+    // A restaurant-sale number is the branch's own: on a chain another
+    // branch has a ticket of the same number, and its customer's name never
+    // reaches this branch's slip header.
+    void anotherBranchsTicketStaysOut()
+    {
+        store();
+        product("P1", "Pizza");
+        sale("S1");
+        ticket("1001", {{"CDFILIAL", "0002"}, {"DSCONSUMIDOR", "Bia da filial 2"}});
+        db->exec("UPDATE COMANDAVEN SET DSCONSUMIDOR = 'Ana da filial 1' WHERE CDFILIAL = '0001'");
+        item("S1", "001", "P1");
+
+        const QList<DataPacket> p = slip();
+        QCOMPARE(column(p[0], "DSCONSUMIDOR"), (QStringList{"Ana da filial 1"}));
+    }
+
     void observationColumns_data()
     {
         QTest::addColumn<QVariant>("typed");

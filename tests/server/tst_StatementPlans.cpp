@@ -209,8 +209,8 @@ private slots:
         // Board and configuration
         row("adqCarregaGrid", BoardStatements::kCarregaGridSqlite,
             {"SEARCH VE USING INDEX IX_VENDA_QUADRO (CDFILIAL=? AND CDLOJA=? AND IDSITUVENDA=? AND DTCHEGAVENDA=?)",
-             "SEARCH CO USING INDEX IX_COMANDAVEN_COMANDA (CDFILIAL=? AND NRCOMANDA=? AND DSCOMANDA=?)",
-             "SEARCH CD USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)"},
+             "SEARCH CO USING COVERING INDEX IX_COMANDAVEN_QUADRO (CDFILIAL=? AND NRCOMANDA=? AND DSCOMANDA=? AND IDSTCOMANDA=?)",
+             "SEARCH CD USING COVERING INDEX IX_CONSUMIDOR_NOME (CDCLIENTE=? AND CDCONSUMIDOR=?)"},
             BoardStatements::kCarregaGridPostgres);
         row("adqControlEntradaSaida", BoardStatements::kControlEntradaSaida, {});
         row("adqVendedor", BoardStatements::kVendedor, {});
@@ -221,7 +221,7 @@ private slots:
             {"SEARCH VE USING INDEX IX_VENDA_DSCOMANDA (CDFILIAL=? AND DSCOMANDAVND=?)",
              "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
              "SEARCH CM USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=?)",
-             "SEARCH CO USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)"});
+             "SEARCH CO USING COVERING INDEX IX_CONSUMIDOR_NOME (CDCLIENTE=? AND CDCONSUMIDOR=?)"});
         row("adqRoteirizador", BoardStatements::kRoteirizador, {});
         // Recording
         row("adqRetVendaRest", RecordingStatements::kRetVendaRest,
@@ -238,8 +238,8 @@ private slots:
             {"SEARCH COMANDAVEN USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"});
         row("adqEntregaVend", RecordingStatements::kEntregaVend,
             {"SEARCH V USING INDEX IX_VENDA_ENTREGA (NRENTREGAPEDVND=?)",
-             "SEARCH C USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
-             "SEARCH CO USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+             "SEARCH C USING COVERING INDEX IX_CONSUMIDOR_NOME (CDCLIENTE=? AND CDCONSUMIDOR=?)",
+             "SEARCH CO USING COVERING INDEX IX_COMANDAVEN_QUADRO (CDFILIAL=? AND NRCOMANDA=?)"});
         row("adqNrEntregaVenda", RecordingStatements::kNrEntregaVenda,
             {"SEARCH VENDA USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
         row("acmUpdchegaOper", RecordingStatements::kUpdchegaOper,
@@ -248,7 +248,7 @@ private slots:
             {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
         // Closing
         row("adqValVenda", ClosingStatements::kValVenda,
-            {"SEARCH CO USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
+            {"SEARCH CO USING COVERING INDEX IX_COMANDAVEN_QUADRO (CDFILIAL=? AND NRCOMANDA=?)",
              "SEARCH VN USING INDEX IX_VENDA_COMANDA (CDFILIAL=? AND NRCOMANDAVND=?)",
              "SEARCH MO USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
         row("acmUpdMovCaixaNSU", ClosingStatements::kUpdMovCaixaNSU,
@@ -258,23 +258,23 @@ private slots:
         row("adqNsuMovCaixa", ClosingStatements::kNsuMovCaixa,
             {"SEARCH MOVCAIXA USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUMOVI=?)"});
         row("acmUpdComandaAberta", ClosingStatements::kUpdComandaAberta,
-            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_QUADRO (CDFILIAL=? AND NRCOMANDA=?)"});
         row("adqQtComandas", ClosingStatements::kQtComandas,
             {"SEARCH COMANDAVEN USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
         // Slip
         row("adqEndePedido", SlipStatements::kEndePedidoSqlite,
             {"SEARCH CS USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
              "SEARCH VE USING INDEX IX_VENDA_CONSUMIDOR (CDCLIENTE=? AND CDCONSUMIDOR=? AND NRSEQVENDA=?)",
-             "SEARCH CV USING INDEX IX_COMANDAVEN_VENDAREST (NRVENDAREST=?)"},
+             "SEARCH CV USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=?)"},
             SlipStatements::kEndePedidoPostgres);
         row("adqItens", SlipStatements::kItensSqlite,
-            {"SEARCH OB USING INDEX IX_OBSITEMVENDA_ITEM (NRSEQVENDA=?)",
-             "SEARCH VS USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
+            {"SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
+             "SEARCH VS USING INDEX IX_VENDA_CONSUMIDOR_VENDAREST (CDCLIENTE=? AND CDCONSUMIDOR=? AND NRVENDAREST=?)",
              "SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUITVEND=?)",
-             "SEARCH OB USING INDEX IX_OBSITEMVENDAEST_ITEM (NRSEQVENDA=?)",
-             "SEARCH VS USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
+             "SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDAEST_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
+             "SEARCH VS USING INDEX IX_VENDA_CONSUMIDOR_VENDAREST (CDCLIENTE=? AND CDCONSUMIDOR=? AND NRVENDAREST=?)",
              "SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDAEST_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUITVEND=?)",
-             "SEARCH V USING INDEX IX_VENDA_VENDAREST (NRVENDAREST=?)",
+             "SEARCH V USING INDEX IX_VENDA_CONSUMIDOR_VENDAREST (CDCLIENTE=? AND CDCONSUMIDOR=? AND NRVENDAREST=?)",
              "SEARCH I USING INDEX sqlite_autoindex_ITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"},
             SlipStatements::kItensPostgres);
         row("adqRecebimento", SlipStatements::kRecebimento,
@@ -283,7 +283,7 @@ private slots:
         row("adqDadosLoggi", IntegrationStatements::kDadosLoggiSqlite,
             {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
              "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
-             "SEARCH CO USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
+             "SEARCH CO USING INDEX IX_CONSUMIDOR_NOME (CDCLIENTE=? AND CDCONSUMIDOR=?)",
              "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"},
             IntegrationStatements::kDadosLoggiPostgres);
         row("adqTipoReceInte", IntegrationStatements::kTipoReceInte,
@@ -293,7 +293,7 @@ private slots:
         row("adqDadosRot", IntegrationStatements::kDadosRotSqlite,
             {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
              "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
-             "SEARCH CO USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
+             "SEARCH CO USING INDEX IX_CONSUMIDOR_NOME (CDCLIENTE=? AND CDCONSUMIDOR=?)",
              "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"},
             IntegrationStatements::kDadosRotPostgres);
         row("adqDadosRotItVen", IntegrationStatements::kDadosRotItVenSqlite,
@@ -434,10 +434,8 @@ private slots:
         row("arrival: acmUpdChegaCmd", RecordingStatements::kUpdChegaCmd);
         row("closing: adqValVenda", ClosingStatements::kValVenda);
         row("closing: acmUpdStatusComanda", ClosingStatements::kUpdStatusComanda);
-        row("slip: adqEndePedido", SlipStatements::kEndePedidoSqlite,
-            "the ticket is joined by restaurant-sale number alone");
-        row("slip: adqItens", SlipStatements::kItensSqlite,
-            "the items' sale is found by restaurant-sale number alone");
+        row("slip: adqEndePedido", SlipStatements::kEndePedidoSqlite);
+        row("slip: adqItens", SlipStatements::kItensSqlite);
         row("slip: adqRecebimento", SlipStatements::kRecebimento);
         row("day-end report: adqRelEntregadores", CourierReportStatements::kViagensSqlite);
         row("day-end report: adqUltimoDiaEntrega", CourierReportStatements::kUltimaSaida);

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/db/sqlite/SqliteBusyWait.h"
 #include "platform/db/sqlite/SqliteCommand.h"
+#include "platform/db/sqlite/SqlitePageCache.h"
 #include "platform/db/sqlite/SqlitePlannerStatistics.h"
 #include "platform/db/sqlite/SqliteReader.h"
 
@@ -15,6 +16,7 @@ SqliteSession::SqliteSession(Connection& connection, const QSqlDatabase& db, std
     : m_connection(connection), m_db(db), m_handle(sqliteHandleOf(db)), m_identity(m_handle),
       m_turnWait(std::make_unique<SqliteTurnWait>(m_handle, writeWait))
 {
+    sizePageCache(m_handle);
     ensurePlannerStatistics(m_handle);
 }
 
