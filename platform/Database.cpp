@@ -1,48 +1,26 @@
 #include "Database.h"
 
-#include "platform/db/ColumnTypes.h"
 #include "Exceptions.h"
 #include "Formats.h"
-#include "db/odbc/OdbcConnect.h"
-#include "db/odbc/OdbcIntrospection.h"
-#include "db/odbc/OdbcReader.h"
-#include "db/odbc/OdbcSession.h"
 #include "ProcessSetup.h"
+#include "platform/db/Connector.h"
+#include "platform/db/DriverMessage.h"
 #include "platform/db/QueryResult.h"
+#include "platform/db/Session.h"
 #include "platform/db/SqlParameters.h"
-#include "platform/db/sqlite/SqliteCommand.h"
-#include "platform/db/sqlite/SqliteFileState.h"
-#include "platform/db/sqlite/SqliteReader.h"
-#include "platform/db/sqlite/SqliteSession.h"
-#include "platform/db/sqlite/SqliteStatementCache.h"
 
-#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace platform {
 
 namespace {
-
-QString driverMessage(const QSqlError& error)
-{
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    return text;
-}
-
 std::atomic<int> connectionCounter{0};
-
 } // namespace
 
 // ===========================================================================
@@ -54,23 +32,20 @@ struct Connection::Impl {
     QString connectionString;
     ConnectionSpec spec;
     QSqlDatabase db;
-    sqlite3* sqliteHandle = nullptr;   // the QSQLITE driver's, while open
+    std::unique_ptr<db::Session> session;   // the product's, while open
     bool open = false;
     bool inTransaction = false;
     bool createIfMissing = false;
     bool lost = false; // the server link broke, or the SQLite file was replaced; reopened before the next statement
     int statementsInTransaction = 0;
-    // psqlODBC and any server product: a refused statement inside a
-    // transaction left it undone on the server; nothing more runs in it.
+    // A refused statement left the transaction undone on the server
+    // (PostgreSQL); nothing more runs in it.
     bool transactionUndone = false;
     DbProduct product = DbProduct::Unknown;
     ServerWaits waits;            // as set; the connect string may change them
     ServerWaits effectiveWaits;   // those of the open connection
-    std::unique_ptr<odbc::OdbcSession> odbc;
-    SqliteStatementCache statements;
-    std::unique_ptr<SqliteTurnWait> turnWait;
-    SqliteFileIdentity fileIdentity;
-    std::chrono::milliseconds writeWait = kSqliteWriteWait;
+    // A shared file's wait for another terminal's write, when set; else the product's own.
+    std::optional<std::chrono::milliseconds> writeWait;
 };
 
 Connection::Connection(const QString& name) : d(std::make_unique<Impl>())
@@ -101,10 +76,8 @@ QSqlDatabase Connection::database() const { return d->db; }
 void Connection::setWriteWait(std::chrono::milliseconds wait)
 {
     d->writeWait = wait;
-    if (sqlite3* handle = d->open ? sqliteHandleOf(d->db) : nullptr) {
-        d->turnWait.reset();
-        d->turnWait = std::make_unique<SqliteTurnWait>(handle, wait);
-    }
+    if (d->session)
+        d->session->setWriteWait(wait);
 }
 
 void Connection::open()
@@ -121,15 +94,11 @@ void Connection::open()
                                  .arg(spec.displayName, scrubCredentials(why, spec.userName, spec.password)));
     };
 
-    if (spec.product == DbProduct::SQLite && !d->createIfMissing) {
-        const QString file = spec.driver == u"QSQLITE" ? spec.databaseName : sqliteFileOfOdbc(spec.databaseName);
-        if (!file.isEmpty() && file != u":memory:" && !file.startsWith(u"file:") && !QFileInfo::exists(file))
-            fail(QStringLiteral("o arquivo não existe."));
-        if (const QString refusal = sqliteFileRefusal(file); !refusal.isEmpty())
+    const std::unique_ptr<db::Connector> connector = db::connectorFor(spec, d->waits, d->writeWait);
+    if (!d->createIfMissing)
+        if (const QString refusal = connector->refusal(); !refusal.isEmpty())
             fail(refusal);
-    }
 
-    std::vector<int> socketsBefore;
     d->sqlName = QStringLiteral("%1#%2").arg(d->name.isEmpty() ? QStringLiteral("adc") : d->name)
                      .arg(connectionCounter.fetch_add(1) + 1);
     {
@@ -139,60 +108,33 @@ void Connection::open()
             QSqlDatabase::removeDatabase(d->sqlName);
             fail(QStringLiteral("driver %1 não disponível.").arg(spec.driver));
         }
-        // QODBC appends ";UID=<user>;PWD=<password>" as they stand; braces keep separators inside them.
-        const bool odbc = spec.driver == u"QODBC";
-        db.setUserName(odbc ? odbcBraced(spec.userName) : spec.userName);
-        db.setPassword(odbc ? odbcBraced(spec.password) : spec.password);
-        bool opened = false;
-        if (odbc) {
-            QString connect = spec.databaseName;
-            d->effectiveWaits = takeServerWaits(connect, d->waits);
-            opened = odbc::openOdbc(db, qodbcDatabaseName(connect), spec.connectOptions, d->effectiveWaits,
-                                    socketsBefore);
-        } else {
-            db.setDatabaseName(spec.databaseName);
-            if (!spec.connectOptions.isEmpty())
-                db.setConnectOptions(spec.connectOptions);
-            opened = db.open();
-        }
+        const bool opened = connector->connect(db);
+        if (const ServerWaits* waits = connector->waits())
+            d->effectiveWaits = *waits;
         if (!opened) {
-            const QString why = driverMessage(db.lastError());
+            const QString why = db::driverMessage(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(d->sqlName);
             fail(why.isEmpty() ? QStringLiteral("falha desconhecida.") : why);
         }
         d->db = db;
     }
-    d->sqliteHandle = sqliteHandleOf(d->db);
-    d->fileIdentity = SqliteFileIdentity(d->sqliteHandle);
-    if (sqlite3* handle = d->sqliteHandle) {
-        d->turnWait = std::make_unique<SqliteTurnWait>(handle, d->writeWait);
-        sizePageCache(handle);
-        ensurePlannerStatistics(handle);
-    }
     d->open = true;
     d->lost = false;
-    d->statements.clear();
     d->inTransaction = false;
     switch (d->db.driver()->dbmsType()) {
     case QSqlDriver::MSSqlServer: d->product = DbProduct::SqlServer; break;
     case QSqlDriver::Oracle: d->product = DbProduct::Oracle; break;
     case QSqlDriver::SQLite: d->product = DbProduct::SQLite; break;
     case QSqlDriver::PostgreSQL: d->product = DbProduct::PostgreSQL; break;
-    default: d->product = spec.product; break;   // e.g. SQLite through ODBC: from the driver name
+    default: d->product = connector->product(d->db, spec.product); break;   // e.g. SQLite through ODBC
     }
-    if (d->product == DbProduct::Unknown && spec.driver == u"QODBC")
-        d->product = odbcProduct(d->db);
     d->transactionUndone = false;
-    if (spec.driver == u"QODBC") {
-        try {
-            d->odbc = std::make_unique<odbc::OdbcSession>(static_cast<SQLHDBC>(odbcConnectionHandle(d->db)), d->product,
-                                                          spec.displayName, d->effectiveWaits, socketsBefore,
-                                                          odbc::serverPort(spec.databaseName));
-        } catch (const EDatabaseError& error) {
-            close();
-            fail(error.message());
-        }
+    try {
+        d->session = connector->session(*this, d->db, d->product);
+    } catch (const EDatabaseError& error) {
+        close();
+        fail(error.message());
     }
 
     if (afterConnect) {
@@ -211,24 +153,14 @@ void Connection::close()
         return;
     if (d->inTransaction) {
         // What was not committed is not kept.
-        if (d->odbc) {
-            try {
-                d->odbc->rollback();
-            } catch (const EDatabaseError&) {
-            }
-        } else {
-            d->db.rollback();
+        try {
+            d->session->rollback();
+        } catch (const EDatabaseError&) {
         }
         d->inTransaction = false;
     }
-    // SQLite closes no handle that still has statements; ODBC statements go
-    // before their connection.
-    d->statements.clear();
-    d->odbc.reset();
-    if (sqlite3* handle = sqliteHandleOf(d->db))
-        refreshPlannerStatistics(handle);
-    d->turnWait.reset();
-    d->sqliteHandle = nullptr;
+    // The session's statements and handles go before the connection they live on.
+    d->session.reset();
     d->db.close();
     d->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(d->sqlName);
@@ -264,7 +196,7 @@ bool Connection::runAgainAfterLoss(bool reads)
 {
     // A link cut because the server did not answer in time is no restart:
     // the operator hears of the wait, and decides.
-    if (!d->lost || (d->odbc && d->odbc->watch().fired()))
+    if (!d->lost || d->session->waitRanOut())
         return false;
     const bool freshTransaction = d->inTransaction && d->statementsInTransaction == 0;
     if (!freshTransaction && (d->inTransaction || !reads))
@@ -291,7 +223,7 @@ void Connection::noteStatement()
 EDatabaseError Connection::statementFailure(const QSqlError& error)
 {
     const QString text = errorText(error);
-    if (d->open && d->db.driverName() == u"QODBC" && odbcConnectionDead(d->db)) {
+    if (d->open && d->session && d->session->linkDead()) {
         d->lost = true;
         return EDatabaseError(QStringLiteral("A conexão com o banco de dados %1 foi perdida: %2")
                                   .arg(d->spec.displayName, text));
@@ -308,22 +240,27 @@ const QString& undoneText()
 }
 } // namespace
 
-// Before a statement on a server: a transaction the server has undone runs
-// nothing more (it would run outside it, and keep what it wrote).
+// Before a statement: a transaction the server has undone runs nothing more
+// (it would run outside it, and keep what it wrote).
 void Connection::requireLiveTransaction() const
 {
     if (d->inTransaction && d->transactionUndone)
         throw EDatabaseError(undoneText());
 }
 
-// After a statement on a server failed: the link may be gone, and
-// PostgreSQL undoes the whole transaction a refused statement was part of.
-void Connection::noteServerFailure(bool undoesOnlyItself)
+// After a call of the session failed: what the failure left of the link and
+// of the transaction.
+void Connection::noteFailure()
 {
-    if (d->odbc && d->odbc->lost())
-        d->lost = true;
-    else if (d->inTransaction && !undoesOnlyItself && d->product == DbProduct::PostgreSQL)
-        d->transactionUndone = true;
+    switch (d->session->afterFailure()) {
+    case db::AfterFailure::LinkLost: d->lost = true; break;
+    case db::AfterFailure::TransactionEnded: d->inTransaction = false; break;
+    case db::AfterFailure::TransactionUndone:
+        if (d->inTransaction)
+            d->transactionUndone = true;
+        break;
+    case db::AfterFailure::TransactionStands: break;
+    }
 }
 
 void Connection::beginTrans()
@@ -331,41 +268,19 @@ void Connection::beginTrans()
     useConnection();
     if (d->inTransaction)
         throw EDatabaseError(QStringLiteral("Já existe uma transação em andamento nesta conexão."));
-    const auto failed = [&](const QSqlError& error) {
-        return EDatabaseError(QStringLiteral("Não foi possível iniciar a transação: %1")
-                                  .arg(scrubCredentials(driverMessage(error), d->spec.userName, d->spec.password)));
-    };
-    if (d->odbc) {
-        // Only the driver's mode changes here; the server hears of the
-        // transaction with its first statement.
-        try {
-            d->odbc->begin();
-        } catch (const EDatabaseError& error) {
-            noteServerFailure(false);
-            if (!d->lost)
-                throw EDatabaseError(QStringLiteral("Não foi possível iniciar a transação: %1").arg(error.message()));
-            close();
-            open();
-            d->odbc->begin();
-        }
-    } else if (d->db.driverName() == u"QSQLITE") {
-        if (const QString replaced = d->fileIdentity.replacedText(); !replaced.isEmpty()) {
-            d->lost = true; // the next action opens the file the path names now
-            throw EDatabaseError(replaced);
-        }
-        // A deferred SQLite transaction that reads before it writes fails at
-        // once ("database is locked") when another terminal wrote in between,
-        // busy time-out or not. Taking the write lock at the start makes the
-        // other terminals wait their turn instead; the driver's COMMIT and
-        // ROLLBACK end it as usual.
-        QSqlQuery q(d->db);
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            if (isSqliteBusy(q.lastError().nativeErrorCode().toInt()))
-                throw EDatabaseError(fileBusyText());
-            throw failed(q.lastError());
-        }
-    } else if (!d->db.transaction()) {
-        throw failed(d->db.lastError());
+    if (const QString replaced = d->session->replacedText(); !replaced.isEmpty()) {
+        d->lost = true; // the next action opens the database the connection names now
+        throw EDatabaseError(replaced);
+    }
+    try {
+        d->session->begin();
+    } catch (const EDatabaseError&) {
+        noteFailure();
+        if (!d->lost)
+            throw;
+        close();
+        open();
+        d->session->begin();
     }
     d->inTransaction = true;
     d->transactionUndone = false;
@@ -405,43 +320,29 @@ void Connection::commitTrans()
     requireOpen(d->open);
     if (!d->inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para confirmar."));
-    if (d->odbc) {
-        if (d->transactionUndone) {
-            rollbackTrans();
-            throw EDatabaseError(undoneText());
-        }
-        try {
-            if (d->odbc->commit() == odbc::OdbcSession::Committed::LocallyOnly)
-                leaveServerNotice(
-                    QStringLiteral("A operação foi gravada no banco de dados %1, mas o servidor reserva (standby) não "
-                                   "confirmou a cópia em %2 s: por enquanto ela está só no servidor principal. Não "
-                                   "repita a operação. Avise o responsável pelo banco de dados (DBA) que o servidor "
-                                   "reserva não responde: até ele voltar, ou sair da replicação síncrona, cada "
-                                   "gravação espera %2 s.")
-                        .arg(d->spec.displayName)
-                        .arg(d->effectiveWaits.statement.count()));
-        } catch (const ECommitInDoubt& doubt) {
-            // Over one way or the other; only the server knows which.
-            d->lost = true;
-            d->inTransaction = false;
-            throw ECommitInDoubt(QStringLiteral("A conexão com o banco de dados %1 foi perdida durante a confirmação: "
-                                                "não se sabe se a gravação foi concluída (%2)")
-                                     .arg(d->spec.displayName, doubt.message()));
-        } catch (const EDatabaseError& error) {
-            // Refused (a deferred constraint, say): it stays to be rolled back.
-            noteServerFailure(false);
-            throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1").arg(error.message()));
-        }
-        d->inTransaction = false;
-        return;
+    if (d->transactionUndone) {
+        rollbackTrans();
+        throw EDatabaseError(undoneText());
     }
-    // On failure the transaction stays open so that the caller can roll it
-    // back, unless SQLite has already undone it (a disk error at commit).
-    if (!d->db.commit()) {
-        d->inTransaction = sqliteTransactionStands(d->db);
-        if (isSqliteBusy(d->db.lastError().nativeErrorCode().toInt()))
-            throw EDatabaseError(fileBusyText());
-        throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1").arg(errorText(d->db.lastError())));
+    try {
+        if (d->session->commit() == db::Committed::LocallyOnly)
+            leaveServerNotice(
+                QStringLiteral("A operação foi gravada no banco de dados %1, mas o servidor reserva (standby) não "
+                               "confirmou a cópia em %2 s: por enquanto ela está só no servidor principal. Não "
+                               "repita a operação. Avise o responsável pelo banco de dados (DBA) que o servidor "
+                               "reserva não responde: até ele voltar, ou sair da replicação síncrona, cada "
+                               "gravação espera %2 s.")
+                    .arg(d->spec.displayName)
+                    .arg(d->effectiveWaits.statement.count()));
+    } catch (const ECommitInDoubt&) {
+        // The link went with the answer: the transaction is over either way.
+        d->lost = true;
+        d->inTransaction = false;
+        throw;
+    } catch (const EDatabaseError&) {
+        // Refused: it stays to be rolled back, unless the database ended it.
+        noteFailure();
+        throw;
     }
     d->inTransaction = false;
 }
@@ -458,41 +359,26 @@ void Connection::rollbackTrans()
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para desfazer."));
     d->inTransaction = false;
     d->transactionUndone = false;
-    if (d->odbc) {
-        try {
-            d->odbc->rollback();
-        } catch (const EDatabaseError& error) {
-            noteServerFailure(false);
-            if (d->lost)
-                return;   // the server undoes it with the session
-            throw EDatabaseError(QStringLiteral("Não foi possível desfazer a transação: %1").arg(error.message()));
-        }
-        return;
+    try {
+        d->session->rollback();
+    } catch (const EDatabaseError&) {
+        noteFailure();
+        if (d->lost)
+            return;   // the server undoes it with the session
+        throw;
     }
-    if (!d->db.rollback())
-        throw EDatabaseError(QStringLiteral("Não foi possível desfazer a transação: %1")
-                                 .arg(scrubCredentials(driverMessage(d->db.lastError()), d->spec.userName, d->spec.password)));
 }
 
 void Connection::executeDirect(const QString& sql)
 {
     useConnection();
-    // Set-up may change what a statement compiles to: none is kept across it.
-    d->statements.clear();
-    if (d->odbc) {
-        requireLiveTransaction();
-        d->odbc->statements().clear();
-        try {
-            d->odbc->executeDirect(sql);
-        } catch (const EDatabaseError&) {
-            noteServerFailure(false);
-            throw;
-        }
-        return;
+    requireLiveTransaction();
+    try {
+        d->session->executeDirect(sql);
+    } catch (const EDatabaseError&) {
+        noteFailure();
+        throw;
     }
-    QSqlQuery q(d->db);
-    if (!q.exec(sql))
-        throw statementFailure(q.lastError());
 }
 
 void Connection::setServerWaits(const ServerWaits& waits) { d->waits = waits; }
@@ -500,8 +386,7 @@ const ServerWaits& Connection::serverWaits() const { return d->open ? d->effecti
 
 QString Connection::errorText(const QSqlError& error) const
 {
-    const QString text = product() == DbProduct::PostgreSQL ? odbc::serverText(driverMessage(error)) : driverMessage(error);
-    return scrubCredentials(text, d->spec.userName, d->spec.password);
+    return scrubCredentials(db::driverMessage(error, product()), d->spec.userName, d->spec.password);
 }
 
 // ===========================================================================
@@ -583,18 +468,14 @@ void Query::open()
         request.previousFields = &lastFields;
         request.previousRows = &lastRows;
     }
-    if (sqlite3* handle = conn.d->sqliteHandle) {
-        readSqliteRows(handle, conn.d->statements, request, d->fields, d->rows);
-    } else {
-        conn.requireLiveTransaction();
-        try {
-            odbc::readOdbcRows(*conn.d->odbc, request, d->fields, d->rows);
-        } catch (const EDatabaseError&) {
-            conn.noteServerFailure(false);
-            if (!conn.runAgainAfterLoss(true))
-                throw;
-            odbc::readOdbcRows(*conn.d->odbc, request, d->fields, d->rows);
-        }
+    conn.requireLiveTransaction();
+    try {
+        conn.d->session->read(request, d->fields, d->rows);
+    } catch (const EDatabaseError&) {
+        conn.noteFailure();
+        if (!conn.runAgainAfterLoss(true))
+            throw;
+        conn.d->session->read(request, d->fields, d->rows);
     }
     conn.noteStatement();
     d->active = true;
@@ -641,16 +522,6 @@ struct Command::Impl {
     bool undoesOnlyItself = false;
 };
 
-namespace {
-const QLatin1String kOwnSavepoint("adc_comando");
-
-bool changesSchema(const QString& sql)
-{
-    const QString first = sql.trimmed().section(u' ', 0, 0).toUpper();
-    return first == u"ALTER" || first == u"CREATE" || first == u"DROP" || first == u"TRUNCATE" || first == u"RENAME";
-}
-} // namespace
-
 Command::Command(Connection& connection, const QString& name) : d(std::make_unique<Impl>())
 {
     d->connection = &connection;
@@ -672,50 +543,17 @@ int Command::execute()
 {
     Connection& conn = *d->connection;
     conn.useConnection();
-    if (sqlite3* handle = conn.d->sqliteHandle) {
-        int rows = 0;
-        try {
-            rows = executeSqliteCommand(handle, conn.d->statements, conn, d->name, d->sql, d->params);
-        } catch (const EDatabaseError&) {
-            // Nothing is left to roll back: the caller's undo is not a failure.
-            if (conn.d->inTransaction && sqliteUndidTransactionOnDiskError(conn.database()))
-                conn.d->inTransaction = false;
-            throw;
-        }
-        conn.noteStatement();
-        return rows;
-    }
     conn.requireLiveTransaction();
-    // Where a refused statement undoes the whole transaction on the server,
-    // one that must undo only itself runs under a savepoint of its own.
-    const bool ownSavepoint = d->undoesOnlyItself && conn.inTransaction() && conn.product() == DbProduct::PostgreSQL;
-    const auto run = [&] {
-        if (ownSavepoint)
-            conn.d->odbc->executeDirect(QStringLiteral("SAVEPOINT %1").arg(kOwnSavepoint));
-        try {
-            const int rows = odbc::executeOdbcCommand(*conn.d->odbc, d->name, d->sql, d->params);
-            if (ownSavepoint)
-                conn.d->odbc->executeDirect(QStringLiteral("RELEASE SAVEPOINT %1").arg(kOwnSavepoint));
-            return rows;
-        } catch (const EDatabaseError&) {
-            if (ownSavepoint && !conn.d->odbc->lost())
-                conn.d->odbc->executeDirect(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(kOwnSavepoint));
-            throw;
-        }
-    };
+    const db::CommandRequest request{conn, d->name, d->sql, d->params, d->undoesOnlyItself};
     int rows = 0;
     try {
-        rows = run();
+        rows = conn.d->session->execute(request);
     } catch (const EDatabaseError&) {
-        conn.noteServerFailure(ownSavepoint);
+        conn.noteFailure();
         if (!conn.runAgainAfterLoss(false))
             throw;
-        rows = run();
+        rows = conn.d->session->execute(request);
     }
-    // A statement kept from before the change would still read the table
-    // as it was (some drivers keep its columns from the prepare).
-    if (changesSchema(d->sql))
-        conn.d->odbc->statements().clear();
     conn.noteStatement();
     return rows;
 }

@@ -79,10 +79,9 @@ private:
     bool runAgainAfterLoss(bool reads);
     void noteStatement();
     void requireLiveTransaction() const;
-    void noteServerFailure(bool undoesOnlyItself);
+    void noteFailure();
 
-
-    // They keep their prepared statements in the connection's cache.
+    // They run through the connection's session.
     friend class Query;
     friend class Command;
 

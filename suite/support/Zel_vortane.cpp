@@ -1,7 +1,7 @@
 // Number cut, connection set-up and error texts (unit Zel_vortane).
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
-#include "platform/db/sqlite/SqliteSession.h"
+#include "platform/db/sqlite/SqliteBusyWait.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>

@@ -4,7 +4,7 @@
 // the start of a transaction or a statement on its own.
 #include "platform/Database.h"
 #include "platform/Exceptions.h"
-#include "platform/db/sqlite/SqliteSession.h"
+#include "platform/db/sqlite/SqliteBusyWait.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>

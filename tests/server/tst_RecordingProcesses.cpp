@@ -6,7 +6,7 @@
 
 #include "db/HistoryGenerator.h"
 #include "db/PostgresCopy.h"
-#include "platform/db/sqlite/SqliteSession.h"
+#include "platform/db/sqlite/SqliteBusyWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

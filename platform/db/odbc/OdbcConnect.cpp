@@ -2,6 +2,8 @@
 
 #include "OdbcIntrospection.h"
 #include "OdbcLinkWatch.h"
+#include "OdbcSession.h"
+#include "platform/db/sqlite/SqliteFileState.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -76,6 +78,33 @@ bool openOdbc(QSqlDatabase& db, const QString& connect, const QString& connectOp
         }
     }
     return true;
+}
+
+// A SQLite file behind an ODBC driver is a store's file all the same.
+QString OdbcConnector::refusal() const
+{
+    return sqliteStoreFileRefusal(m_spec);
+}
+
+bool OdbcConnector::connect(QSqlDatabase& db)
+{
+    // QODBC appends ";UID=<user>;PWD=<password>" as they stand; braces keep separators inside them.
+    db.setUserName(odbcBraced(m_spec.userName));
+    db.setPassword(odbcBraced(m_spec.password));
+    QString connect = m_spec.databaseName;
+    m_waits = takeServerWaits(connect, m_waits);
+    return openOdbc(db, qodbcDatabaseName(connect), m_spec.connectOptions, m_waits, m_socketsBefore);
+}
+
+DbProduct OdbcConnector::product(const QSqlDatabase& db, DbProduct named) const
+{
+    return named == DbProduct::Unknown ? odbcProduct(db) : named;
+}
+
+std::unique_ptr<db::Session> OdbcConnector::session(Connection&, const QSqlDatabase& db, DbProduct product)
+{
+    return std::make_unique<OdbcSession>(db, product, m_spec.displayName, m_waits, m_socketsBefore,
+                                         serverPort(m_spec.databaseName));
 }
 
 } // namespace platform::odbc

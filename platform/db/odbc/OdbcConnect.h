@@ -2,6 +2,7 @@
 // Opening a QODBC connection the way the module wants it: the login bounded,
 // the driver's own options where it needs some (psqlODBC), and the sockets
 // the connect opened known to the link watch.
+#include "platform/db/Connector.h"
 #include "platform/db/ServerWaits.h"
 
 #include <QString>
@@ -21,5 +22,23 @@ bool openOdbc(QSqlDatabase& db, const QString& connect, const QString& connectOp
 
 // The server's port a connect string names (Port=), 0 when it names none.
 int serverPort(const QString& connect);
+
+// Any ODBC source through QODBC: the waits the connect string sets taken
+// out of it, the credentials braced, the session set up on the open handle.
+class OdbcConnector final : public db::Connector {
+public:
+    OdbcConnector(ConnectionSpec spec, const ServerWaits& waits) : m_spec(std::move(spec)), m_waits(waits) {}
+
+    QString refusal() const override;
+    bool connect(QSqlDatabase& db) override;
+    const ServerWaits* waits() const override { return &m_waits; }
+    DbProduct product(const QSqlDatabase& db, DbProduct named) const override;
+    std::unique_ptr<db::Session> session(Connection& connection, const QSqlDatabase& db, DbProduct product) override;
+
+private:
+    ConnectionSpec m_spec;
+    ServerWaits m_waits;
+    std::vector<int> m_socketsBefore;
+};
 
 } // namespace platform::odbc

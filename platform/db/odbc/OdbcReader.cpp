@@ -24,13 +24,13 @@ KeptStatement& run(OdbcSession& session, const QString& name, const QString& sql
     KeptStatement* kept = &session.statements().prepared(sql, name);
     const QVariantList values = params.positionalValues(kept->keys, session.product(), name);
     try {
-        hasResult = session.execute(*kept, values, name);
+        hasResult = session.executeKept(*kept, values, name);
     } catch (const EDatabaseError& error) {
         if (session.lost() || !error.message().contains(QLatin1String("cached plan must not change result type")))
             throw;
         session.statements().drop(sql);
         kept = &session.statements().prepared(sql, name);
-        hasResult = session.execute(*kept, values, name);
+        hasResult = session.executeKept(*kept, values, name);
     }
     return *kept;
 }

@@ -1,5 +1,9 @@
 #include "OdbcSession.h"
 
+#include "OdbcIntrospection.h"
+#include "OdbcReader.h"
+#include "platform/Database.h"
+
 #include <QDateTime>
 
 #include <sqlext.h>
@@ -32,11 +36,12 @@ bool isAscii(const QString& text)
 
 } // namespace
 
-OdbcSession::OdbcSession(SQLHDBC connection, DbProduct product, QString displayName, const ServerWaits& waits,
+OdbcSession::OdbcSession(const QSqlDatabase& db, DbProduct product, QString displayName, const ServerWaits& waits,
                          const std::vector<int>& socketsBefore, int serverPort)
-    : m_connection(connection), m_product(product), m_displayName(std::move(displayName)), m_waits(waits)
+    : m_db(db), m_connection(static_cast<SQLHDBC>(odbcConnectionHandle(db))), m_product(product),
+      m_displayName(std::move(displayName)), m_waits(waits)
 {
-    m_statements.attach(connection);
+    m_statements.attach(m_connection);
     m_watch.adopt(socketsBefore, waits, serverPort);
     setUpSession();
 }
@@ -62,11 +67,11 @@ void OdbcSession::setUpSession()
     const auto ms = [](std::chrono::seconds s) { return QString::number(qlonglong(s.count()) * 1000); };
     switch (m_product) {
     case DbProduct::PostgreSQL:
-        executeDirect(QStringLiteral("SET lock_timeout = %1; SET idle_in_transaction_session_timeout = %2")
+        runDirect(QStringLiteral("SET lock_timeout = %1; SET idle_in_transaction_session_timeout = %2")
                           .arg(ms(m_waits.lockWait), ms(m_waits.idleInTransaction)));
         break;
     case DbProduct::SqlServer:
-        executeDirect(QStringLiteral("SET LOCK_TIMEOUT %1").arg(ms(m_waits.lockWait)));
+        runDirect(QStringLiteral("SET LOCK_TIMEOUT %1").arg(ms(m_waits.lockWait)));
         break;
     default:
         break;
@@ -99,7 +104,7 @@ EDatabaseError OdbcSession::failure(SQLSMALLINT handleType, SQLHANDLE handle, co
     return EDatabaseError(statementName.isEmpty() || records.isEmpty() ? text : text);
 }
 
-bool OdbcSession::execute(KeptStatement& statement, const QVariantList& values, const QString& statementName)
+bool OdbcSession::executeKept(KeptStatement& statement, const QVariantList& values, const QString& statementName)
 {
     SQLHSTMT h = statement.handle;
     SQLFreeStmt(h, SQL_CLOSE);
@@ -169,12 +174,20 @@ int OdbcSession::rowsAffected(KeptStatement& statement)
     return int(rows);
 }
 
+// Only the driver's mode changes here; the server hears of the transaction
+// with its first statement.
 void OdbcSession::begin()
 {
+    m_undidOnlyItself = false;
     const SQLRETURN rc = SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT,
                                            reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_AUTOCOMMIT_OFF)), 0);
-    if (!SQL_SUCCEEDED(rc))
-        throw failure(SQL_HANDLE_DBC, m_connection);
+    if (SQL_SUCCEEDED(rc))
+        return;
+    const EDatabaseError error = failure(SQL_HANDLE_DBC, m_connection);
+    // A lost link is mended by opening anew and beginning there.
+    if (m_lost)
+        throw error;
+    throw EDatabaseError(QStringLiteral("Não foi possível iniciar a transação: %1").arg(error.message()));
 }
 
 namespace {
@@ -199,7 +212,7 @@ SQLHSTMT OdbcSession::commitStatement()
 // purpose, with no time-out of its own (PostgreSQL waiting for a synchronous standby): at
 // the statement bound the watch cancels it, and the server then says
 // whether it kept the commit.
-OdbcSession::Committed OdbcSession::commit()
+db::Committed OdbcSession::commitOnServer()
 {
     SQLHSTMT h = commitStatement();
     SQLFreeStmt(h, SQL_CLOSE);
@@ -220,7 +233,7 @@ OdbcSession::Committed OdbcSession::commit()
         const bool locallyOnly = rc == SQL_SUCCESS_WITH_INFO && committedLocallyOnly(diagnostics(SQL_HANDLE_STMT, h));
         SQLFreeStmt(h, SQL_CLOSE);
         autocommitOn(m_connection);
-        return locallyOnly ? Committed::LocallyOnly : Committed::Confirmed;
+        return locallyOnly ? db::Committed::LocallyOnly : db::Committed::Confirmed;
     }
     const bool cut = m_watch.fired();
     const bool timedOut = classify(diagnostics(SQL_HANDLE_STMT, h)) == FailureKind::TimedOut;
@@ -234,7 +247,23 @@ OdbcSession::Committed OdbcSession::commit()
     throw error;
 }
 
-void OdbcSession::rollback()
+db::Committed OdbcSession::commit()
+{
+    m_undidOnlyItself = false;
+    try {
+        return commitOnServer();
+    } catch (const ECommitInDoubt& doubt) {
+        // Over one way or the other; only the server knows which.
+        throw ECommitInDoubt(QStringLiteral("A conexão com o banco de dados %1 foi perdida durante a confirmação: "
+                                            "não se sabe se a gravação foi concluída (%2)")
+                                 .arg(m_displayName, doubt.message()));
+    } catch (const EDatabaseError& error) {
+        // Refused (a deferred constraint, say): it stays to be rolled back.
+        throw EDatabaseError(QStringLiteral("Não foi possível confirmar a transação: %1").arg(error.message()));
+    }
+}
+
+void OdbcSession::rollbackOnServer()
 {
     SQLRETURN rc = SQL_ERROR;
     if (!m_lost) {
@@ -250,7 +279,90 @@ void OdbcSession::rollback()
         autocommitOn(m_connection);
 }
 
+void OdbcSession::rollback()
+{
+    m_undidOnlyItself = false;
+    try {
+        rollbackOnServer();
+    } catch (const EDatabaseError& error) {
+        // With the link gone the server undoes it with the session.
+        if (m_lost)
+            throw;
+        throw EDatabaseError(QStringLiteral("Não foi possível desfazer a transação: %1").arg(error.message()));
+    }
+}
+
+void OdbcSession::read(const QueryRequest& request, QList<FieldDef>& fields, QList<QVariantList>& rows)
+{
+    m_undidOnlyItself = false;
+    readOdbcRows(*this, request, fields, rows);
+}
+
+namespace {
+const QLatin1String kOwnSavepoint("adc_comando");
+
+bool changesSchema(const QString& sql)
+{
+    const QString first = sql.trimmed().section(u' ', 0, 0).toUpper();
+    return first == u"ALTER" || first == u"CREATE" || first == u"DROP" || first == u"TRUNCATE" || first == u"RENAME";
+}
+} // namespace
+
+int OdbcSession::execute(const db::CommandRequest& request)
+{
+    // Where a refused statement undoes the whole transaction on the server,
+    // one that must undo only itself runs under a savepoint of its own.
+    const bool ownSavepoint =
+        request.undoesOnlyItself && request.connection.inTransaction() && m_product == DbProduct::PostgreSQL;
+    m_undidOnlyItself = ownSavepoint;
+    const int rows = executeCommand(request, ownSavepoint);
+    // A statement kept from before the change would still read the table
+    // as it was (some drivers keep its columns from the prepare).
+    if (changesSchema(request.sql))
+        m_statements.clear();
+    return rows;
+}
+
+int OdbcSession::executeCommand(const db::CommandRequest& request, bool ownSavepoint)
+{
+    if (ownSavepoint)
+        runDirect(QStringLiteral("SAVEPOINT %1").arg(kOwnSavepoint));
+    try {
+        const int rows = executeOdbcCommand(*this, request.name, request.sql, request.params);
+        if (ownSavepoint)
+            runDirect(QStringLiteral("RELEASE SAVEPOINT %1").arg(kOwnSavepoint));
+        return rows;
+    } catch (const EDatabaseError&) {
+        if (ownSavepoint && !m_lost)
+            runDirect(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(kOwnSavepoint));
+        throw;
+    }
+}
+
 void OdbcSession::executeDirect(const QString& sql)
+{
+    m_undidOnlyItself = false;
+    // Set-up may change what a statement compiles to: none is kept across it.
+    m_statements.clear();
+    runDirect(sql);
+}
+
+// PostgreSQL undoes the whole transaction a refused statement was part of.
+db::AfterFailure OdbcSession::afterFailure() const
+{
+    if (m_lost)
+        return db::AfterFailure::LinkLost;
+    if (m_product == DbProduct::PostgreSQL && !m_undidOnlyItself)
+        return db::AfterFailure::TransactionUndone;
+    return db::AfterFailure::TransactionStands;
+}
+
+bool OdbcSession::linkDead() const
+{
+    return odbcConnectionDead(m_db);
+}
+
+void OdbcSession::runDirect(const QString& sql)
 {
     SQLHSTMT h = nullptr;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &h)))

@@ -104,6 +104,16 @@ QString sqliteFileRefusal(const QString& file)
     return contentRefusal(file);
 }
 
+QString sqliteStoreFileRefusal(const ConnectionSpec& spec)
+{
+    if (spec.product != DbProduct::SQLite)
+        return {};
+    const QString file = spec.driver == u"QSQLITE" ? spec.databaseName : sqliteFileOfOdbc(spec.databaseName);
+    if (!file.isEmpty() && file != u":memory:" && !file.startsWith(u"file:") && !QFileInfo::exists(file))
+        return QStringLiteral("o arquivo não existe.");
+    return sqliteFileRefusal(file);
+}
+
 QString sqliteDamageText(const QString& file, int code, const QString& driverText)
 {
     switch (code & 0xff) {

@@ -3,6 +3,8 @@
 // error: whether the file can serve a store at all, whether it can be
 // written, whether it is still the file the connection opened, whether a
 // transaction still stands.
+#include "platform/ConnectionString.h"
+
 #include <QString>
 
 #include <sys/types.h>
@@ -18,6 +20,11 @@ namespace platform {
 // reason says what is wrong and what to do. Such a file is never changed:
 // no store's tables are ever created in a file the connection names.
 QString sqliteFileRefusal(const QString& file);
+
+// The same for the file a connection names, through either driver, and
+// "o arquivo não existe." for one that is missing; empty for any product
+// but SQLite, and for a memory database or a URI.
+QString sqliteStoreFileRefusal(const ConnectionSpec& spec);
 
 // The operator's text for a statement that met a damaged file or one that
 // is no database (SQLITE_CORRUPT, SQLITE_NOTADB), empty for any other code.

@@ -1,114 +1,113 @@
 #include "platform/db/sqlite/SqliteSession.h"
 
-#include <QByteArray>
-#include <sqlite3.h>
+#include "platform/Database.h"
+#include "platform/db/sqlite/SqliteBusyWait.h"
+#include "platform/db/sqlite/SqliteCommand.h"
+#include "platform/db/sqlite/SqlitePageCache.h"
+#include "platform/db/sqlite/SqlitePlannerStatistics.h"
+#include "platform/db/sqlite/SqliteReader.h"
 
-#include <random>
-#include <thread>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace platform {
 
-QString fileBusyText()
+SqliteSession::SqliteSession(Connection& connection, const QSqlDatabase& db, std::chrono::milliseconds writeWait)
+    : m_connection(connection), m_db(db), m_handle(sqliteHandleOf(db)), m_identity(m_handle),
+      m_turnWait(std::make_unique<SqliteTurnWait>(m_handle, writeWait))
 {
-    return QStringLiteral("Outro terminal está gravando no banco de dados. Nada foi gravado; tente novamente.");
+    sizePageCache(m_handle);
+    ensurePlannerStatistics(m_handle);
 }
 
-QString fileBusyReadText()
+SqliteSession::~SqliteSession()
 {
-    return QStringLiteral("Outro terminal está gravando no banco de dados. A consulta não foi feita; tente novamente.");
+    // SQLite closes no handle that still has statements.
+    m_statements.clear();
+    refreshPlannerStatistics(m_handle);
+    m_turnWait.reset();
 }
 
-bool isSqliteBusy(int code)
+void SqliteSession::setWriteWait(std::chrono::milliseconds wait)
 {
-    return (code & 0xff) == SQLITE_BUSY;
+    // The old wait lets go of the handle's busy handler before the new one takes it.
+    m_turnWait.reset();
+    m_turnWait = std::make_unique<SqliteTurnWait>(m_handle, wait);
 }
 
-SqliteTurnWait::SqliteTurnWait(sqlite3* handle, std::chrono::milliseconds maxWait)
-    : m_handle(handle), m_maxWait(maxWait)
+QString SqliteSession::replacedText() const
 {
-    sqlite3_busy_handler(m_handle, &SqliteTurnWait::onBusy, this);
+    return m_identity.replacedText();
 }
 
-SqliteTurnWait::~SqliteTurnWait()
+void SqliteSession::begin()
 {
-    sqlite3_busy_handler(m_handle, nullptr, nullptr);
+    m_afterFailure = db::AfterFailure::TransactionStands;
+    // A deferred SQLite transaction that reads before it writes fails at
+    // once ("database is locked") when another terminal wrote in between,
+    // busy time-out or not. Taking the write lock at the start makes the
+    // other terminals wait their turn instead; the driver's COMMIT and
+    // ROLLBACK end it as usual.
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return;
+    if (isSqliteBusy(q.lastError().nativeErrorCode().toInt()))
+        throw EDatabaseError(fileBusyText());
+    throw EDatabaseError(
+        QStringLiteral("Não foi possível iniciar a transação: %1").arg(m_connection.errorText(q.lastError())));
 }
 
-int SqliteTurnWait::onBusy(void* self, int count)
+db::Committed SqliteSession::commit()
 {
-    auto* wait = static_cast<SqliteTurnWait*>(self);
-    const auto now = std::chrono::steady_clock::now();
-    if (count == 0)
-        wait->m_start = now;
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - wait->m_start);
-    if (waited >= wait->m_maxWait)
-        return 0;
-    // A departure holds the lock for about a millisecond and the terminal
-    // that held it may ask again at once: waiters poll every 0.2-0.6 ms so
-    // that one of them gets it first, a terminal waiting for a second or more
-    // four times as often as a newcomer; a little jitter keeps them out of step.
-    thread_local std::minstd_rand jitter{std::random_device{}()};
-    const int base = waited < std::chrono::milliseconds(100) ? 400 : waited < std::chrono::milliseconds(1000) ? 200 : 100;
-    std::this_thread::sleep_for(std::chrono::microseconds(base / 2 + int(jitter() % unsigned(base))));
-    return 1;
+    m_afterFailure = db::AfterFailure::TransactionStands;
+    if (m_db.commit())
+        return db::Committed::Confirmed;
+    // The transaction stays open so that the caller can roll it back, unless
+    // SQLite has already undone it (a disk error at commit).
+    if (!sqliteTransactionStands(m_db))
+        m_afterFailure = db::AfterFailure::TransactionEnded;
+    if (isSqliteBusy(m_db.lastError().nativeErrorCode().toInt()))
+        throw EDatabaseError(fileBusyText());
+    throw EDatabaseError(
+        QStringLiteral("Não foi possível confirmar a transação: %1").arg(m_connection.errorText(m_db.lastError())));
 }
 
-namespace {
-
-bool exec(sqlite3* handle, const char* sql)
+void SqliteSession::rollback()
 {
-    return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    m_afterFailure = db::AfterFailure::TransactionStands;
+    if (!m_db.rollback())
+        throw EDatabaseError(
+            QStringLiteral("Não foi possível desfazer a transação: %1").arg(m_connection.errorText(m_db.lastError())));
 }
 
-// An index of a table with rows that has no statistics row.
-bool statisticsMissing(sqlite3* handle)
+void SqliteSession::read(const QueryRequest& request, QList<FieldDef>& fields, QList<QVariantList>& rows)
 {
-    sqlite3_stmt* stmt = nullptr;
-    // sqlite_stat1 exists only after a first ANALYZE.
-    const char* sql = "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'sqlite_stat1'";
-    if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        return false;
-    const bool haveTable = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_finalize(stmt);
+    m_afterFailure = db::AfterFailure::TransactionStands;
+    readSqliteRows(m_handle, m_statements, request, fields, rows);
+}
 
-    sql = haveTable ? "SELECT tbl_name FROM sqlite_schema WHERE type = 'index' "
-                      "AND name NOT IN (SELECT idx FROM sqlite_stat1 WHERE idx IS NOT NULL)"
-                    : "SELECT tbl_name FROM sqlite_schema WHERE type = 'index'";
-    if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        return false;
-    bool missing = false;
-    while (!missing && sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* table = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        char* probe = sqlite3_mprintf("SELECT 1 FROM \"%w\" LIMIT 1", table);
-        sqlite3_stmt* rows = nullptr;
-        if (probe && sqlite3_prepare_v2(handle, probe, -1, &rows, nullptr) == SQLITE_OK)
-            missing = sqlite3_step(rows) == SQLITE_ROW;
-        sqlite3_finalize(rows);
-        sqlite3_free(probe);
+int SqliteSession::execute(const db::CommandRequest& request)
+{
+    m_afterFailure = db::AfterFailure::TransactionStands;
+    try {
+        return executeSqliteCommand(m_handle, m_statements, request.connection, request.name, request.sql,
+                                    request.params);
+    } catch (const EDatabaseError&) {
+        // Nothing is left to roll back: the caller's undo is not a failure.
+        if (sqliteUndidTransactionOnDiskError(m_db))
+            m_afterFailure = db::AfterFailure::TransactionEnded;
+        throw;
     }
-    sqlite3_finalize(stmt);
-    return missing;
 }
 
-} // namespace
-
-void sizePageCache(sqlite3* handle)
+void SqliteSession::executeDirect(const QString& sql)
 {
-    // A negative size is in KiB, whatever the page size.
-    exec(handle, QByteArray("PRAGMA cache_size=-" + QByteArray::number(kSqlitePageCacheKiB)).constData());
-}
-
-void ensurePlannerStatistics(sqlite3* handle)
-{
-    // Each index is sampled over about this many rows.
-    exec(handle, "PRAGMA analysis_limit=1000");
-    if (statisticsMissing(handle))
-        exec(handle, "ANALYZE");
-}
-
-void refreshPlannerStatistics(sqlite3* handle)
-{
-    exec(handle, "PRAGMA optimize");
+    m_afterFailure = db::AfterFailure::TransactionStands;
+    // Set-up may change what a statement compiles to: none is kept across it.
+    m_statements.clear();
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw m_connection.statementFailure(q.lastError());
 }
 
 } // namespace platform

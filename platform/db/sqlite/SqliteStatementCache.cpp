@@ -4,7 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/db/sqlite/SqliteFileState.h"
 #include "platform/db/sqlite/SqliteReader.h"
-#include "platform/db/sqlite/SqliteSession.h"
+#include "platform/db/sqlite/SqliteBusyWait.h"
 
 #include <QSqlError>
 
