@@ -44,7 +44,8 @@ struct BareDeparture {
     explicit BareDeparture(sqlite3* db)
         : counter(db, "UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1 "
                       "WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)"),
-          read(db, "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)"),
+          read(db,
+               "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)"),
           retVendaRest(db, RecordingStatements::kRetVendaRest), saidaOper(db, RecordingStatements::kUpdSaidaOper),
           saidaCmd(db, RecordingStatements::kUpdSaidaCmd), vendedor(db, RecordingStatements::kUpdVendedor),
           idImpVenda(db, RecordingStatements::kUpdIdImpVenda), comanda(db, RecordingStatements::kUpdComanda)
@@ -67,13 +68,28 @@ struct BareDeparture {
         const std::string nrEntrega = number;
         for (int i = 0; i < count; ++i) {
             const Order& o = orders[first + size_t(i)];
-            const std::string nrVendaRest = retVendaRest.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).run();
-            saidaOper.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_DTALTOPER", benchNow())
-                .bind(":P_NRSEQVENDA", o.nrSeqVenda).bind(":P_CDVENDEDOR", kCourier).bind(":P_NRENTREGA", nrEntrega).run();
-            saidaCmd.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTSAIDACMD", benchNow()).run();
-            vendedor.bind(":P_CDFILIAL", kFilial).bind(":P_NRVENDAREST", nrVendaRest).bind(":P_CDVENDEDOR", kCourier).run();
+            const std::string nrVendaRest =
+                retVendaRest.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).run();
+            saidaOper.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_CDCAIXA", "001")
+                .bind(":P_DTALTOPER", benchNow())
+                .bind(":P_NRSEQVENDA", o.nrSeqVenda)
+                .bind(":P_CDVENDEDOR", kCourier)
+                .bind(":P_NRENTREGA", nrEntrega)
+                .run();
+            saidaCmd.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_NRCOMANDA", o.nrComanda)
+                .bind(":P_DTSAIDACMD", benchNow())
+                .run();
+            vendedor.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_NRVENDAREST", nrVendaRest)
+                .bind(":P_CDVENDEDOR", kCourier)
+                .run();
             idImpVenda.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_NRSEQVENDA", o.nrSeqVenda).run();
-            comanda.bind(":P_CDFILIAL", kFilial).bind(":P_NRVENDAREST", nrVendaRest).bind(":P_NRCOMANDA", o.nrComanda).run();
+            comanda.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_NRVENDAREST", nrVendaRest)
+                .bind(":P_NRCOMANDA", o.nrComanda)
+                .run();
         }
         benchExec(db, "COMMIT");
         return true;
@@ -86,8 +102,9 @@ inline std::vector<Order> openOrders(sqlite3* db)
 {
     std::vector<Order> orders;
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT NRCOMANDAVND, NRSEQVENDA, NRVENDAREST FROM VENDA WHERE CDFILIAL = '0001' "
-                           "AND IDSITUVENDA = 'O' AND DTCHEGAVENDA IS NULL AND NRENTREGAPEDVND IS NULL ORDER BY NRSEQVENDA",
+    sqlite3_prepare_v2(db,
+                       "SELECT NRCOMANDAVND, NRSEQVENDA, NRVENDAREST FROM VENDA WHERE CDFILIAL = '0001' "
+                       "AND IDSITUVENDA = 'O' AND DTCHEGAVENDA IS NULL AND NRENTREGAPEDVND IS NULL ORDER BY NRSEQVENDA",
                        -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW)
         orders.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
@@ -104,8 +121,8 @@ inline QVariant markedOrders(const std::vector<Order>& orders, int count, const 
     for (int i = 0; i < count; ++i) {
         const Order& o = orders[first + size_t(i)];
         const QString comanda = QString::fromStdString(o.nrComanda);
-        rows << QVariantList{comanda, QString::fromStdString(o.nrSeqVenda), QStringLiteral("Cliente"), QString(),
-                             nrEntrega, QStringLiteral("DLV_") + comanda, QStringLiteral("001")};
+        rows << QVariantList{comanda,   QString::fromStdString(o.nrSeqVenda), QStringLiteral("Cliente"), QString(),
+                             nrEntrega, QStringLiteral("DLV_") + comanda,     QStringLiteral("001")};
     }
     return platform::DataPacket(Srv_trk04510::markedOrdersFields(), rows).toVariant();
 }

@@ -3,7 +3,7 @@
 // :P_… parameters prepared once on the server ($1, $2… in their order of
 // first appearance), run with text parameters, every column of every row
 // read.
-#include "SqliteBench.h"   // benchDie, benchNow
+#include "SqliteBench.h" // benchDie, benchNow
 
 #include <libpq-fe.h>
 

@@ -48,7 +48,8 @@ public:
     BareStatement& bind(const char* name, const std::string& value)
     {
         const int index = sqlite3_bind_parameter_index(m_stmt, name);
-        if (index == 0 || sqlite3_bind_text(m_stmt, index, value.c_str(), int(value.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        if (index == 0
+            || sqlite3_bind_text(m_stmt, index, value.c_str(), int(value.size()), SQLITE_TRANSIENT) != SQLITE_OK)
             benchDie("bind", name);
         return *this;
     }
@@ -64,10 +65,18 @@ public:
         while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c) {
                 switch (sqlite3_column_type(m_stmt, c)) {
-                case SQLITE_INTEGER: m_sink += double(sqlite3_column_int64(m_stmt, c)); break;
-                case SQLITE_FLOAT: m_sink += sqlite3_column_double(m_stmt, c); break;
-                case SQLITE_NULL: break;
-                default: m_sink += double(sqlite3_column_bytes(m_stmt, c)); (void)sqlite3_column_text(m_stmt, c); break;
+                case SQLITE_INTEGER:
+                    m_sink += double(sqlite3_column_int64(m_stmt, c));
+                    break;
+                case SQLITE_FLOAT:
+                    m_sink += sqlite3_column_double(m_stmt, c);
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    m_sink += double(sqlite3_column_bytes(m_stmt, c));
+                    (void)sqlite3_column_text(m_stmt, c);
+                    break;
                 }
             }
             if (count++ == 0)

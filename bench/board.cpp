@@ -89,9 +89,15 @@ public:
             ++rows;
             for (int c = 0; c < columns; ++c) {
                 switch (sqlite3_column_type(m_stmt, c)) {
-                case SQLITE_INTEGER: m_checksum += static_cast<unsigned long long>(sqlite3_column_int64(m_stmt, c)); break;
-                case SQLITE_FLOAT: m_checksum += static_cast<unsigned long long>(sqlite3_column_double(m_stmt, c)); break;
-                case SQLITE_NULL: ++m_checksum; break;
+                case SQLITE_INTEGER:
+                    m_checksum += static_cast<unsigned long long>(sqlite3_column_int64(m_stmt, c));
+                    break;
+                case SQLITE_FLOAT:
+                    m_checksum += static_cast<unsigned long long>(sqlite3_column_double(m_stmt, c));
+                    break;
+                case SQLITE_NULL:
+                    ++m_checksum;
+                    break;
                 default: {
                     const unsigned char* text = sqlite3_column_text(m_stmt, c);
                     const int bytes = sqlite3_column_bytes(m_stmt, c);
@@ -118,7 +124,8 @@ class BoardChanges {
 public:
     BoardChanges(const QString& file, int percent) : m_percent(percent)
     {
-        if (percent > 0 && sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (percent > 0
+            && sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             die("open for changes", QString::fromUtf8(sqlite3_errmsg(m_db)));
     }
     ~BoardChanges() { sqlite3_close(m_db); }
@@ -208,7 +215,7 @@ Tick measureTick(const QString& board, int orders, int changedPercent, int repet
     if (!s.screen().cdsConfigComanda->sharesRowsOf(platform::DataPacket::fromVariant(packet)))
         die("board load", QStringLiteral("the rows were copied"));
     packet = {};
-    s.tick();   // warm-up of both
+    s.tick(); // warm-up of both
     // The service's part of a tick ends when the board table starts taking
     // its packet (the table announces the reset of its rows).
     Clock::time_point taking;
@@ -224,7 +231,7 @@ Tick measureTick(const QString& board, int orders, int changedPercent, int repet
         service.push_back(std::chrono::duration<double, std::milli>(taking - start).count());
     }
     if (bare.checksum() == 0)
-        std::puts("");   // never: keeps the reads observable
+        std::puts(""); // never: keeps the reads observable
     return {median(a), median(service), median(b)};
 }
 
@@ -293,7 +300,9 @@ int main(int argc, char** argv)
         QTemporaryDir folder;
         if (!folder.isValid())
             die("temporary folder", folder.errorString());
-        struct Size { int orders, repetitions; };
+        struct Size {
+            int orders, repetitions;
+        };
         const Size sizes[] = {{1000, 11}, {10000, 7}, {50000, 5}};
         QList<QString> boards;
         for (const Size& s : sizes)
@@ -328,8 +337,8 @@ int main(int argc, char** argv)
                     "mark/ref", "unmark/ref");
         for (const bool filtered : {false, true}) {
             const Marking m = measureMarking(boards.at(1), filtered, 5);
-            std::printf("%10s %6d %11.2f %9.2f %11.2f %10.2f %12.2f\n", filtered ? "region" : "none", m.shown, m.refresh,
-                        m.mark, m.unmark, m.mark / m.refresh, m.unmark / m.refresh);
+            std::printf("%10s %6d %11.2f %9.2f %11.2f %10.2f %12.2f\n", filtered ? "region" : "none", m.shown,
+                        m.refresh, m.mark, m.unmark, m.mark / m.refresh, m.unmark / m.refresh);
             std::fflush(stdout);
         }
 

@@ -55,9 +55,10 @@ public:
                 die("churn", db.lastError().text());
             QSqlQuery q(db);
             // A new sequence number makes the sale a new order to the board.
-            if (!q.exec(QStringLiteral("UPDATE VENDA SET NRSEQVENDA = NRSEQVENDA || 'r%1' WHERE abs(random()) % 100 < %2")
-                            .arg(round)
-                            .arg(percent)))
+            if (!q.exec(
+                    QStringLiteral("UPDATE VENDA SET NRSEQVENDA = NRSEQVENDA || 'r%1' WHERE abs(random()) % 100 < %2")
+                        .arg(round)
+                        .arg(percent)))
                 die("churn", q.lastError().text());
         }
         QSqlDatabase::removeDatabase(conexao);
@@ -76,8 +77,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir pasta;
-    const QVariantMap ligados{{"IDAVISOATRASO", "S"}, {"QTDMINESPERASAI", "30"}, {"QTDMINATRASOENT", "45"},
-                              {"IDAVISONOVOPED", "S"}};
+    const QVariantMap ligados{
+        {"IDAVISOATRASO", "S"}, {"QTDMINESPERASAI", "30"}, {"QTDMINATRASOENT", "45"}, {"IDAVISONOVOPED", "S"}};
     std::printf("refresh tick with the dispatcher's marks on, against the same board without them\n");
     std::printf("%8s %12s %12s %8s\n", "orders", "without ms", "with ms", "ratio");
     for (const int pedidos : {10000, 50000}) {
@@ -116,9 +117,10 @@ int main(int argc, char* argv[])
             tela.tela().Avisos = a2;
             soNovos.push_back(timed([&] { tela.tela().AtualizaAvisos(); }));
         }
-        std::printf("%8d %12.1f %12.1f %8.3f   (the marks' own pass: %.1f ms, %.1f %% of the tick; late %.1f, new %.1f)\n",
-                    pedidos, median(a), median(b), median(b) / median(a), median(passe),
-                    100 * median(passe) / median(a), median(soAtrasos), median(soNovos));
+        std::printf(
+            "%8d %12.1f %12.1f %8.3f   (the marks' own pass: %.1f ms, %.1f %% of the tick; late %.1f, new %.1f)\n",
+            pedidos, median(a), median(b), median(b) / median(a), median(passe), 100 * median(passe) / median(a),
+            median(soAtrasos), median(soNovos));
         std::fflush(stdout);
     }
     return 0;

@@ -43,9 +43,9 @@ namespace {
 
 const QString kLoja = QStringLiteral("01");
 const QString kCourier = QStringLiteral("0007");
-const QString kDay = QStringLiteral("2025-03-13");   // the history's last day
-const char* const kActions[] = {"board refresh", "departure, 1 order", "departure, 10 orders",
-                                "arrival + closing of 10", "slip of an order", "day-end report"};
+const QString kDay = QStringLiteral("2025-03-13"); // the history's last day
+const char* const kActions[] = {"board refresh",           "departure, 1 order", "departure, 10 orders",
+                                "arrival + closing of 10", "slip of an order",   "day-end report"};
 
 [[noreturn]] void die(const char* what, const QString& detail)
 {
@@ -86,8 +86,8 @@ void adminExec(const QString& server, const QString& sql)
 
 // One store and the data service connected to it, timing its branch.
 struct Store {
-    QString name;          // "SQLite, 1 branch", …
-    QString branch;        // the branch timed: the chain's last
+    QString name;   // "SQLite, 1 branch", …
+    QString branch; // the branch timed: the chain's last
     std::unique_ptr<TrdmControlEntradaSaida> rdm;
     QString slipCliente, slipConsumidor, slipSeqVenda, slipVendaRest;
     std::map<std::string, std::vector<double>> ms;
@@ -108,24 +108,29 @@ std::unique_ptr<TrdmControlEntradaSaida> service(const QString& connection)
 void addTimedOrders(Store& s)
 {
     const QString b = s.branch;
-    exec(s.db(), QStringLiteral("INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR) VALUES ('C1', '1', 'Ana')"));
+    exec(s.db(),
+         QStringLiteral("INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR) VALUES ('C1', '1', 'Ana')"));
     QStringList names{QStringLiteral("E1")};
     for (int i = 1; i <= 10; ++i)
         names << QStringLiteral("D%1").arg(i);
     for (const QString& n : names) {
-        exec(s.db(), QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
-                                    "DSCOMANDAVND, IDSITUVENDA, IDIMPVENDA, CDCLIENTE, CDCONSUMIDOR) VALUES ('%1', '009', "
-                                    "'%2', '01', 'R%2', '%2', 'DLV_%2', 'O', 'S', 'C1', '1')")
+        exec(s.db(),
+             QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
+                            "DSCOMANDAVND, IDSITUVENDA, IDIMPVENDA, CDCLIENTE, CDCONSUMIDOR) VALUES ('%1', '009', "
+                            "'%2', '01', 'R%2', '%2', 'DLV_%2', 'O', 'S', 'C1', '1')")
+                 .arg(b, n));
+        exec(s.db(), QStringLiteral("INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA) VALUES ('%1', 'R%2', '01')")
                          .arg(b, n));
-        exec(s.db(), QStringLiteral("INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA) VALUES ('%1', 'R%2', '01')").arg(b, n));
-        exec(s.db(), QStringLiteral("INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA) "
-                                    "VALUES ('%1', 'R%2', '%2', '01', 'DLV_%2', 'P')")
-                         .arg(b, n));
+        exec(s.db(),
+             QStringLiteral("INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA) "
+                            "VALUES ('%1', 'R%2', '%2', '01', 'DLV_%2', 'P')")
+                 .arg(b, n));
     }
     QSqlQuery q(s.db());
-    if (!q.exec(QStringLiteral("SELECT CDCLIENTE, CDCONSUMIDOR, NRSEQVENDA, NRVENDAREST FROM VENDA WHERE CDFILIAL = '%1' "
-                               "AND NRVENDAREST = '2000001004'")
-                    .arg(b))
+    if (!q.exec(
+            QStringLiteral("SELECT CDCLIENTE, CDCONSUMIDOR, NRSEQVENDA, NRVENDAREST FROM VENDA WHERE CDFILIAL = '%1' "
+                           "AND NRVENDAREST = '2000001004'")
+                .arg(b))
         || !q.next())
         die("slip sale", q.lastError().text());
     s.slipCliente = q.value(0).toString();
@@ -141,20 +146,24 @@ void addTimedOrders(Store& s)
 void putBack(Store& s)
 {
     const QString b = s.branch;
-    exec(s.db(), QStringLiteral("UPDATE VENDA SET IDIMPVENDA = 'S', DTSAIDAVENDA = NULL, DTCHEGAVENDA = NULL, CDVENDEDOR = NULL, "
-                                "NRENTREGAPEDVND = NULL WHERE CDFILIAL = '%1' AND CDCAIXA = '009'")
+    exec(s.db(), QStringLiteral(
+                     "UPDATE VENDA SET IDIMPVENDA = 'S', DTSAIDAVENDA = NULL, DTCHEGAVENDA = NULL, CDVENDEDOR = NULL, "
+                     "NRENTREGAPEDVND = NULL WHERE CDFILIAL = '%1' AND CDCAIXA = '009'")
                      .arg(b));
     exec(s.db(), QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'P', DTSAIDACMD = NULL, DTCHEGACMD = NULL, "
                                 "IDSITUPEDROT = NULL WHERE CDFILIAL = '%1' AND NRVENDAREST LIKE 'R%'")
                      .arg(b));
-    exec(s.db(), QStringLiteral("UPDATE VENDAREST SET CDVENDEDOR = NULL WHERE CDFILIAL = '%1' AND NRVENDAREST LIKE 'R%'").arg(b));
+    exec(s.db(),
+         QStringLiteral("UPDATE VENDAREST SET CDVENDEDOR = NULL WHERE CDFILIAL = '%1' AND NRVENDAREST LIKE 'R%'")
+             .arg(b));
 }
 
 QVariant marked(const QStringList& orders, const QString& delivery = QString())
 {
     QList<QVariantList> rows;
     for (const QString& n : orders)
-        rows << QVariantList{n, n, QStringLiteral("Ana"), QString(), delivery, QStringLiteral("DLV_") + n, QStringLiteral("009")};
+        rows << QVariantList{
+            n, n, QStringLiteral("Ana"), QString(), delivery, QStringLiteral("DLV_") + n, QStringLiteral("009")};
     return platform::DataPacket(Srv_trk04510::markedOrdersFields(), rows).toVariant();
 }
 
@@ -182,13 +191,16 @@ void round(Store& s, bool timed)
     QVariant r;
     time(kActions[0], [&] { check(Srv_trk04510::GetCarregaGrid(b, kLoja, r), r, "GetCarregaGrid", true); });
     time(kActions[1], [&] {
-        check(Srv_trk04510::SetGravaOper(b, "", "", "", "", "", kCourier, marked({"E1"}), true, "", r), r, "departure of 1");
+        check(Srv_trk04510::SetGravaOper(b, "", "", "", "", "", kCourier, marked({"E1"}), true, "", r), r,
+              "departure of 1");
     });
     time(kActions[2], [&] {
-        check(Srv_trk04510::SetGravaOper(b, "", "", "", "", "", kCourier, marked(ten), true, "", r), r, "departure of 10");
+        check(Srv_trk04510::SetGravaOper(b, "", "", "", "", "", kCourier, marked(ten), true, "", r), r,
+              "departure of 10");
     });
     const QString delivery =
-        single(s.db(), QStringLiteral("SELECT NRENTREGAPEDVND FROM VENDA WHERE CDFILIAL = '%1' AND NRSEQVENDA = 'D1'").arg(b))
+        single(s.db(),
+               QStringLiteral("SELECT NRENTREGAPEDVND FROM VENDA WHERE CDFILIAL = '%1' AND NRSEQVENDA = 'D1'").arg(b))
             .toString();
     time(kActions[3], [&] {
         check(Srv_trk04510::SetGravaOper(b, "", "", "", "", "", "", marked(ten, delivery), false, "", r), r, "arrival");
@@ -202,9 +214,8 @@ void round(Store& s, bool timed)
         check(Srv_trk04510::GetImpPedido(s.slipCliente, s.slipConsumidor, s.slipSeqVenda, s.slipVendaRest, r), r,
               "GetImpPedido", true);
     });
-    time(kActions[5], [&] {
-        check(Srv_trk04510::getRelEntregadores(b, kLoja, kDay, kDay, r), r, "getRelEntregadores", true);
-    });
+    time(kActions[5],
+         [&] { check(Srv_trk04510::getRelEntregadores(b, kLoja, kDay, kDay, r), r, "getRelEntregadores", true); });
     putBack(s);
     rdmControlEntradaSaida = nullptr;
 }
@@ -251,8 +262,9 @@ int main(int argc, char** argv)
                 auto s = std::make_unique<Store>();
                 s->name = QStringLiteral("PostgreSQL, %1 branch%2").arg(n).arg(n > 1 ? "es" : "");
                 s->branch = QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'));
-                const QString database = keep.isEmpty() ? QStringLiteral("chain_") + QUuid::createUuid().toString(QUuid::Id128)
-                                                        : QStringLiteral("chain_%1").arg(n);
+                const QString database = keep.isEmpty()
+                                             ? QStringLiteral("chain_") + QUuid::createUuid().toString(QUuid::Id128)
+                                             : QStringLiteral("chain_%1").arg(n);
                 if (!keep.isEmpty())
                     adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
                 adminExec(server, QStringLiteral("CREATE DATABASE %1").arg(database));
@@ -270,13 +282,14 @@ int main(int argc, char** argv)
 
         for (int r = 0; r <= rounds; ++r)
             for (auto& s : stores)
-                round(*s, r > 0);   // the first round warms caches and first-open hooks
+                round(*s, r > 0); // the first round warms caches and first-open hooks
 
         std::printf("\n%-26s", "action (median ms)");
         for (size_t p = 0; p < stores.size(); p += 2)
-            std::printf(" %13s %13s %7s", qPrintable(stores[p]->name.section(u',', 0, 0) + QStringLiteral(" 1")),
-                        qPrintable(stores[p]->name.section(u',', 0, 0) + QStringLiteral(" ") + QString::number(branches)),
-                        "ratio");
+            std::printf(
+                " %13s %13s %7s", qPrintable(stores[p]->name.section(u',', 0, 0) + QStringLiteral(" 1")),
+                qPrintable(stores[p]->name.section(u',', 0, 0) + QStringLiteral(" ") + QString::number(branches)),
+                "ratio");
         std::printf("\n");
         for (const char* action : kActions) {
             std::printf("%-26s", action);

@@ -53,8 +53,8 @@ int main(int argc, char** argv)
                                                        QStringLiteral("DLV_") + n, QStringLiteral("009")}})
                                     .toVariant();
         start = Clock::now();
-        Srv_trk04510::SetGravaOper(branch, QString(), QString(), QString(), QString(), QString(), QStringLiteral("0007"),
-                                   packet, true, QString(), result);
+        Srv_trk04510::SetGravaOper(branch, QString(), QString(), QString(), QString(), QString(),
+                                   QStringLiteral("0007"), packet, true, QString(), result);
         const double took = ms(start);
         if (result.typeId() == QMetaType::Bool && result.toBool())
             std::printf("D %.3f ok\n", took);

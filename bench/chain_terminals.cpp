@@ -85,13 +85,17 @@ double percentile(std::vector<double> v, double p)
 // Orders T1 … T<count> of register "009" on every branch's board.
 void addTerminalOrders(QSqlDatabase db, int count)
 {
-    exec(db, QStringLiteral("INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR) VALUES ('C1', '1', 'Ana')"));
+    exec(db,
+         QStringLiteral("INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR) VALUES ('C1', '1', 'Ana')"));
     const QString series = QStringLiteral("FROM LOJA L, generate_series(1, %1) G(N) WHERE L.CDLOJA = '01'").arg(count);
-    exec(db, QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, DSCOMANDAVND, "
-                            "IDSITUVENDA, IDIMPVENDA, CDCLIENTE, CDCONSUMIDOR) SELECT L.CDFILIAL, '009', 'T' || G.N, '01', "
-                            "'RT' || G.N, 'T' || G.N, 'DLV_T' || G.N, 'O', 'S', 'C1', '1' ")
+    exec(db, QStringLiteral(
+                 "INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, DSCOMANDAVND, "
+                 "IDSITUVENDA, IDIMPVENDA, CDCLIENTE, CDCONSUMIDOR) SELECT L.CDFILIAL, '009', 'T' || G.N, '01', "
+                 "'RT' || G.N, 'T' || G.N, 'DLV_T' || G.N, 'O', 'S', 'C1', '1' ")
                  + series);
-    exec(db, QStringLiteral("INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA) SELECT L.CDFILIAL, 'RT' || G.N, '01' ") + series);
+    exec(db,
+         QStringLiteral("INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA) SELECT L.CDFILIAL, 'RT' || G.N, '01' ")
+             + series);
     exec(db, QStringLiteral("INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA) "
                             "SELECT L.CDFILIAL, 'RT' || G.N, 'T' || G.N, '01', 'DLV_T' || G.N, 'P' ")
                  + series);
@@ -100,8 +104,9 @@ void addTerminalOrders(QSqlDatabase db, int count)
 
 void putBack(QSqlDatabase db)
 {
-    exec(db, QStringLiteral("UPDATE VENDA SET IDIMPVENDA = 'S', DTSAIDAVENDA = NULL, CDVENDEDOR = NULL, NRENTREGAPEDVND = NULL "
-                            "WHERE CDCAIXA = '009'"));
+    exec(db, QStringLiteral(
+                 "UPDATE VENDA SET IDIMPVENDA = 'S', DTSAIDAVENDA = NULL, CDVENDEDOR = NULL, NRENTREGAPEDVND = NULL "
+                 "WHERE CDCAIXA = '009'"));
     exec(db, QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'P', DTSAIDACMD = NULL WHERE NRVENDAREST LIKE 'RT%'"));
     exec(db, QStringLiteral("UPDATE VENDAREST SET CDVENDEDOR = NULL WHERE NRVENDAREST LIKE 'RT%'"));
 }
@@ -137,7 +142,8 @@ Run run(const QString& connection, QSqlDatabase watch, int branches, int perBran
             die("terminal", p->errorString());
     // Every terminal connected (or gone) before the start.
     for (int waited = 0; waited < 600; ++waited) {
-        const int sessions = single(watch, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name LIKE 'f%'"));
+        const int sessions = single(
+            watch, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name LIKE 'f%'"));
         int gone = 0;
         for (auto& p : terminals)
             gone += p->state() == QProcess::NotRunning ? 1 : 0;
@@ -196,10 +202,12 @@ Run run(const QString& connection, QSqlDatabase watch, int branches, int perBran
             }
         }
     }
-    const int stored = single(watch, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE CDCAIXA = '009' AND NRENTREGAPEDVND IS NOT NULL "
-                                                    "AND CDFILIAL <= '%1'")
-                                         .arg(branchCode(branches)));
-    const int numbers = single(watch, QStringLiteral("SELECT COUNT(DISTINCT NRENTREGAPEDVND) FROM VENDA WHERE CDCAIXA = '009'"));
+    const int stored = single(
+        watch, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE CDCAIXA = '009' AND NRENTREGAPEDVND IS NOT NULL "
+                              "AND CDFILIAL <= '%1'")
+                   .arg(branchCode(branches)));
+    const int numbers = single(
+        watch, QStringLiteral("SELECT COUNT(DISTINCT NRENTREGAPEDVND) FROM VENDA WHERE CDCAIXA = '009'"));
     r.lost = r.recorded - stored;
     if (numbers != stored)
         die("delivery numbers", QStringLiteral("%1 departures under %2 numbers").arg(stored).arg(numbers));
@@ -210,8 +218,8 @@ void print(const char* label, const Run& r)
 {
     std::printf("%-22s %9d %7d %7d %5d %8.2f %8.2f %8.2f %8.2f %9.0f %7d %7d\n", label, r.terminals, r.unconnected,
                 r.refused, r.lost, percentile(r.departures, 0.5), percentile(r.departures, 0.99),
-                percentile(r.boards, 0.5), percentile(r.boards, 0.99), double(r.recorded) / r.seconds, r.sameBranchWaits,
-                r.otherBranchWaits);
+                percentile(r.boards, 0.5), percentile(r.boards, 0.99), double(r.recorded) / r.seconds,
+                r.sameBranchWaits, r.otherBranchWaits);
     std::fflush(stdout);
 }
 
@@ -227,7 +235,8 @@ int main(int argc, char** argv)
     const int tickets = args.size() > 4 ? args[4].toInt() : 2000;
     const QString server = qEnvironmentVariable("DELIVERY_POSTGRES").trimmed();
     if (server.isEmpty())
-        die("DELIVERY_POSTGRES", QStringLiteral("not set; run as scripts/with-postgres.sh build/bin/bench_chain_terminals"));
+        die("DELIVERY_POSTGRES",
+            QStringLiteral("not set; run as scripts/with-postgres.sh build/bin/bench_chain_terminals"));
     if (server.contains(QStringLiteral("pqopt"), Qt::CaseInsensitive))
         die("DELIVERY_POSTGRES", QStringLiteral("names libpq options already; the terminals name their branch there"));
     QTemporaryDir folder;
@@ -249,7 +258,8 @@ int main(int argc, char** argv)
         addTerminalOrders(watch.database(), perBranch * departuresEach);
         std::printf("# %d branches × %d closed tickets and 200 open orders, made in %.1f s; max_connections %d\n",
                     branches, tickets, msSince(made) / 1000,
-                    single(watch.database(), QStringLiteral("SELECT setting::int FROM pg_settings WHERE name = 'max_connections'")));
+                    single(watch.database(),
+                           QStringLiteral("SELECT setting::int FROM pg_settings WHERE name = 'max_connections'")));
         std::printf("%-22s %9s %7s %7s %5s %8s %8s %8s %8s %9s %7s %7s\n", "run", "terminals", "unconn", "refused",
                     "lost", "dep p50", "dep p99", "brd p50", "brd p99", "dep/s", "w same", "w other");
         const Run one = run(connection, watch.database(), 1, perBranch, departuresEach, folder.path());

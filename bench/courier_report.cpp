@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kHistory = 200000;
 constexpr int kRuns = 7;
-const QDate kLastDay(2025, 3, 13);   // the history's last day
+const QDate kLastDay(2025, 3, 13); // the history's last day
 
 std::string stamp(const QDate& d)
 {
@@ -83,8 +83,8 @@ int main(int argc, char** argv)
 
             t = Clock::now();
             QVariant result;
-            if (Srv_trk04510::getRelEntregadores(QStringLiteral("0001"), QStringLiteral("01"), deText, ateText,
-                                                 result) != 0
+            if (Srv_trk04510::getRelEntregadores(QStringLiteral("0001"), QStringLiteral("01"), deText, ateText, result)
+                    != 0
                 || result.toList().size() != 2)
                 benchDie("getRelEntregadores", qPrintable(result.toString()));
             service.push_back(msSince(t));
@@ -101,17 +101,16 @@ int main(int argc, char** argv)
             text.push_back(msSince(t));
 
             t = Clock::now();
-            const CourierReport::Relatorio r =
-                CourierReportLoad::carrega(QStringLiteral("0001"), QStringLiteral("01"), de, kLastDay,
-                                           CourierReport::Ajustes(), QString(), QDateTime::currentDateTime());
+            const CourierReport::Relatorio r = CourierReportLoad::carrega(QStringLiteral("0001"), QStringLiteral("01"),
+                                                                          de, kLastDay, CourierReport::Ajustes(),
+                                                                          QString(), QDateTime::currentDateTime());
             const QString texto = CourierReportText::texto(r);
             report.push_back(msSince(t));
             orders = r.total().pedidos + (texto.isEmpty() ? 1 : 0);
         }
         const double b = median(bare), s = median(service), r = median(report);
         std::printf("%-6s %8d %11.1f %11.1f %11.1f %8.2f %8.2f   (%lld orders; figures %.1f ms, text %.1f ms)\n",
-                    p.name, rows, b, s, r, s / b, r / b, static_cast<long long>(orders), median(figures),
-                    median(text));
+                    p.name, rows, b, s, r, s / b, r / b, static_cast<long long>(orders), median(figures), median(text));
     }
     sqlite3_close(raw);
     delete rdmControlEntradaSaida;

@@ -52,8 +52,9 @@ void putBackDelivery(sqlite3* db)
 {
     benchExec(db, "BEGIN");
     benchExec(db, "UPDATE VENDA SET DTCHEGAVENDA = NULL WHERE NRENTREGAPEDVND = '0001999999'");
-    benchExec(db, "UPDATE COMANDAVEN SET DTCHEGACMD = NULL, IDSTCOMANDA = '5', IDSITUPEDROT = NULL WHERE CDFILIAL = '0001' "
-                  "AND NRVENDAREST IN (SELECT NRVENDAREST FROM VENDA WHERE NRENTREGAPEDVND = '0001999999')");
+    benchExec(db,
+              "UPDATE COMANDAVEN SET DTCHEGACMD = NULL, IDSTCOMANDA = '5', IDSITUPEDROT = NULL WHERE CDFILIAL = '0001' "
+              "AND NRVENDAREST IN (SELECT NRVENDAREST FROM VENDA WHERE NRENTREGAPEDVND = '0001999999')");
     benchExec(db, "COMMIT");
 }
 
@@ -73,9 +74,15 @@ struct BareArrival {
         benchExec(db, "BEGIN IMMEDIATE");
         entregaVend.bind(":P_NRENTREGAPEDVND", kDelivery).run();
         for (const Order& o : sales) {
-            chegaOper.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_DTALTOPER", benchNow())
-                .bind(":P_NRSEQVENDA", o.nrSeqVenda).run();
-            chegaCmd.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTCHEGACMD", benchNow()).run();
+            chegaOper.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_CDCAIXA", "001")
+                .bind(":P_DTALTOPER", benchNow())
+                .bind(":P_NRSEQVENDA", o.nrSeqVenda)
+                .run();
+            chegaCmd.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_NRCOMANDA", o.nrComanda)
+                .bind(":P_DTCHEGACMD", benchNow())
+                .run();
         }
         benchExec(db, "COMMIT");
         for (const Order& o : sales) {
@@ -84,7 +91,10 @@ struct BareArrival {
             if (rows != 1)
                 benchDie("getValVenda", "one payment per sale expected");
             benchExec(db, "BEGIN IMMEDIATE");
-            statusComanda.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTSAIDACMD", benchNow()).run();
+            statusComanda.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_NRCOMANDA", o.nrComanda)
+                .bind(":P_DTSAIDACMD", benchNow())
+                .run();
             benchExec(db, "COMMIT");
         }
     }
@@ -101,7 +111,8 @@ void arriveService(const std::vector<Order>& sales)
         benchDie("getEntregaVend", "twenty sales expected");
     QVariant outcome;
     if (Srv_trk04510::SetGravaOper(filial, QString(), QString(), QString(), QString(), QString(), QString(),
-                                   markedOrders(sales, 1, QString::fromStdString(kDelivery)), false, QString(), outcome) != 0
+                                   markedOrders(sales, 1, QString::fromStdString(kDelivery)), false, QString(), outcome)
+            != 0
         || !outcome.toBool())
         benchDie("SetGravaOper arrival", qPrintable(outcome.toString()));
     for (const Order& o : sales) {
@@ -168,7 +179,7 @@ int main(int argc, char** argv)
             const QVariant packet = markedOrders(orders, size);
             const int repetitions = size >= 1000 ? 5 : size >= 100 ? 11 : 21;
             std::vector<double> a, b;
-            for (int i = 0; i <= repetitions; ++i) {   // the first of each is a warm-up
+            for (int i = 0; i <= repetitions; ++i) { // the first of each is a warm-up
                 putBackDepartures(raw);
                 emptyLog(raw);
                 auto start = Clock::now();

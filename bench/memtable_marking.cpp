@@ -74,7 +74,7 @@ int main()
     const Figures small = measure(10000), large = measure(40000);
     for (const Figures& f : {small, large})
         std::printf("%6d shown: mark all %.2f ms, unmark all %.2f ms\n", f.shown, f.mark, f.unmark);
-    std::printf("growth per row, 4x the rows (1.00 = linear): mark %.2f, unmark %.2f\n",
-                (large.mark / small.mark) / 4, (large.unmark / small.unmark) / 4);
+    std::printf("growth per row, 4x the rows (1.00 = linear): mark %.2f, unmark %.2f\n", (large.mark / small.mark) / 4,
+                (large.unmark / small.unmark) / 4);
     return 0;
 }

@@ -119,10 +119,10 @@ struct Store {
     QString database;
     QString odbc;
     std::string libpq;
-    std::vector<Order> orders;   // departures first, then the delivery's sales, then the terminals'
+    std::vector<Order> orders; // departures first, then the delivery's sales, then the terminals'
     std::vector<Order> sales;
     std::unique_ptr<TrdmControlEntradaSaida> service;
-    std::unique_ptr<BarePg> admin;   // puts orders back, reads plans
+    std::unique_ptr<BarePg> admin; // puts orders back, reads plans
 };
 
 void putBackDepartures(BarePg& pg)
@@ -235,14 +235,16 @@ struct PgDeparture {
     BarePg& pg;
     BarePg::Statement &counter, &read, &retVendaRest, &saidaOper, &saidaCmd, &vendedor, &idImpVenda, &comanda;
     explicit PgDeparture(BarePg& connection)
-        : pg(connection),
-          counter(pg.prepare("UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1 "
-                             "WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)")),
-          read(pg.prepare("SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)")),
+        : pg(connection), counter(pg.prepare("UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1 "
+                                             "WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)")),
+          read(pg.prepare(
+              "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)")),
           retVendaRest(pg.prepare(RecordingStatements::kRetVendaRest)),
           saidaOper(pg.prepare(RecordingStatements::kUpdSaidaOper)),
-          saidaCmd(pg.prepare(RecordingStatements::kUpdSaidaCmd)), vendedor(pg.prepare(RecordingStatements::kUpdVendedor)),
-          idImpVenda(pg.prepare(RecordingStatements::kUpdIdImpVenda)), comanda(pg.prepare(RecordingStatements::kUpdComanda))
+          saidaCmd(pg.prepare(RecordingStatements::kUpdSaidaCmd)),
+          vendedor(pg.prepare(RecordingStatements::kUpdVendedor)),
+          idImpVenda(pg.prepare(RecordingStatements::kUpdIdImpVenda)),
+          comanda(pg.prepare(RecordingStatements::kUpdComanda))
     {
     }
 
@@ -262,22 +264,40 @@ struct PgDeparture {
         std::vector<std::string> nrVendaRest;
         for (int i = 0; i < count; ++i) {
             const Order& o = orders[first + size_t(i)];
-            const std::string vendaRest = retVendaRest.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).run();
+            const std::string vendaRest =
+                retVendaRest.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).run();
             if (numberFirst)
-                saidaOper.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_DTALTOPER", benchNow())
-                    .bind(":P_NRSEQVENDA", o.nrSeqVenda).bind(":P_CDVENDEDOR", kCourier).bind(":P_NRENTREGA", nrEntrega)
+                saidaOper.bind(":P_CDFILIAL", kFilial)
+                    .bind(":P_CDCAIXA", "001")
+                    .bind(":P_DTALTOPER", benchNow())
+                    .bind(":P_NRSEQVENDA", o.nrSeqVenda)
+                    .bind(":P_CDVENDEDOR", kCourier)
+                    .bind(":P_NRENTREGA", nrEntrega)
                     .run();
-            saidaCmd.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTSAIDACMD", benchNow()).run();
-            vendedor.bind(":P_CDFILIAL", kFilial).bind(":P_NRVENDAREST", vendaRest).bind(":P_CDVENDEDOR", kCourier).run();
+            saidaCmd.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_NRCOMANDA", o.nrComanda)
+                .bind(":P_DTSAIDACMD", benchNow())
+                .run();
+            vendedor.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_NRVENDAREST", vendaRest)
+                .bind(":P_CDVENDEDOR", kCourier)
+                .run();
             idImpVenda.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_NRSEQVENDA", o.nrSeqVenda).run();
-            comanda.bind(":P_CDFILIAL", kFilial).bind(":P_NRVENDAREST", vendaRest).bind(":P_NRCOMANDA", o.nrComanda).run();
+            comanda.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_NRVENDAREST", vendaRest)
+                .bind(":P_NRCOMANDA", o.nrComanda)
+                .run();
         }
         if (!numberFirst) {
             nrEntrega = draw();
             for (int i = 0; i < count; ++i) {
                 const Order& o = orders[first + size_t(i)];
-                saidaOper.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_DTALTOPER", benchNow())
-                    .bind(":P_NRSEQVENDA", o.nrSeqVenda).bind(":P_CDVENDEDOR", kCourier).bind(":P_NRENTREGA", nrEntrega)
+                saidaOper.bind(":P_CDFILIAL", kFilial)
+                    .bind(":P_CDCAIXA", "001")
+                    .bind(":P_DTALTOPER", benchNow())
+                    .bind(":P_NRSEQVENDA", o.nrSeqVenda)
+                    .bind(":P_CDVENDEDOR", kCourier)
+                    .bind(":P_NRENTREGA", nrEntrega)
                     .run();
             }
         }
@@ -291,8 +311,9 @@ struct PgArrival {
     BarePg::Statement &entregaVend, &chegaOper, &chegaCmd, &valVenda, &statusComanda;
     explicit PgArrival(BarePg& connection)
         : pg(connection), entregaVend(pg.prepare(RecordingStatements::kEntregaVend)),
-          chegaOper(pg.prepare(RecordingStatements::kUpdchegaOper)), chegaCmd(pg.prepare(RecordingStatements::kUpdChegaCmd)),
-          valVenda(pg.prepare(ClosingStatements::kValVenda)), statusComanda(pg.prepare(ClosingStatements::kUpdComandaAberta))
+          chegaOper(pg.prepare(RecordingStatements::kUpdchegaOper)),
+          chegaCmd(pg.prepare(RecordingStatements::kUpdChegaCmd)), valVenda(pg.prepare(ClosingStatements::kValVenda)),
+          statusComanda(pg.prepare(ClosingStatements::kUpdComandaAberta))
     {
     }
 
@@ -302,9 +323,15 @@ struct PgArrival {
         pg.exec("BEGIN");
         entregaVend.bind(":P_NRENTREGAPEDVND", kDelivery).run();
         for (const Order& o : sales) {
-            chegaOper.bind(":P_CDFILIAL", kFilial).bind(":P_CDCAIXA", "001").bind(":P_DTALTOPER", benchNow())
-                .bind(":P_NRSEQVENDA", o.nrSeqVenda).run();
-            chegaCmd.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTCHEGACMD", benchNow()).run();
+            chegaOper.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_CDCAIXA", "001")
+                .bind(":P_DTALTOPER", benchNow())
+                .bind(":P_NRSEQVENDA", o.nrSeqVenda)
+                .run();
+            chegaCmd.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_NRCOMANDA", o.nrComanda)
+                .bind(":P_DTCHEGACMD", benchNow())
+                .run();
         }
         pg.exec("COMMIT");
         for (const Order& o : sales) {
@@ -314,7 +341,9 @@ struct PgArrival {
                 benchDie("getValVenda", "one payment per sale expected");
             pg.exec("BEGIN");
             int closed = 0;
-            statusComanda.bind(":P_CDFILIAL", kFilial).bind(":P_NRCOMANDA", o.nrComanda).bind(":P_DTSAIDACMD", benchNow())
+            statusComanda.bind(":P_CDFILIAL", kFilial)
+                .bind(":P_NRCOMANDA", o.nrComanda)
+                .bind(":P_DTSAIDACMD", benchNow())
                 .run(&closed);
             pg.exec("COMMIT");
             if (closed == 0)
@@ -334,7 +363,8 @@ void arriveService(const std::vector<Order>& sales)
         benchDie("getEntregaVend", qPrintable(result.toString()));
     QVariant outcome;
     if (Srv_trk04510::SetGravaOper(filial, QString(), QString(), QString(), QString(), QString(), QString(),
-                                   markedOrders(sales, 1, QString::fromStdString(kDelivery)), false, QString(), outcome) != 0
+                                   markedOrders(sales, 1, QString::fromStdString(kDelivery)), false, QString(), outcome)
+            != 0
         || !outcome.toBool())
         benchDie("SetGravaOper arrival", qPrintable(outcome.toString()));
     for (const Order& o : sales) {
@@ -451,7 +481,8 @@ void singleTerminal(Store (&stores)[2], std::map<std::string, std::map<int, Figu
             const QVariant packet = markedOrders(store.orders, size);
             const auto reset = [&store] { putBackDepartures(*store.admin); };
             sides.push_back({on(s, [packet] { departService(packet); }), reset, &f.module});
-            sides.push_back({[&bare, &store, s, size] { bare[s].departure->run(store.orders, 0, size); }, reset, &f.bare});
+            sides.push_back(
+                {[&bare, &store, s, size] { bare[s].departure->run(store.orders, 0, size); }, reset, &f.bare});
         }
         rotate(size >= 100 ? 11 : 21, sides);
     }
@@ -478,7 +509,9 @@ void singleTerminal(Store (&stores)[2], std::map<std::string, std::map<int, Figu
             store.admin->exec(std::string("VACUUM ANALYZE ") + table);
         Figure& f = figures["board refresh"][store.history];
         sides.push_back({on(s, [&rows, s] { rows[s][0] = boardService(); }), [] {}, &f.module});
-        sides.push_back({[&bare, &rows, s] { bare[s].board->bind(":P_CDLOJA", "01").bind(":P_CDFILIAL", kFilial).run(&rows[s][1]); },
+        sides.push_back({[&bare, &rows, s] {
+                             bare[s].board->bind(":P_CDLOJA", "01").bind(":P_CDFILIAL", kFilial).run(&rows[s][1]);
+                         },
                          [] {}, &f.bare});
     }
     rotate(21, sides);
@@ -549,10 +582,11 @@ int terminal(const QStringList& args)
     BarePg pg(libpq);
     std::vector<Order> orders;
     {
-        PGresult* r = PQexec(pg.connection(), ("SELECT NRCOMANDA, NRSEQVENDA, NRVENDAREST FROM BENCHORDERS WHERE SEQ >= "
-                                               + std::to_string(kLargestDeparture + kDeliverySales + index * kTerminalOrders)
-                                               + " ORDER BY SEQ LIMIT " + std::to_string(kTerminalOrders))
-                                                  .c_str());
+        PGresult* r = PQexec(pg.connection(),
+                             ("SELECT NRCOMANDA, NRSEQVENDA, NRVENDAREST FROM BENCHORDERS WHERE SEQ >= "
+                              + std::to_string(kLargestDeparture + kDeliverySales + index * kTerminalOrders)
+                              + " ORDER BY SEQ LIMIT " + std::to_string(kTerminalOrders))
+                                 .c_str());
         for (int i = 0; i < PQntuples(r); ++i)
             orders.push_back({PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), PQgetvalue(r, i, 2)});
         PQclear(r);
@@ -581,9 +615,10 @@ int terminal(const QStringList& args)
         const int group = d % (kTerminalOrders / kOrdersPerDeparture);
         const auto start = Clock::now();
         QString refusal;
-        const bool ok = module ? departService(packets[size_t(group)], &refusal)
-                               : (bare->run(orders, size_t(group) * kOrdersPerDeparture, kOrdersPerDeparture, numberFirst),
-                                  true);
+        const bool ok = module
+                            ? departService(packets[size_t(group)], &refusal)
+                            : (bare->run(orders, size_t(group) * kOrdersPerDeparture, kOrdersPerDeparture, numberFirst),
+                               true);
         const double ms = msSince(start);
         if (ok)
             std::printf("ok %.3f\n", ms);
@@ -621,7 +656,7 @@ void runTerminals(Store& store, const QString& side, int count, const QTemporary
             benchDie("terminal", "did not start");
         terminals.push_back(std::move(p));
     }
-    QThread::msleep(2500);   // every terminal connected and waiting
+    QThread::msleep(2500); // every terminal connected and waiting
     QFile(go).open(QIODevice::WriteOnly);
 
     long long first = 0, last = 0;
@@ -692,8 +727,8 @@ int main(int argc, char** argv)
 
         std::printf("\n%d departures of %d orders per terminal, 200,000 closed tickets; wait included\n",
                     kTerminalDepartures, kOrdersPerDeparture);
-        std::printf("%9s %-12s %6s %8s %12s %9s %9s\n", "terminals", "side", "done", "refused", "departures/s", "p50 ms",
-                    "p99 ms");
+        std::printf("%9s %-12s %6s %8s %12s %9s %9s\n", "terminals", "side", "done", "refused", "departures/s",
+                    "p50 ms", "p99 ms");
         const QStringList sides{QStringLiteral("module"), QStringLiteral("libpq"), QStringLiteral("libpq-first")};
         for (const int count : {8, kMostTerminals}) {
             std::map<QString, TerminalRun> runs;
@@ -705,13 +740,15 @@ int main(int argc, char** argv)
             for (const QString& side : sides) {
                 const TerminalRun& r = runs[side];
                 std::printf("%9d %-12s %6d %8d %12.1f %9.2f %9.2f\n", count, qPrintable(side), r.done, r.refused,
-                            r.seconds > 0 ? r.done / r.seconds : 0.0, percentile(r.times, 0.5), percentile(r.times, 0.99));
+                            r.seconds > 0 ? r.done / r.seconds : 0.0, percentile(r.times, 0.5),
+                            percentile(r.times, 0.99));
                 if (!r.example.isEmpty())
                     std::printf("          refusal: %s\n", qPrintable(r.example));
             }
             const TerminalRun &m = runs[sides[0]], &b = runs[sides[1]];
             std::printf("%9d module ÷ libpq: departures/s %.2f, p99 %.2f\n", count,
-                        (m.done / m.seconds) / (b.done / b.seconds), percentile(m.times, 0.99) / percentile(b.times, 0.99));
+                        (m.done / m.seconds) / (b.done / b.seconds),
+                        percentile(m.times, 0.99) / percentile(b.times, 0.99));
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {

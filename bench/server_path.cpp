@@ -49,8 +49,10 @@ constexpr int kBoardOrders = 4000;
 constexpr int kMaxDeparture = 100;
 int kSizes[] = {1, 10, 100};
 
-const char* kUpdCounter = "UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1 WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)";
-const char* kSelCounter = "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)";
+const char* kUpdCounter =
+    "UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1 WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)";
+const char* kSelCounter =
+    "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE (CDFILIAL = :P_CDFILIAL) AND (IDCODIGO = :P_IDCODIGO)";
 
 [[noreturn]] void die(const char* what, const QString& detail)
 {
@@ -129,24 +131,36 @@ QList<Order> departureOrders(int n)
 
 // The departure's statements, in the order the data service runs them for
 // one order, with the values it binds.
-const char* const kOrderStatements[] = {RecordingStatements::kRetVendaRest, RecordingStatements::kUpdSaidaOper,
-                                        RecordingStatements::kUpdSaidaCmd, RecordingStatements::kUpdVendedor,
+const char* const kOrderStatements[] = {RecordingStatements::kRetVendaRest,  RecordingStatements::kUpdSaidaOper,
+                                        RecordingStatements::kUpdSaidaCmd,   RecordingStatements::kUpdVendedor,
                                         RecordingStatements::kUpdIdImpVenda, RecordingStatements::kUpdComanda};
 
-QByteArray nowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1(); }
+QByteArray nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+}
 
 QByteArray valueFor(const QString& name, const Order& o, const QByteArray& nrVendaRest, const QByteArray& nrEntrega)
 {
-    if (name == u"P_CDFILIAL") return kFilial.toLatin1();
-    if (name == u"P_NRCOMANDA") return o.nrComanda;
-    if (name == u"P_NRSEQVENDA") return o.nrSeqVenda;
-    if (name == u"P_CDCAIXA") return o.cdCaixa;
-    if (name == u"P_CDVENDEDOR") return "0007";
-    if (name == u"P_NRENTREGA") return nrEntrega;
-    if (name == u"P_NRVENDAREST") return nrVendaRest;
-    if (name == u"P_IDCODIGO") return "ENTREGA";
-    if (name == u"P_CDLOJA") return kLoja.toLatin1();
-    return nowText();   // the date-times
+    if (name == u"P_CDFILIAL")
+        return kFilial.toLatin1();
+    if (name == u"P_NRCOMANDA")
+        return o.nrComanda;
+    if (name == u"P_NRSEQVENDA")
+        return o.nrSeqVenda;
+    if (name == u"P_CDCAIXA")
+        return o.cdCaixa;
+    if (name == u"P_CDVENDEDOR")
+        return "0007";
+    if (name == u"P_NRENTREGA")
+        return nrEntrega;
+    if (name == u"P_NRVENDAREST")
+        return nrVendaRest;
+    if (name == u"P_IDCODIGO")
+        return "ENTREGA";
+    if (name == u"P_CDLOJA")
+        return kLoja.toLatin1();
+    return nowText(); // the date-times
 }
 
 // ---------------------------------------------------------------- libpq
@@ -243,8 +257,8 @@ public:
         if (!text.endsWith(';'))
             text += ';';
         text += "Protocol=7.4-0;UseServerSidePrepare=1;";
-        if (!SQL_SUCCEEDED(SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
-                                            nullptr, SQL_DRIVER_NOPROMPT)))
+        if (!SQL_SUCCEEDED(SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr,
+                                            0, nullptr, SQL_DRIVER_NOPROMPT)))
             die("SQLDriverConnect", cs);
         for (const char* sql : kOrderStatements)
             prepare(sql);
@@ -320,8 +334,8 @@ private:
         lengths.resize(values.size());
         for (size_t i = 0; i < values.size(); ++i) {
             lengths[i] = values[i].size();
-            SQLBindParameter(h, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 255, 0,
-                             values[i].data(), lengths[i], &lengths[i]);
+            SQLBindParameter(h, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 255, 0, values[i].data(),
+                             lengths[i], &lengths[i]);
         }
         const SQLRETURN rc = SQLExecute(h);
         if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
@@ -353,16 +367,20 @@ private:
 // ---------------------------------------------------------------- the store
 void addDepartureOrders(QSqlDatabase db)
 {
-    exec(db, QStringLiteral("INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR) VALUES ('C1', '1', 'Ana')"));
+    exec(db,
+         QStringLiteral("INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR) VALUES ('C1', '1', 'Ana')"));
     for (int i = 1; i <= kMaxDeparture; ++i) {
-        exec(db, QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
-                                "DSCOMANDAVND, IDSITUVENDA, IDIMPVENDA, CDCLIENTE, CDCONSUMIDOR) VALUES ('0001', '009', "
-                                "'D%1', '02', 'RD%1', 'D%1', 'DLV_D%1', 'O', 'S', 'C1', '1')")
+        exec(db,
+             QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
+                            "DSCOMANDAVND, IDSITUVENDA, IDIMPVENDA, CDCLIENTE, CDCONSUMIDOR) VALUES ('0001', '009', "
+                            "'D%1', '02', 'RD%1', 'D%1', 'DLV_D%1', 'O', 'S', 'C1', '1')")
+                 .arg(i));
+        exec(db, QStringLiteral("INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA) VALUES ('0001', 'RD%1', '02')")
                      .arg(i));
-        exec(db, QStringLiteral("INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA) VALUES ('0001', 'RD%1', '02')").arg(i));
-        exec(db, QStringLiteral("INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA) "
-                                "VALUES ('0001', 'RD%1', 'D%1', '02', 'DLV_D%1', 'P')")
-                     .arg(i));
+        exec(db,
+             QStringLiteral("INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA) "
+                            "VALUES ('0001', 'RD%1', 'D%1', '02', 'DLV_D%1', 'P')")
+                 .arg(i));
     }
 }
 
@@ -388,7 +406,8 @@ void copyRows(QSqlDatabase from, const QString& cs)
         QStringList names;
         for (int c = 0; c < record.count(); ++c)
             names << record.fieldName(c);
-        PQclear(PQexec(pg, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, names.join(u',')).toUtf8().constData()));
+        PQclear(
+            PQexec(pg, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, names.join(u',')).toUtf8().constData()));
         while (rows.next()) {
             QByteArray line;
             for (int c = 0; c < record.count(); ++c) {
@@ -438,8 +457,12 @@ QVariant markedOrders(int n)
 {
     QList<QVariantList> rows;
     for (const Order& o : departureOrders(n))
-        rows << QVariantList{QString::fromLatin1(o.nrComanda), QString::fromLatin1(o.nrSeqVenda), QStringLiteral("Ana"),
-                             QString(), QString(), QStringLiteral("DLV_") + QString::fromLatin1(o.nrComanda),
+        rows << QVariantList{QString::fromLatin1(o.nrComanda),
+                             QString::fromLatin1(o.nrSeqVenda),
+                             QStringLiteral("Ana"),
+                             QString(),
+                             QString(),
+                             QStringLiteral("DLV_") + QString::fromLatin1(o.nrComanda),
                              QString::fromLatin1(o.cdCaixa)};
     return platform::DataPacket(Srv_trk04510::markedOrdersFields(), rows).toVariant();
 }
@@ -468,7 +491,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString server = qEnvironmentVariable("DELIVERY_POSTGRES").trimmed();
     if (server.isEmpty())
-        die("DELIVERY_POSTGRES", QStringLiteral("not set; run as scripts/with-postgres.sh build/bin/bench_server_path"));
+        die("DELIVERY_POSTGRES",
+            QStringLiteral("not set; run as scripts/with-postgres.sh build/bin/bench_server_path"));
     const int history = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 9;
     const int roundTripMs = argc > 3 ? std::atoi(argv[3]) : 0;
@@ -522,7 +546,7 @@ int main(int argc, char** argv)
         int boardRows[Sides] = {};
         for (int round = 0; round <= rounds; ++round) {
             for (int k = 0; k < Sides; ++k) {
-                const int side = (round + k) % Sides;   // alternated order
+                const int side = (round + k) % Sides; // alternated order
                 auto start = Clock::now();
                 boardRows[side] = side == Module ? moduleBoard() : side == Odbc ? odbc.board() : pq.board();
                 if (round > 0)

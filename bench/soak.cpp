@@ -127,7 +127,7 @@ QVariant pacote(const platform::MemTable& modelo, const QList<QStringList>& linh
     platform::MemTable t;
     t.setDeclaredFields(modelo.declaredFields());
     t.createDataSet();
-    for (const QStringList& l : linhas) {   // comanda, venda, caixa, entrega
+    for (const QStringList& l : linhas) { // comanda, venda, caixa, entrega
         t.append();
         t.setValue(QStringLiteral("NRCOMANDA"), l[0]);
         t.setValue(QStringLiteral("NRSEQVENDA"), l[1]);
@@ -168,12 +168,13 @@ int main(int argc, char** argv)
     ScreenFixture f({{QStringLiteral("CDPORTIMPNF7"), impressora.porta()}, {QStringLiteral("IDTIPOIMPNF7"), 2}});
     DemoDb::generateOpenOrders(f.caminhoBanco(), kPedidos);
     // The Loggi order of store 02 beside the board (shared rows kept as generated).
-    f.executaSql(QString(IntegrationOrders::sql()).replace(QStringLiteral("INSERT INTO"), QStringLiteral("INSERT OR IGNORE INTO")));
+    f.executaSql(QString(IntegrationOrders::sql())
+                     .replace(QStringLiteral("INSERT INTO"), QStringLiteral("INSERT OR IGNORE INTO")));
     f.executaSql(QStringLiteral("UPDATE LOJA SET CDURLWSLOGGI = '%1', CDURLROT = '%2' WHERE CDLOJA = '02'")
                      .arg(loggi.httpUrl("/loggi/ws"), integrador.httpUrl("/rot")));
 
     ScriptedSiblings siblings;
-    Siblings::ImprimeEntrega = Pkg_Kbn07102::ImprimeEntrega;   // the real printing package
+    Siblings::ImprimeEntrega = Pkg_Kbn07102::ImprimeEntrega; // the real printing package
     TfrmControleSaidaEnt* t = f.criaEMostraTela();
     if (t->cdsConfigComanda->recordCount() < kPedidos)
         die(QStringLiteral("board holds %1 orders").arg(t->cdsConfigComanda->recordCount()));
@@ -243,7 +244,8 @@ int main(int argc, char** argv)
                     if (entrega.isEmpty())
                         continue;
                     QSqlQuery q(lado);
-                    q.prepare(QStringLiteral("SELECT NRCOMANDAVND, CDCAIXA FROM VENDA WHERE CDFILIAL = ? AND NRSEQVENDA = ?"));
+                    q.prepare(QStringLiteral(
+                        "SELECT NRCOMANDAVND, CDCAIXA FROM VENDA WHERE CDFILIAL = ? AND NRSEQVENDA = ?"));
                     q.addBindValue(kFilial);
                     q.addBindValue(v);
                     if (q.exec() && q.next())
@@ -293,7 +295,7 @@ int main(int argc, char** argv)
                 for (int i = antesRot; i < f.presenter->messages.size(); ++i)
                     prontosRot += f.presenter->messages[i].texto.contains(u"marcado como pronto para retirada");
                 f.executaSql(reabre);
-                siblings.pesquisaAnswers.clear();   // a courier search that did not come
+                siblings.pesquisaAnswers.clear(); // a courier search that did not come
                 ++integracoes;
             }
             QCoreApplication::processEvents();
@@ -314,16 +316,16 @@ int main(int argc, char** argv)
         const Hora h{residentKiB(), openDescriptors(n), n, objectsUnder(t), preparedStatements(), median(tempos)};
         horas.push_back(h);
         std::printf("%4d  %12ld  %11d  %7d  %7d  %10d  %7.2f  | %6.4f  %4.2f\n", hora, h.rssKiB, int(h.fds.size()),
-                    h.threads, h.objetos,
-                    h.statements, h.tickMs, double(h.rssKiB) / double(horas[0].rssKiB), h.tickMs / horas[0].tickMs);
+                    h.threads, h.objetos, h.statements, h.tickMs, double(h.rssKiB) / double(horas[0].rssKiB),
+                    h.tickMs / horas[0].tickMs);
         std::fflush(stdout);
     }
 
     std::printf("day: %d departures, %d arrivals (%d closed), %d slips printed (%d received, %lld bytes), "
                 "%d Loggi calls (%d requests received, %d confirmed), %d routing calls (%d requests, %d ready), "
                 "%d open orders at the end\n",
-                saidas, chegadas, fechadas, impressos, impressora.slips, impressora.bytes, integracoes, recebidosLoggi, enviadosLoggi, integracoes, recebidosRot, prontosRot,
-                t->cdsConfigComanda->recordCount());
+                saidas, chegadas, fechadas, impressos, impressora.slips, impressora.bytes, integracoes, recebidosLoggi,
+                enviadosLoggi, integracoes, recebidosRot, prontosRot, t->cdsConfigComanda->recordCount());
 
     bool ok = true;
     const Hora& primeira = horas.front();
@@ -338,13 +340,13 @@ int main(int argc, char** argv)
             QStringList novos = h.fds;
             for (const QString& antigo : primeira.fds)
                 novos.removeOne(antigo);
-            std::printf("FAIL: hour %zu has %d open descriptors, hour 1 had %d (new: %s)\n", i + 1,
-                        int(h.fds.size()), int(primeira.fds.size()), qPrintable(novos.join(QStringLiteral(", "))));
+            std::printf("FAIL: hour %zu has %d open descriptors, hour 1 had %d (new: %s)\n", i + 1, int(h.fds.size()),
+                        int(primeira.fds.size()), qPrintable(novos.join(QStringLiteral(", "))));
             ok = false;
         }
         if (h.threads > primeira.threads + QThread::idealThreadCount()) {
-            std::printf("FAIL: hour %zu runs %d threads, more than a pool's worth over hour 1 (%d)\n", i + 1,
-                        h.threads, primeira.threads);
+            std::printf("FAIL: hour %zu runs %d threads, more than a pool's worth over hour 1 (%d)\n", i + 1, h.threads,
+                        primeira.threads);
             ok = false;
         }
         if (h.objetos > primeira.objetos) {

@@ -101,7 +101,7 @@ void runAll(const QString& mode, const QString& file, const QTemporaryDir& folde
             benchDie("terminal", "did not start");
         terminals.push_back(std::move(p));
     }
-    QThread::msleep(1500);   // every terminal connected and waiting
+    QThread::msleep(1500); // every terminal connected and waiting
     QFile(go).open(QIODevice::WriteOnly);
 
     std::vector<double> times;
@@ -127,7 +127,8 @@ void runAll(const QString& mode, const QString& file, const QTemporaryDir& folde
     }
     std::sort(totals.begin(), totals.end());
     std::printf("%-8s %6zu %8d %7d %9.2f %9.2f %9.2f %13.2f\n", qPrintable(mode), times.size(), refused, locked,
-                percentile(times, 0.5), percentile(times, 0.99), times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()),
+                percentile(times, 0.5), percentile(times, 0.99),
+                times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()),
                 totals.front() > 0 ? totals.back() / totals.front() : 0.0);
     if (!example.isEmpty())
         std::printf("         refusal: %s\n", qPrintable(example));

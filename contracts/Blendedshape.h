@@ -15,18 +15,18 @@ public:
     void setCaption(const QString& caption);
     QString caption() const;
     void setGlyph(const QPixmap& glyph);
-    void setColor(const QColor& color);              // default accent: 204, 91, 44
+    void setColor(const QColor& color); // default accent: 204, 91, 44
     QColor color() const;
-    void setDisabledColor(const QColor& color);      // default 204, 204, 204
-    void setTextColor(const QColor& color);          // default white
-    void setFontPixelSize(int px);                   // default 12, bold Arial
+    void setDisabledColor(const QColor& color); // default 204, 204, 204
+    void setTextColor(const QColor& color);     // default white
+    void setFontPixelSize(int px);              // default 12, bold Arial
     int fontPixelSize() const;
     // The font the caption is drawn in: the set size, or the largest smaller
     // one whose every word and line fit the button (fonts differ by machine).
     QFont captionFont() const;
     // The same rule for any caption and text area, from a given font.
     static QFont fittingFont(const QFont& base, const QString& caption, const QSize& area);
-    void click();                                    // as a user click; nothing when disabled
+    void click(); // as a user click; nothing when disabled
     QSize sizeHint() const override;
 
 signals:

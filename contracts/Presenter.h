@@ -12,7 +12,7 @@ struct MessageRequest {
     QString detalhe;
     QString flag1;
     QString flag2;
-    int tipo = 0;          // 0 information, 1 question, 3 error
+    int tipo = 0; // 0 information, 1 question, 3 error
     QString vazio;
     QString codigo;
     int zero = 0;

@@ -31,11 +31,14 @@ bool callPesquisa(platform::MemTable* table, int zero, const QString& flag, int 
 bool callTecladoNumerico(QString& valor, const QString& titulo, const QString& prompt, const QString& textoVazio,
                          int maxDigitos)
 {
-    return need(TecladoNumerico, "Pkg_Kbn07102", "TecladoNumerico")(valor, titulo, prompt, textoVazio, maxDigitos,
-                                                                     0, 0, 0, 0, 0);
+    return need(TecladoNumerico, "Pkg_Kbn07102", "TecladoNumerico")(valor, titulo, prompt, textoVazio, maxDigitos, 0, 0,
+                                                                    0, 0, 0);
 }
 
-void callRelFiscais() { need(RelFiscais, "Pkg_Kbn07102", "RelFiscais")(); }
+void callRelFiscais()
+{
+    need(RelFiscais, "Pkg_Kbn07102", "RelFiscais")();
+}
 
 bool callImprimeEntrega(const QString& porta, const QString& tipo, const QString& texto, const QString& nrPedido)
 {
@@ -47,8 +50,8 @@ void callBuscaIPServer(const QString& ip1, const QString& ip2, QVariantList& res
     need(BuscaIPServer, "Pkg_Kbn07102", "BuscaIPServer")(ip1, ip2, resultado);
 }
 
-void callRelatorioGenerico(const QString& esquema, const QString& filial, const QString& caixa,
-                           const QString& texto, const QString& serie, int zero)
+void callRelatorioGenerico(const QString& esquema, const QString& filial, const QString& caixa, const QString& texto,
+                           const QString& serie, int zero)
 {
     need(Relatorio_Generico, "Pkg_Kbn07101", "Relatorio_Generico")(esquema, filial, caixa, texto, serie, zero);
 }

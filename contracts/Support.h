@@ -11,8 +11,8 @@
 
 namespace Mensagemzel {
 // Modal message. kind: 0 information, 1 question (returns true for yes), 3 error.
-bool Mensagem(const QString& texto, const QString& detalhe, const QString& flag1, const QString& flag2,
-              int tipo, const QString& vazio, const QString& codigo, int zero, platform::MemTable* tabela);
+bool Mensagem(const QString& texto, const QString& detalhe, const QString& flag1, const QString& flag2, int tipo,
+              const QString& vazio, const QString& codigo, int zero, platform::MemTable* tabela);
 // Checks a data-service result. When the variant holds an error text where a
 // result was expected (flag true: a data packet was expected), the text is
 // shown as an error and EMensagemMetodo is raised so the caller's flow stops;
@@ -48,17 +48,17 @@ private:
 } // namespace Vor_msg
 
 namespace Consiste {
-bool EmptyString(const QString& text);                    // true when empty or blanks only
+bool EmptyString(const QString& text); // true when empty or blanks only
 QVariant iif(bool condition, const QVariant& whenTrue, const QVariant& whenFalse);
 // Code right-aligned and zero-padded to the width the database keeps; a code
 // longer than the width keeps its rightmost characters.
 QString Ajusta(const QString& code, int width);
-QString PadL(const QString& text, int width);             // right-aligned; a longer text kept whole
-QString TamFixo(const QString& text, int width);          // left-aligned, cut to width
-QString Centraliza(const QString& text, int width);       // centred, cut to width
+QString PadL(const QString& text, int width);       // right-aligned; a longer text kept whole
+QString TamFixo(const QString& text, int width);    // left-aligned, cut to width
+QString Centraliza(const QString& text, int width); // centred, cut to width
 QString Replicate(QChar ch, int count);
-QString RemoveAcentos(const QString& text);               // Unicode decomposition
-QString TrocaVirgPPto(const QString& text);               // ',' → '.'
+QString RemoveAcentos(const QString& text); // Unicode decomposition
+QString TrocaVirgPPto(const QString& text); // ',' → '.'
 } // namespace Consiste
 
 namespace Srv_consiste {
@@ -66,8 +66,8 @@ QVariant iif(bool condition, const QVariant& whenTrue, const QVariant& whenFalse
 }
 
 namespace Zel_vortane {
-double Trunc2(double value);                              // cut (not rounded) to two decimals
-void SetADODBSession(platform::Connection& connection);  // SQLite: WAL, busy time-out, foreign keys
+double Trunc2(double value);                            // cut (not rounded) to two decimals
+void SetADODBSession(platform::Connection& connection); // SQLite: WAL, busy time-out, foreign keys
 // Error text with the connection's product and database; never user or password.
 QString ADOExceptionMessage(const std::exception& error, platform::Connection& connection, const QString& extra);
 } // namespace Zel_vortane
@@ -106,14 +106,14 @@ QString RequisicaoHTTPS(const QString& url, const QString& body, const QString& 
 } // namespace Zel_requisicaohttp
 
 namespace Srv_registro {
-QString _sSiteWebCliKey();   // registry key path
+QString _sSiteWebCliKey(); // registry key path
 // The machine registry: a QSettings store (INI file REGISTRO.INI beside the
 // host executable, or the file named by DELIVERY_REGISTRY).
 class TRegistry {
 public:
     TRegistry();
     ~TRegistry();
-    bool OpenKey(const QString& key, bool canCreate);   // under HKEY_LOCAL_MACHINE
+    bool OpenKey(const QString& key, bool canCreate); // under HKEY_LOCAL_MACHINE
     bool ValueExists(const QString& name) const;
     QString ReadString(const QString& name) const;
     void WriteString(const QString& name, const QString& value);

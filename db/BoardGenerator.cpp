@@ -40,15 +40,15 @@ constexpr std::array<Neighbourhood, 10> kNeighbourhoods{{
     {kGuarulhos, "0005", "Centro", "0003"},
     {kGuarulhos, "0006", "Vila Augusta", "0003"},
     {kGuarulhos, "0009", "Macedo", "0003"},
-    {kGuarulhos, "0099", "Jardim Tranquilidade", nullptr},   // not registered
+    {kGuarulhos, "0099", "Jardim Tranquilidade", nullptr}, // not registered
 }};
 
 constexpr std::array<const char*, 12> kFirstNames{{"Mariana", "João", "Beatriz", "Lucas", "Fernanda", "Gabriel",
-                                                    "Camila", "Rodrigo", "Larissa", "Felipe", "Aline", "Bruno"}};
-constexpr std::array<const char*, 10> kLastNames{{"Almeida", "Barbosa", "Cardoso", "Dias", "Esteves", "Fonseca",
-                                                   "Gonçalves", "Lopes", "Moura", "Oliveira"}};
+                                                   "Camila", "Rodrigo", "Larissa", "Felipe", "Aline", "Bruno"}};
+constexpr std::array<const char*, 10> kLastNames{
+    {"Almeida", "Barbosa", "Cardoso", "Dias", "Esteves", "Fonseca", "Gonçalves", "Lopes", "Moura", "Oliveira"}};
 constexpr std::array<const char*, 6> kStreets{{"Rua Domingos de Morais", "Avenida Ibirapuera", "Rua Teodoro Sampaio",
-                                                "Rua Monte Alegre", "Rua Dom Pedro II", "Rua Capitão Gabriel"}};
+                                               "Rua Monte Alegre", "Rua Dom Pedro II", "Rua Capitão Gabriel"}};
 constexpr std::array<const char*, 3> kCouriers{{"0001", "0002", "0003"}};
 
 class Statement {
@@ -89,30 +89,36 @@ QString stamp(const QDateTime& t)
 void insertReferenceRows(QSqlDatabase& db, const QString& cdFilial, const QString& cdLoja)
 {
     exec(db, QStringLiteral("INSERT OR IGNORE INTO PAIS (CDPAIS, NMPAIS) VALUES ('1058', 'Brasil')"));
-    exec(db, QStringLiteral("INSERT OR IGNORE INTO ESTADO (CDPAIS, SGESTADO, NMESTADO) VALUES ('1058', 'SP', 'São Paulo')"));
+    exec(db, QStringLiteral(
+                 "INSERT OR IGNORE INTO ESTADO (CDPAIS, SGESTADO, NMESTADO) VALUES ('1058', 'SP', 'São Paulo')"));
     exec(db, QStringLiteral("INSERT OR IGNORE INTO MUNICIPIO (CDPAIS, SGESTADO, CDMUNICIPIO, NMMUNICIPIO) VALUES "
                             "('1058', 'SP', '3550308', 'São Paulo'), ('1058', 'SP', '3518800', 'Guarulhos')"));
-    exec(db, QStringLiteral("INSERT OR IGNORE INTO REGIAOMUNI (CDPAIS, SGESTADO, CDMUNICIPIO, CDREGIAOMUNI, NMREGIAOMUNI) "
-                            "VALUES ('1058', 'SP', '3550308', '0001', 'Zona Sul'), ('1058', 'SP', '3550308', '0002', "
-                            "'Zona Oeste'), ('1058', 'SP', '3518800', '0003', 'Guarulhos Centro')"));
-    Statement bairro(db, QStringLiteral("INSERT OR IGNORE INTO BAIRRO (CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, NMBAIRRO, "
-                                        "CDREGIAOMUNI) VALUES (?, ?, ?, ?, ?, ?)"));
+    exec(db,
+         QStringLiteral("INSERT OR IGNORE INTO REGIAOMUNI (CDPAIS, SGESTADO, CDMUNICIPIO, CDREGIAOMUNI, NMREGIAOMUNI) "
+                        "VALUES ('1058', 'SP', '3550308', '0001', 'Zona Sul'), ('1058', 'SP', '3550308', '0002', "
+                        "'Zona Oeste'), ('1058', 'SP', '3518800', '0003', 'Guarulhos Centro')"));
+    Statement bairro(db,
+                     QStringLiteral("INSERT OR IGNORE INTO BAIRRO (CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, NMBAIRRO, "
+                                    "CDREGIAOMUNI) VALUES (?, ?, ?, ?, ?, ?)"));
     for (const Neighbourhood& n : kNeighbourhoods)
         if (n.region)
             bairro.run(QString::fromLatin1(kPais), QString::fromLatin1(kEstado), QString::fromLatin1(n.city),
                        QString::fromLatin1(n.code), QString::fromUtf8(n.name), QString::fromLatin1(n.region));
-    Statement loja(db, QStringLiteral("INSERT OR IGNORE INTO LOJA (CDFILIAL, CDLOJA, NMLOJA, IDUTILLOGGI, IDUTILINTROT) "
-                                      "VALUES (?, ?, ?, 'N', 'N')"));
+    Statement loja(db,
+                   QStringLiteral("INSERT OR IGNORE INTO LOJA (CDFILIAL, CDLOJA, NMLOJA, IDUTILLOGGI, IDUTILINTROT) "
+                                  "VALUES (?, ?, ?, 'N', 'N')"));
     loja.run(cdFilial, cdLoja, QStringLiteral("Loja %1").arg(cdLoja));
-    Statement caixa(db, QStringLiteral("INSERT OR IGNORE INTO CAIXA (CDFILIAL, CDCAIXA, CDLOJA, NMCAIXA, IDFINPEDAUTDLV, "
-                                       "IDSINCCAIXADLV) VALUES (?, '001', ?, 'Caixa Delivery', 'S', 'S')"));
+    Statement caixa(db,
+                    QStringLiteral("INSERT OR IGNORE INTO CAIXA (CDFILIAL, CDCAIXA, CDLOJA, NMCAIXA, IDFINPEDAUTDLV, "
+                                   "IDSINCCAIXADLV) VALUES (?, '001', ?, 'Caixa Delivery', 'S', 'S')"));
     caixa.run(cdFilial, cdLoja);
     exec(db, QStringLiteral("INSERT OR IGNORE INTO OPERADOR (CDOPERADOR, NMOPERADOR, CDSENHOPER, IDOPERATIVO) VALUES "
                             "('000000000101', 'Carlos Eduardo Souza', '1111', 'A'), "
                             "('000000000102', 'Marcos Vinícius Lima', '2222', 'A'), "
                             "('000000000103', 'Rafael Pereira Santos', '3333', 'A')"));
-    Statement vendedor(db, QStringLiteral("INSERT OR IGNORE INTO VENDEDOR (CDVENDEDOR, NMFANVEN, NMRAZSOCVEN, NRINSJURVEN, "
-                                          "CDOPERADOR, CDFILIAL, CDROTEIRIZADOR) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    Statement vendedor(db,
+                       QStringLiteral("INSERT OR IGNORE INTO VENDEDOR (CDVENDEDOR, NMFANVEN, NMRAZSOCVEN, NRINSJURVEN, "
+                                      "CDOPERADOR, CDFILIAL, CDROTEIRIZADOR) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     vendedor.run(QStringLiteral("0001"), QStringLiteral("Carlos Eduardo"), QStringLiteral("Carlos Eduardo Souza"),
                  QStringLiteral("31645287009"), QStringLiteral("000000000101"), cdFilial, QStringLiteral("RT-101"));
     vendedor.run(QStringLiteral("0002"), QStringLiteral("Marcos Vinícius"), QStringLiteral("Marcos Vinícius Lima"),
@@ -129,7 +135,8 @@ qint64 lastGeneratedNumber(QSqlDatabase& db, const QString& cdFilial)
     query.bindValue(0, cdFilial);
     query.bindValue(1, QString::number(kFirstNumber));
     if (!query.exec() || !query.next())
-        throw platform::Exception(QStringLiteral("Falha ao ler os pedidos já gerados: %1").arg(query.lastError().text()));
+        throw platform::Exception(
+            QStringLiteral("Falha ao ler os pedidos já gerados: %1").arg(query.lastError().text()));
     const QVariant last = query.value(0);
     return last.isNull() ? kFirstNumber : last.toString().toLongLong();
 }
@@ -146,28 +153,37 @@ void generateOpenOrders(const QString& dbPath, int count, const QString& cdFilia
     applySql(db, schemaSql());
 
     if (!db.transaction())
-        throw platform::Exception(QStringLiteral("Não foi possível iniciar a transação: %1").arg(db.lastError().text()));
+        throw platform::Exception(
+            QStringLiteral("Não foi possível iniciar a transação: %1").arg(db.lastError().text()));
     try {
         insertReferenceRows(db, cdFilial, cdLoja);
         const qint64 first = lastGeneratedNumber(db, cdFilial) + 1;
 
-        Statement consumidor(db, QStringLiteral(
-            "INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR, NRTELECONS, DSENDECONS, NRENDECONS, "
-            "NRCEPCONS, SGESTADO) VALUES ('0001', ?, ?, ?, ?, ?, ?, 'SP')"));
-        Statement vendaRest(db, QStringLiteral(
-            "INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA, CDVENDEDOR, CDCLIENTE, CDCONSUMIDOR, DTHRABERMESA) "
-            "VALUES (?, ?, ?, ?, '0001', ?, ?)"));
-        Statement comanda(db, QStringLiteral(
-            "INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA, CDPAIS, SGESTADO, "
-            "CDMUNICIPIO, CDBAIRRO, DSBAIRRO, NRENDECONSCOMAN, NRCONTATOCON, IDORGCMDVENDA, DTINCLUSAO, DTSAIDACMD) "
-            "VALUES (?, ?, ?, ?, ?, ?, '1058', 'SP', ?, ?, ?, ?, ?, 'DLV_TEL', ?, ?)"));
-        Statement venda(db, QStringLiteral(
-            "INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, DSCOMANDAVND, "
-            "IDORIGEMVENDA, IDSITUVENDA, IDIMPVENDA, IDRETBALLOJA, CDCLIENTE, CDCONSUMIDOR, CDOPERADOR, CDVENDEDOR, "
-            "NRENTREGAPEDVND, DTABERTUR, DTVENDA, DTSAIDAVENDA, CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, DSBAIRRO, "
-            "NMBAIRRO, DSENDECONSVENDA, DSCOMPLENDCOVEN, DSREFENDCONSVEN, NRCEPCONSVENDA, VRTXSEVENDA, VRDESCVENDA) "
-            "VALUES (?, '001', ?, ?, ?, ?, ?, 'DLV_TEL', 'O', ?, 'N', '0001', ?, '000000000001', ?, ?, ?, ?, ?, "
-            "'1058', 'SP', ?, ?, ?, ?, ?, ?, ?, ?, 5.0, 0)"));
+        Statement consumidor(
+            db,
+            QStringLiteral(
+                "INSERT INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR, NRTELECONS, DSENDECONS, NRENDECONS, "
+                "NRCEPCONS, SGESTADO) VALUES ('0001', ?, ?, ?, ?, ?, ?, 'SP')"));
+        Statement vendaRest(
+            db,
+            QStringLiteral(
+                "INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA, CDVENDEDOR, CDCLIENTE, CDCONSUMIDOR, DTHRABERMESA) "
+                "VALUES (?, ?, ?, ?, '0001', ?, ?)"));
+        Statement comanda(
+            db,
+            QStringLiteral(
+                "INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA, CDPAIS, SGESTADO, "
+                "CDMUNICIPIO, CDBAIRRO, DSBAIRRO, NRENDECONSCOMAN, NRCONTATOCON, IDORGCMDVENDA, DTINCLUSAO, DTSAIDACMD) "
+                "VALUES (?, ?, ?, ?, ?, ?, '1058', 'SP', ?, ?, ?, ?, ?, 'DLV_TEL', ?, ?)"));
+        Statement venda(
+            db,
+            QStringLiteral(
+                "INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, DSCOMANDAVND, "
+                "IDORIGEMVENDA, IDSITUVENDA, IDIMPVENDA, IDRETBALLOJA, CDCLIENTE, CDCONSUMIDOR, CDOPERADOR, CDVENDEDOR, "
+                "NRENTREGAPEDVND, DTABERTUR, DTVENDA, DTSAIDAVENDA, CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, DSBAIRRO, "
+                "NMBAIRRO, DSENDECONSVENDA, DSCOMPLENDCOVEN, DSREFENDCONSVEN, NRCEPCONSVENDA, VRTXSEVENDA, VRDESCVENDA) "
+                "VALUES (?, '001', ?, ?, ?, ?, ?, 'DLV_TEL', 'O', ?, 'N', '0001', ?, '000000000001', ?, ?, ?, ?, ?, "
+                "'1058', 'SP', ?, ?, ?, ?, ?, ?, ?, ?, 5.0, 0)"));
 
         const QDateTime opening(QDate(2025, 3, 14), QTime(17, 0));
         const QString openingText = stamp(opening);
@@ -181,10 +197,11 @@ void generateOpenOrders(const QString& dbPath, int count, const QString& cdFilia
             const QString hoodCode = QString::fromLatin1(hood.code);
             const QString hoodName = QString::fromUtf8(hood.name);
             const QString name = QString::fromUtf8(kFirstNames[k % kFirstNames.size()]) + u' '
-                + QString::fromUtf8(kLastNames[(k / kFirstNames.size()) % kLastNames.size()]);
+                                 + QString::fromUtf8(kLastNames[(k / kFirstNames.size()) % kLastNames.size()]);
             const QString street = QString::fromUtf8(kStreets[k % kStreets.size()]);
             const QString houseNumber = QString::number(10 + (k * 37) % 1990);
-            const QString phone = QStringLiteral("(11) 9%1-%2").arg(4000 + k % 5000, 4, 10, QChar(u'0'))
+            const QString phone = QStringLiteral("(11) 9%1-%2")
+                                      .arg(4000 + k % 5000, 4, 10, QChar(u'0'))
                                       .arg(k % 10000, 4, 10, QChar(u'0'));
             const QString cep = QStringLiteral("0%1").arg(1000000 + (k * 7919) % 8000000, 7, 10, QChar(u'0'));
             const QDateTime sold = opening.addSecs(60 + (k % 36000));
@@ -193,19 +210,22 @@ void generateOpenOrders(const QString& dbPath, int count, const QString& cdFilia
             // after the pair's first order, so runs never share a delivery).
             const bool dispatched = (k % 2) == 1;
             const qint64 pairFirst = number - ((k % 4) == 3 ? 2 : 0);
-            const QVariant courier = dispatched ? QVariant(QString::fromLatin1(kCouriers[(k / 4) % kCouriers.size()])) : none;
-            const QVariant delivery = dispatched
-                ? QVariant(cdFilial.left(4).rightJustified(4, u'0')
-                           + QStringLiteral("%1").arg(500000 + (pairFirst / 2) % 500000, 6, 10, QChar(u'0')))
-                : none;
+            const QVariant courier = dispatched ? QVariant(QString::fromLatin1(kCouriers[(k / 4) % kCouriers.size()]))
+                                                : none;
+            const QVariant delivery = dispatched ? QVariant(cdFilial.left(4).rightJustified(4, u'0')
+                                                            + QStringLiteral("%1").arg(
+                                                                500000 + (pairFirst / 2) % 500000, 6, 10, QChar(u'0')))
+                                                 : none;
             const QVariant departure = dispatched ? QVariant(stamp(sold.addSecs(1500))) : none;
 
             consumidor.run(nr, name, phone, street, houseNumber, cep);
             vendaRest.run(cdFilial, nr, cdLoja, courier, nr, stamp(sold.addSecs(-180)));
-            comanda.run(cdFilial, nr, nr, cdLoja, label, QString(dispatched ? QStringLiteral("5") : QStringLiteral("P")),
-                        city, hoodCode, hoodName, houseNumber, phone, stamp(sold.addSecs(-180)), departure);
-            venda.run(cdFilial, nr, cdLoja, nr, nr, label, QString(dispatched ? QStringLiteral("A") : QStringLiteral("S")),
-                      nr, courier, delivery, openingText, stamp(sold), departure, city, hoodCode, hoodName, hoodName,
+            comanda.run(cdFilial, nr, nr, cdLoja, label,
+                        QString(dispatched ? QStringLiteral("5") : QStringLiteral("P")), city, hoodCode, hoodName,
+                        houseNumber, phone, stamp(sold.addSecs(-180)), departure);
+            venda.run(cdFilial, nr, cdLoja, nr, nr, label,
+                      QString(dispatched ? QStringLiteral("A") : QStringLiteral("S")), nr, courier, delivery,
+                      openingText, stamp(sold), departure, city, hoodCode, hoodName, hoodName,
                       street + QStringLiteral(", ") + houseNumber,
                       (k % 3 == 0) ? QVariant(QStringLiteral("Apto %1").arg(10 + k % 90)) : none,
                       (k % 4 == 0) ? QVariant(QStringLiteral("Próximo à padaria")) : none, cep);

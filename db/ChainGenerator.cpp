@@ -20,9 +20,10 @@ const QString kFirstBranch = QStringLiteral("0001");
 // The tables a branch owns (their keys begin with the branch), and the
 // branch's customers (a copied customer's code ends in the branch's).
 // Couriers, products and the address tables are the chain's.
-const QStringList kBranchTables{"CONSUMIDOR", "LOJA", "CAIXA", "VENDAREST", "COMANDAVEN", "ITCOMANDAVEN", "VENDA", "ITEMVENDA",
-                                "OBSITEMVENDA", "OBSITEMVENDAEST", "CONFTELA", "CONFTELACAIXA", "ITMENUCONFTE",
-                                "MOVCAIXA", "MOVCAIXADLV", "PROXIMOCODIGO"};
+const QStringList kBranchTables{"CONSUMIDOR",   "LOJA",          "CAIXA",        "VENDAREST",    "COMANDAVEN",
+                                "ITCOMANDAVEN", "VENDA",         "ITEMVENDA",    "OBSITEMVENDA", "OBSITEMVENDAEST",
+                                "CONFTELA",     "CONFTELACAIXA", "ITMENUCONFTE", "MOVCAIXA",     "MOVCAIXADLV",
+                                "PROXIMOCODIGO"};
 
 QString branchCode(int branch)
 {
@@ -89,7 +90,7 @@ void copyIntoBranches(QSqlDatabase db, const QList<QStringList>& columns, int br
                 picked << QStringLiteral("F.CDFILIAL");
             else if (column == u"CDCONSUMIDOR")
                 picked << QStringLiteral("T.CDCONSUMIDOR || F.CDFILIAL");
-            else if (column == u"NRENTREGAPEDVND")   // branch + sequence
+            else if (column == u"NRENTREGAPEDVND") // branch + sequence
                 picked << QStringLiteral("F.CDFILIAL || SUBSTR(T.NRENTREGAPEDVND, 5)");
             else
                 picked << QStringLiteral("T.") + column;
@@ -138,7 +139,8 @@ private:
 void copyRows(QSqlDatabase from, QSqlDatabase to)
 {
     QSqlQuery tables(from);
-    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
+    if (!tables.exec(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
         fail(QStringLiteral("sqlite_master"), tables.lastError());
     while (tables.next()) {
         const QString table = tables.value(0).toString();
@@ -210,7 +212,8 @@ void generateChainOnPostgres(QSqlDatabase server, int branches, int closedTicket
     checkArguments(branches, openOrders);
     QTemporaryDir folder;
     if (!folder.isValid())
-        throw platform::Exception(QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(folder.errorString()));
+        throw platform::Exception(
+            QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(folder.errorString()));
     const QString path = folder.filePath(QStringLiteral("filial.db"));
     generateFirstBranch(path, closedTickets, openOrders);
     FileConnection file(path);

@@ -41,7 +41,8 @@ QString head(const QString& statement)
 
 void removeFile(const QString& path)
 {
-    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         const QString file = path + suffix;
         if (QFileInfo::exists(file) && !QFile::remove(file))
             throw platform::Exception(QStringLiteral("Não foi possível remover o arquivo \"%1\".").arg(file));
@@ -100,7 +101,7 @@ QStringList splitStatements(const QString& script)
                 current += c;
             }
             break;
-        case State::Quote:       // '' inside a literal closes and reopens it: same result
+        case State::Quote: // '' inside a literal closes and reopens it: same result
             current += c;
             if (c == u'\'')
                 state = State::Code;
@@ -142,8 +143,8 @@ void applySql(QSqlDatabase db, const QString& script)
 {
     const QStringList statements = splitStatements(script);
     if (!db.transaction())
-        throw platform::Exception(QStringLiteral("Não foi possível iniciar a transação no banco de dados: %1")
-                                      .arg(db.lastError().text()));
+        throw platform::Exception(
+            QStringLiteral("Não foi possível iniciar a transação no banco de dados: %1").arg(db.lastError().text()));
     for (const QString& statement : statements) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
@@ -151,14 +152,15 @@ void applySql(QSqlDatabase db, const QString& script)
             query.finish();
             query = QSqlQuery();
             db.rollback();
-            throw platform::Exception(QStringLiteral("Falha ao aplicar o script SQL (%1) no comando \"%2\".")
-                                          .arg(reason, head(statement)));
+            throw platform::Exception(
+                QStringLiteral("Falha ao aplicar o script SQL (%1) no comando \"%2\".").arg(reason, head(statement)));
         }
     }
     if (!db.commit()) {
         const QString reason = db.lastError().text();
         db.rollback();
-        throw platform::Exception(QStringLiteral("Não foi possível gravar o script SQL no banco de dados: %1").arg(reason));
+        throw platform::Exception(
+            QStringLiteral("Não foi possível gravar o script SQL no banco de dados: %1").arg(reason));
     }
 }
 
@@ -206,12 +208,15 @@ bool ensureDemoDatabase(const QString& path)
         if (!placed) {
             removeFile(temp);
             if (QFileInfo::exists(path))
-                return false;   // someone else created it meanwhile: theirs stands
-            throw platform::Exception(QStringLiteral("Não foi possível criar o banco de dados de demonstração \"%1\".")
-                                          .arg(path));
+                return false; // someone else created it meanwhile: theirs stands
+            throw platform::Exception(
+                QStringLiteral("Não foi possível criar o banco de dados de demonstração \"%1\".").arg(path));
         }
     } catch (const platform::Exception&) {
-        try { removeFile(temp); } catch (const platform::Exception&) {}
+        try {
+            removeFile(temp);
+        } catch (const platform::Exception&) {
+        }
         throw;
     }
     return true;

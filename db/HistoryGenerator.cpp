@@ -48,7 +48,7 @@ constexpr std::array<Product, 12> kProducts{{
 
 struct Origin {
     const char* code;
-    int weight;   // in a hundred orders
+    int weight; // in a hundred orders
 };
 constexpr std::array<Origin, 4> kOrigins{{{"DLV_TEL", 60}, {"DLV_IFO", 25}, {"DLV_UBR", 10}, {"DLV_RAP", 5}}};
 
@@ -130,9 +130,15 @@ public:
         for (const Value& v : values) {
             int rc = SQLITE_OK;
             switch (v.kind) {
-            case Value::Null: rc = sqlite3_bind_null(m_stmt, i); break;
-            case Value::Text: rc = sqlite3_bind_text(m_stmt, i, v.text.data(), int(v.text.size()), SQLITE_TRANSIENT); break;
-            case Value::Number: rc = sqlite3_bind_double(m_stmt, i, v.number); break;
+            case Value::Null:
+                rc = sqlite3_bind_null(m_stmt, i);
+                break;
+            case Value::Text:
+                rc = sqlite3_bind_text(m_stmt, i, v.text.data(), int(v.text.size()), SQLITE_TRANSIENT);
+                break;
+            case Value::Number:
+                rc = sqlite3_bind_double(m_stmt, i, v.number);
+                break;
             }
             if (rc != SQLITE_OK)
                 fail(m_db, m_sql);
@@ -213,13 +219,14 @@ void generateHistory(const QString& dbPath, int closedTickets, const QString& cd
     if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
-        throw platform::Exception(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(dbPath, reason));
+        throw platform::Exception(
+            QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(dbPath, reason));
     }
     const std::string filial = cdFilial.toStdString();
     const std::string loja = cdLoja.toStdString();
     try {
         sqlite3_busy_timeout(db, 30000);
-        exec(db, "PRAGMA cache_size=-262144");   // the indexes of a big history stay in memory while it is written
+        exec(db, "PRAGMA cache_size=-262144"); // the indexes of a big history stay in memory while it is written
         exec(db, "BEGIN IMMEDIATE");
         insertReferenceRows(db);
 
@@ -233,34 +240,41 @@ void generateHistory(const QString& dbPath, int closedTickets, const QString& cd
                               "WHERE CDFILIAL = ? AND IDCODIGO = 'ENTREGA'");
         qint64 delivery = counter.single({filial});
 
-        Statement consumidor(db, "INSERT OR IGNORE INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR, NRTELECONS, "
-                                 "DSENDECONS, NRENDECONS, NRCEPCONS, SGESTADO) VALUES ('0001', ?, ?, ?, ?, ?, ?, 'SP')");
+        Statement consumidor(db,
+                             "INSERT OR IGNORE INTO CONSUMIDOR (CDCLIENTE, CDCONSUMIDOR, NMCONSUMIDOR, NRTELECONS, "
+                             "DSENDECONS, NRENDECONS, NRCEPCONS, SGESTADO) VALUES ('0001', ?, ?, ?, ?, ?, ?, 'SP')");
         Statement vendaRest(db, "INSERT INTO VENDAREST (CDFILIAL, NRVENDAREST, CDLOJA, CDVENDEDOR, CDCLIENTE, "
                                 "CDCONSUMIDOR, DTHRABERMESA) VALUES (?, ?, ?, ?, '0001', ?, ?)");
-        Statement comanda(db, "INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA, "
-                              "CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, DSBAIRRO, NRENDECONSCOMAN, NRCONTATOCON, "
-                              "IDORGCMDVENDA, IDSITUPEDROT, DTINCLUSAO, DTSAIDACMD, DTCHEGACMD) "
-                              "VALUES (?, ?, ?, ?, ?, 'X', '1058', 'SP', '3550308', ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        Statement venda(db, "INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
-                            "DSCOMANDAVND, IDORIGEMVENDA, IDSITUVENDA, IDIMPVENDA, IDRETBALLOJA, CDCLIENTE, CDCONSUMIDOR, "
-                            "CDOPERADOR, CDVENDEDOR, NRENTREGAPEDVND, DTABERTUR, DTVENDA, DTSAIDAVENDA, DTCHEGAVENDA, "
-                            "CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, DSBAIRRO, NMBAIRRO, DSENDECONSVENDA, "
-                            "NRCEPCONSVENDA, IDTPEMISVEND, NRCUPOMFIS, VRTXSEVENDA, VRDESCVENDA) "
-                            "VALUES (?, '001', ?, ?, ?, ?, ?, ?, ?, 'A', 'N', '0001', ?, '000000000001', ?, ?, ?, ?, ?, ?, "
-                            "'1058', 'SP', '3550308', ?, ?, ?, ?, ?, 'E', ?, 5.0, 0)");
-        Statement item(db, "INSERT INTO ITEMVENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUITVEND, NRSEQPRODCOMIT, CDPRODUTO, "
-                           "QTPRODVEND, VRUNITVEND, VRDESITVEND, DSOBSPEDDIGITA) VALUES (?, '001', ?, ?, ?, ?, ?, ?, 0, ?)");
-        Statement itemComanda(db, "INSERT INTO ITCOMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, NRPRODCOMVEN, CDPRODUTO, "
-                                  "QTPRODCOMVEN, VRPRECCOMVEN, VRPRECCLCOMVEN, VRDESCCOMVEN, VRACRCOMVEN, TXPRODCOMVEN, "
-                                  "IDSTPRCOMVEN) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, 0, 0, ?, 'A')");
+        Statement comanda(db,
+                          "INSERT INTO COMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, CDLOJA, DSCOMANDA, IDSTCOMANDA, "
+                          "CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, DSBAIRRO, NRENDECONSCOMAN, NRCONTATOCON, "
+                          "IDORGCMDVENDA, IDSITUPEDROT, DTINCLUSAO, DTSAIDACMD, DTCHEGACMD) "
+                          "VALUES (?, ?, ?, ?, ?, 'X', '1058', 'SP', '3550308', ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        Statement venda(db,
+                        "INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
+                        "DSCOMANDAVND, IDORIGEMVENDA, IDSITUVENDA, IDIMPVENDA, IDRETBALLOJA, CDCLIENTE, CDCONSUMIDOR, "
+                        "CDOPERADOR, CDVENDEDOR, NRENTREGAPEDVND, DTABERTUR, DTVENDA, DTSAIDAVENDA, DTCHEGAVENDA, "
+                        "CDPAIS, SGESTADO, CDMUNICIPIO, CDBAIRRO, DSBAIRRO, NMBAIRRO, DSENDECONSVENDA, "
+                        "NRCEPCONSVENDA, IDTPEMISVEND, NRCUPOMFIS, VRTXSEVENDA, VRDESCVENDA) "
+                        "VALUES (?, '001', ?, ?, ?, ?, ?, ?, ?, 'A', 'N', '0001', ?, '000000000001', ?, ?, ?, ?, ?, ?, "
+                        "'1058', 'SP', '3550308', ?, ?, ?, ?, ?, 'E', ?, 5.0, 0)");
+        Statement item(
+            db, "INSERT INTO ITEMVENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUITVEND, NRSEQPRODCOMIT, CDPRODUTO, "
+                "QTPRODVEND, VRUNITVEND, VRDESITVEND, DSOBSPEDDIGITA) VALUES (?, '001', ?, ?, ?, ?, ?, ?, 0, ?)");
+        Statement itemComanda(db,
+                              "INSERT INTO ITCOMANDAVEN (CDFILIAL, NRVENDAREST, NRCOMANDA, NRPRODCOMVEN, CDPRODUTO, "
+                              "QTPRODCOMVEN, VRPRECCOMVEN, VRPRECCLCOMVEN, VRDESCCOMVEN, VRACRCOMVEN, TXPRODCOMVEN, "
+                              "IDSTPRCOMVEN) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, 0, 0, ?, 'A')");
         Statement observation(db, "INSERT INTO OBSITEMVENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUITVEND, CDGRPOCOR, "
                                   "CDOCORR) VALUES (?, '001', ?, ?, '0001', ?)");
         Statement storeObservation(db, "INSERT INTO OBSITEMVENDAEST (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUITVEND, "
                                        "CDGRPOCOR, CDOCORR) VALUES (?, '001', ?, ?, '0002', '0001')");
-        Statement payment(db, "INSERT INTO MOVCAIXA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUMOVI, DTABERCAIX, IDTIPOMOVIVE, "
-                              "VRMOVIVEND, CDTIPORECE, CDCLIENTE, CDNSUHOSTTEF) VALUES (?, '001', ?, ?, ?, ?, ?, ?, '0001', ?)");
-        Statement deskPayment(db, "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, CDCLIENTE, CDCONSUMIDOR, "
-                                  "CDTIPORECE, IDTIPOMOVIVEDLV, VRMOVIVENDDLV) VALUES (?, ?, ?, '0001', ?, ?, ?, ?)");
+        Statement payment(
+            db, "INSERT INTO MOVCAIXA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUMOVI, DTABERCAIX, IDTIPOMOVIVE, "
+                "VRMOVIVEND, CDTIPORECE, CDCLIENTE, CDNSUHOSTTEF) VALUES (?, '001', ?, ?, ?, ?, ?, ?, '0001', ?)");
+        Statement deskPayment(db,
+                              "INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, CDCLIENTE, CDCONSUMIDOR, "
+                              "CDTIPORECE, IDTIPOMOVIVEDLV, VRMOVIVENDDLV) VALUES (?, ?, ?, '0001', ?, ?, ?, ?)");
 
         Draw draw;
         const int days = (closedTickets + kTicketsPerDay - 1) / kTicketsPerDay;
@@ -285,7 +299,8 @@ void generateHistory(const QString& dbPath, int closedTickets, const QString& cd
             // Half the orders come from the regulars.
             const int customer = draw.chance(50) ? draw.below(regulars) : draw.below(customers);
             const std::string cdConsumidor = std::to_string(3000000000LL + customer);
-            const std::string phone = "(11) 9" + std::to_string(4000 + customer % 5000) + "-" + std::to_string(1000 + customer % 9000);
+            const std::string phone = "(11) 9" + std::to_string(4000 + customer % 5000) + "-"
+                                      + std::to_string(1000 + customer % 9000);
             const std::string houseNumber = std::to_string(10 + (customer * 37) % 1990);
             // GCC 12 at -O3 warns that the prefixing copy "may overlap" by an
             // impossible length (-Wrestrict, GCC bug 105329): a false positive
@@ -339,9 +354,27 @@ void generateHistory(const QString& dbPath, int closedTickets, const QString& cd
                     storeObservation.run({filial, nr, n});
             }
 
-            venda.run({filial, nr, loja, nr, nr, label, origin, cancelled ? "C" : "F", cdConsumidor, courier,
-                       deliveryNumber, opening, stamp(day, sold), departure, arrived, hood, hoodName, hoodName,
-                       street + ", " + houseNumber, cep, nr.substr(4)});
+            venda.run({filial,
+                       nr,
+                       loja,
+                       nr,
+                       nr,
+                       label,
+                       origin,
+                       cancelled ? "C" : "F",
+                       cdConsumidor,
+                       courier,
+                       deliveryNumber,
+                       opening,
+                       stamp(day, sold),
+                       departure,
+                       arrived,
+                       hood,
+                       hoodName,
+                       hoodName,
+                       street + ", " + houseNumber,
+                       cep,
+                       nr.substr(4)});
 
             const char* receipt = pick(draw, kReceipts);
             const bool cash = std::string(receipt) == "001";
@@ -359,8 +392,9 @@ void generateHistory(const QString& dbPath, int closedTickets, const QString& cd
                 deskPayment.run({filial, nr, three(++deskRow), cdConsumidor, receipt, "S", paid - total});
         }
 
-        Statement moveCounter(db, "INSERT INTO PROXIMOCODIGO (CDFILIAL, IDCODIGO, NRULTIMOCODIGO) VALUES (?, 'ENTREGA', ?) "
-                                  "ON CONFLICT (CDFILIAL, IDCODIGO) DO UPDATE SET NRULTIMOCODIGO = excluded.NRULTIMOCODIGO");
+        Statement moveCounter(
+            db, "INSERT INTO PROXIMOCODIGO (CDFILIAL, IDCODIGO, NRULTIMOCODIGO) VALUES (?, 'ENTREGA', ?) "
+                "ON CONFLICT (CDFILIAL, IDCODIGO) DO UPDATE SET NRULTIMOCODIGO = excluded.NRULTIMOCODIGO");
         moveCounter.run({filial, double(delivery)});
         exec(db, "COMMIT");
     } catch (const platform::Exception&) {

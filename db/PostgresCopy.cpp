@@ -48,11 +48,21 @@ void appendText(std::string& line, const unsigned char* text, int bytes)
 {
     for (int i = 0; i < bytes; ++i) {
         switch (const char c = char(text[i])) {
-        case '\\': line += "\\\\"; break;
-        case '\t': line += "\\t"; break;
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        default: line += c; break;
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        default:
+            line += c;
+            break;
         }
     }
 }
@@ -87,7 +97,9 @@ void copyTable(sqlite3* file, const Server& server, const std::string& table)
             if (c > 0)
                 chunk += '\t';
             switch (sqlite3_column_type(rows, c)) {
-            case SQLITE_NULL: chunk += "\\N"; break;
+            case SQLITE_NULL:
+                chunk += "\\N";
+                break;
             case SQLITE_INTEGER:
                 std::snprintf(number, sizeof number, "%lld", sqlite3_column_int64(rows, c));
                 chunk += number;
@@ -96,7 +108,9 @@ void copyTable(sqlite3* file, const Server& server, const std::string& table)
                 std::snprintf(number, sizeof number, "%.17g", sqlite3_column_double(rows, c));
                 chunk += number;
                 break;
-            default: appendText(chunk, sqlite3_column_text(rows, c), sqlite3_column_bytes(rows, c)); break;
+            default:
+                appendText(chunk, sqlite3_column_text(rows, c), sqlite3_column_bytes(rows, c));
+                break;
             }
         }
         chunk += '\n';
@@ -130,11 +144,11 @@ QByteArray libpqConnectionInfo(const QString& odbcConnectionString)
         const QString key = pair.left(equals).trimmed().toLower();
         const QString value = pair.mid(equals + 1).trimmed();
         const char* keyword = key == u"server" || key == u"servername" ? "host"
-                              : key == u"port"                          ? "port"
-                              : key == u"database"                      ? "dbname"
-                              : key == u"uid" || key == u"username"     ? "user"
-                              : key == u"pwd" || key == u"password"     ? "password"
-                                                                        : nullptr;
+                              : key == u"port"                         ? "port"
+                              : key == u"database"                     ? "dbname"
+                              : key == u"uid" || key == u"username"    ? "user"
+                              : key == u"pwd" || key == u"password"    ? "password"
+                                                                       : nullptr;
         if (keyword && !value.isEmpty())
             info += QByteArray(keyword) + '=' + quoted(value) + ' ';
     }

@@ -46,7 +46,7 @@ QString translateStatement(const QString& statement)
             end = statement.indexOf(u'\'', end);
             if (end < 0 || end + 1 >= statement.size() || statement[end + 1] != u'\'')
                 break;
-            end += 2;   // a doubled quote inside the literal
+            end += 2; // a doubled quote inside the literal
         }
         end = end < 0 ? statement.size() : end + 1;
         out += statement.mid(quote, end - quote);

@@ -17,8 +17,8 @@ SqliteFile::SqliteFile(const QString& path)
     if (!m_db.open()) {
         const QString reason = m_db.lastError().text();
         close();
-        throw platform::Exception(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
-                                      .arg(path, reason));
+        throw platform::Exception(
+            QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(path, reason));
     }
 }
 
@@ -33,7 +33,7 @@ void SqliteFile::close()
         return;
     if (m_db.isOpen())
         m_db.close();
-    m_db = QSqlDatabase();   // the last handle must go before the name is removed
+    m_db = QSqlDatabase(); // the last handle must go before the name is removed
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
 }

@@ -8,7 +8,7 @@ namespace DemoDb {
 
 class SqliteFile {
 public:
-    explicit SqliteFile(const QString& path);   // opens; raises platform::Exception
+    explicit SqliteFile(const QString& path); // opens; raises platform::Exception
     ~SqliteFile();
     SqliteFile(const SqliteFile&) = delete;
     SqliteFile& operator=(const SqliteFile&) = delete;

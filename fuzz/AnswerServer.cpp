@@ -12,7 +12,8 @@ QByteArray keptLocal(QByteArray answer)
 {
     const qsizetype headEnd = answer.indexOf("\r\n\r\n");
     const QByteArray head = headEnd < 0 ? answer : answer.left(headEnd);
-    static const QRegularExpression location(QStringLiteral(R"((?im)^(location[ \t]*:[ \t]*)[a-z][a-z0-9+.-]*:[^\r\n]*)"));
+    static const QRegularExpression location(
+        QStringLiteral(R"((?im)^(location[ \t]*:[ \t]*)[a-z][a-z0-9+.-]*:[^\r\n]*)"));
     QString text = QString::fromLatin1(head);
     text.replace(location, QStringLiteral("\\1/elsewhere"));
     return text.toLatin1() + (headEnd < 0 ? QByteArray() : answer.mid(headEnd));

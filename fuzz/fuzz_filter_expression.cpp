@@ -64,8 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         t.setFilter(form.arg(MemTable::quoted(value)));
         t.setFiltered(true);
         const int seen = visibleRows(t);
-        Fuzz::require(seen == holding, "filter_expression",
-                      QStringLiteral("filter %1 let %2 rows through, %3 hold the value").arg(t.filter()).arg(seen).arg(holding));
+        Fuzz::require(
+            seen == holding, "filter_expression",
+            QStringLiteral("filter %1 let %2 rows through, %3 hold the value").arg(t.filter()).arg(seen).arg(holding));
         t.setFiltered(false);
     }
     t.locate(QStringLiteral("NMCLIENTE"), value);

@@ -27,7 +27,8 @@ void number(const QString& text)
         formatFloat(QLatin1String(pattern), *d);
     const QString general = floatToStr(*d);
     const std::optional<double> back = parseFloat(general);
-    Fuzz::require(back.has_value(), kTarget, QStringLiteral("%1 printed as \"%2\", which does not read").arg(text, general));
+    Fuzz::require(back.has_value(), kTarget,
+                  QStringLiteral("%1 printed as \"%2\", which does not read").arg(text, general));
     Fuzz::require(std::fabs(*back - *d) <= std::fabs(*d) * 1e-14, kTarget,
                   QStringLiteral("%1 printed as \"%2\" reads back as %3").arg(text, general).arg(*back, 0, 'g', 17));
 }
@@ -59,9 +60,9 @@ void dateTime(const QString& text)
     const QDateTime back = parseDateTimeText(shown);
     QDateTime toTheSecond = dt;
     toTheSecond.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
-    Fuzz::require(back == toTheSecond, kTarget,
-                  QStringLiteral("\"%1\" shown as \"%2\" reads back as %3")
-                      .arg(text, shown, back.toString(Qt::ISODateWithMs)));
+    Fuzz::require(
+        back == toTheSecond, kTarget,
+        QStringLiteral("\"%1\" shown as \"%2\" reads back as %3").arg(text, shown, back.toString(Qt::ISODateWithMs)));
 }
 
 } // namespace

@@ -31,11 +31,9 @@ void readEveryValue(MemTable& table)
             } catch (const EDataSetError&) {
             }
             if (whole && real)
-                Fuzz::require(std::fabs(*real - *whole) <= 0.5, "packet_reader",
-                              QStringLiteral("field %1 reads as %2 but holds %3")
-                                  .arg(f.name)
-                                  .arg(*whole)
-                                  .arg(*real, 0, 'g', 17));
+                Fuzz::require(
+                    std::fabs(*real - *whole) <= 0.5, "packet_reader",
+                    QStringLiteral("field %1 reads as %2 but holds %3").arg(f.name).arg(*whole).arg(*real, 0, 'g', 17));
             try {
                 table.asBoolean(f.name);
             } catch (const EDataSetError&) {

@@ -14,7 +14,8 @@ const char* const kTarget = "packet_roundtrip";
 
 QString describe(const QVariant& v)
 {
-    return v.isValid() ? QStringLiteral("%1 (%2)").arg(v.toString(), QLatin1String(v.typeName())) : QStringLiteral("null");
+    return v.isValid() ? QStringLiteral("%1 (%2)").arg(v.toString(), QLatin1String(v.typeName()))
+                       : QStringLiteral("null");
 }
 
 void sameLayout(const DataPacket& first, const DataPacket& again)
@@ -68,8 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         again = DataPacket::fromXml(written);
     } catch (const EDataSetError& e) {
-        Fuzz::broken(kTarget, QStringLiteral("a packet written could not be read: %1\n%2")
-                                  .arg(e.message(), QString::fromUtf8(written)));
+        Fuzz::broken(
+            kTarget,
+            QStringLiteral("a packet written could not be read: %1\n%2").arg(e.message(), QString::fromUtf8(written)));
     }
     sameLayout(first, again);
     sameRows(first, again);

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ScreenFixture f(QVariantMap{}, IO::sql());
     ScriptedSiblings siblings;
     f.executaSql(QStringLiteral("UPDATE LOJA SET CDURLROT = '%1'").arg(integrator.url(QStringLiteral("/rot"))));
-    if (finished)   // ready for pick-up already, as a finish report needs
+    if (finished) // ready for pick-up already, as a finish report needs
         f.executaSql(QStringLiteral("UPDATE COMANDAVEN SET IDSITUPEDROT = 'P'"));
     Cli_trk04510::EnviarPedidoRot(IO::kFilial, IO::kLoja, IO::kComanda,
                                   finished ? QStringLiteral("F") : QStringLiteral("S"));

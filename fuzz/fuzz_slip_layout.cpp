@@ -15,34 +15,66 @@ using namespace platform;
 
 namespace {
 
-FieldDef text(const char* name) { return makeField(QLatin1String(name), FieldType::Text, 60); }
-FieldDef typed(const char* name, FieldType type) { return makeField(QLatin1String(name), type); }
+FieldDef text(const char* name)
+{
+    return makeField(QLatin1String(name), FieldType::Text, 60);
+}
+FieldDef typed(const char* name, FieldType type)
+{
+    return makeField(QLatin1String(name), type);
+}
 
 // The columns the layout reads, typed as the data service delivers them.
 const QList<FieldDef>& headerFields()
 {
-    static const QList<FieldDef> fields{
-        text("CDOPERADOR"), text("CDVENDEDOR"), text("NMRAZSOCVEN"), text("NRCELULARVEN"), text("NRTELEVEN"),
-        text("NRTELRESIVEN"), text("DSCOMANDAVND"), typed("DTHRAGENDADA", FieldType::DateTime), text("IDORIGEMVENDA"),
-        text("NRCOMANDAEXT"), text("DSCONSUMIDOR"), text("NMCONSUMIDOR"), text("NRCONTATOCON"), text("DSENDECONSVENDA"),
-        text("NRENDECONSCOMAN"), text("DSCOMPLENDCOVEN"), text("DSREFENDCONSVEN"), text("NMBAIRRO"), text("NMMUNICIPIO"),
-        text("SGESTADO"), text("NRCEPCONSVENDA"), text("NMQUADRANTE"), text("DSAREAATENDVEN"), text("DSOBSCOMANDA"),
-        text("IDRETBALLOJA"), typed("VRTXSEVENDA", FieldType::Float), typed("VRDESCVENDA", FieldType::Float)};
+    static const QList<FieldDef> fields{text("CDOPERADOR"),
+                                        text("CDVENDEDOR"),
+                                        text("NMRAZSOCVEN"),
+                                        text("NRCELULARVEN"),
+                                        text("NRTELEVEN"),
+                                        text("NRTELRESIVEN"),
+                                        text("DSCOMANDAVND"),
+                                        typed("DTHRAGENDADA", FieldType::DateTime),
+                                        text("IDORIGEMVENDA"),
+                                        text("NRCOMANDAEXT"),
+                                        text("DSCONSUMIDOR"),
+                                        text("NMCONSUMIDOR"),
+                                        text("NRCONTATOCON"),
+                                        text("DSENDECONSVENDA"),
+                                        text("NRENDECONSCOMAN"),
+                                        text("DSCOMPLENDCOVEN"),
+                                        text("DSREFENDCONSVEN"),
+                                        text("NMBAIRRO"),
+                                        text("NMMUNICIPIO"),
+                                        text("SGESTADO"),
+                                        text("NRCEPCONSVENDA"),
+                                        text("NMQUADRANTE"),
+                                        text("DSAREAATENDVEN"),
+                                        text("DSOBSCOMANDA"),
+                                        text("IDRETBALLOJA"),
+                                        typed("VRTXSEVENDA", FieldType::Float),
+                                        typed("VRDESCVENDA", FieldType::Float)};
     return fields;
 }
 
 const QList<FieldDef>& itemFields()
 {
-    static const QList<FieldDef> fields{
-        text("CDPRODPROMOCAO"), text("NMPRODUTO"), text("SGUNIDADE"), typed("QTPRODVEND", FieldType::Float),
-        typed("VRUNITVEND", FieldType::Float), typed("VRDESITVEND", FieldType::Float),
-        typed("VRACRITVEND", FieldType::Float), text("DSOBSITEMVENDA"), text("DSOBSPEDDIGITA")};
+    static const QList<FieldDef> fields{text("CDPRODPROMOCAO"),
+                                        text("NMPRODUTO"),
+                                        text("SGUNIDADE"),
+                                        typed("QTPRODVEND", FieldType::Float),
+                                        typed("VRUNITVEND", FieldType::Float),
+                                        typed("VRDESITVEND", FieldType::Float),
+                                        typed("VRACRITVEND", FieldType::Float),
+                                        text("DSOBSITEMVENDA"),
+                                        text("DSOBSPEDDIGITA")};
     return fields;
 }
 
 const QList<FieldDef>& paymentFields()
 {
-    static const QList<FieldDef> fields{text("NMTIPORECE"), text("IDTIPOMOVIVE"), typed("VRMOVIVEND", FieldType::Float)};
+    static const QList<FieldDef> fields{text("NMTIPORECE"), text("IDTIPOMOVIVE"),
+                                        typed("VRMOVIVEND", FieldType::Float)};
     return fields;
 }
 

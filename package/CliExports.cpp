@@ -3,9 +3,9 @@
 // The entry catches every failure itself, so nothing is thrown across the
 // library boundary; LogControleEntrega raises its input/output failure to
 // its caller, as the flows that call it expect.
+#include "client/dispatch/LogControleEntrega.h"
 #include "client/frame/Cli_trk04510.h"
 #include "client/integrations/CourierIntegrations.h"
-#include "client/dispatch/LogControleEntrega.h"
 #include "client/report/RelatorioEntregadores.h"
 
 #include <QVariantList>
@@ -17,8 +17,8 @@
 using CriaTelaFn = void(const QVariantList&, int, QVariantList&);
 
 CLI_EXPORT void CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariantList& resultado);
-CLI_EXPORT void cli_CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariantList& resultado)
-    __asm__("Cli_trk04510.CriaTelaTrk04510");
+CLI_EXPORT void cli_CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice,
+                                     QVariantList& resultado) __asm__("Cli_trk04510.CriaTelaTrk04510");
 CLI_EXPORT void LogControleEntrega(const QString& texto);
 CLI_EXPORT void cli_LogControleEntrega(const QString& texto) __asm__("Cli_trk04510.LogControleEntrega");
 
@@ -47,8 +47,8 @@ void cli_LogControleEntrega(const QString& texto)
 // LogRoteirizador raises its input/output failure, as LogControleEntrega does.
 
 CLI_EXPORT void EnviarPedidoLoggi(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda);
-CLI_EXPORT void cli_EnviarPedidoLoggi(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda)
-    __asm__("Cli_trk04510.EnviarPedidoLoggi");
+CLI_EXPORT void cli_EnviarPedidoLoggi(const QString& cdFilial, const QString& cdLoja,
+                                      const QString& nrComanda) __asm__("Cli_trk04510.EnviarPedidoLoggi");
 CLI_EXPORT void EnviarPedidoRot(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda,
                                 const QString& modo);
 CLI_EXPORT void cli_EnviarPedidoRot(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda,
@@ -71,8 +71,7 @@ void EnviarPedidoRot(const QString& cdFilial, const QString& cdLoja, const QStri
     Cli_trk04510::EnviarPedidoRot(cdFilial, cdLoja, nrComanda, modo);
 }
 
-void cli_EnviarPedidoRot(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda,
-                         const QString& modo)
+void cli_EnviarPedidoRot(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, const QString& modo)
 {
     Cli_trk04510::EnviarPedidoRot(cdFilial, cdLoja, nrComanda, modo);
 }
@@ -90,14 +89,14 @@ void cli_LogRoteirizador(const QString& texto)
 // --- couriers' report ---------------------------------------------------------
 // Catches every failure itself: 0 with the report's text, 1 with the failure's.
 
-CLI_EXPORT int RelatorioEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtDe, const QString& dtAte,
-                              const QString& arquivoCsv, QString& texto);
-CLI_EXPORT int cli_RelatorioEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtDe, const QString& dtAte,
-                              const QString& arquivoCsv, QString& texto)
-    __asm__("Cli_trk04510.RelatorioEntregadores");
+CLI_EXPORT int RelatorioEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtDe,
+                                     const QString& dtAte, const QString& arquivoCsv, QString& texto);
+CLI_EXPORT int cli_RelatorioEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtDe,
+                                         const QString& dtAte, const QString& arquivoCsv,
+                                         QString& texto) __asm__("Cli_trk04510.RelatorioEntregadores");
 
 int RelatorioEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtDe, const QString& dtAte,
-                              const QString& arquivoCsv, QString& texto)
+                          const QString& arquivoCsv, QString& texto)
 {
     return Cli_trk04510::RelatorioEntregadores(cdFilial, cdLoja, dtDe, dtAte, arquivoCsv, texto);
 }

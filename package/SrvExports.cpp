@@ -40,44 +40,76 @@ SRV_EXPORT int srv_setFechaVendaEntrega(S, S, R) __asm__("Srv_trk04510.setFechaV
 SRV_EXPORT QVariant srv_setMovCaixaNSU(S, S, S, S, S) __asm__("Srv_trk04510.setMovCaixaNSU");
 
 int srv_GetCarregaGrid(S cdFilial, S cdLoja, R result)
-{ return Srv_trk04510::GetCarregaGrid(cdFilial, cdLoja, result); }
+{
+    return Srv_trk04510::GetCarregaGrid(cdFilial, cdLoja, result);
+}
 int srv_GetControlEntradaSaida(S cdOperador, S cdSenhOper, R result)
-{ return Srv_trk04510::GetControlEntradaSaida(cdOperador, cdSenhOper, result); }
+{
+    return Srv_trk04510::GetControlEntradaSaida(cdOperador, cdSenhOper, result);
+}
 int srv_GetVendedor(S cdVendedor, R result)
-{ return Srv_trk04510::GetVendedor(cdVendedor, result); }
+{
+    return Srv_trk04510::GetVendedor(cdVendedor, result);
+}
 int srv_getParamCaixa(S cdCaixa, S cdFilial, S cdLoja, R result)
-{ return Srv_trk04510::getParamCaixa(cdCaixa, cdFilial, cdLoja, result); }
+{
+    return Srv_trk04510::getParamCaixa(cdCaixa, cdFilial, cdLoja, result);
+}
 int srv_getIDUTILLOGGI(S cdFilial, S cdLoja, R result)
-{ return Srv_trk04510::getIDUTILLOGGI(cdFilial, cdLoja, result); }
+{
+    return Srv_trk04510::getIDUTILLOGGI(cdFilial, cdLoja, result);
+}
 int srv_getEntregador(S cdFilial, R result)
-{ return Srv_trk04510::getEntregador(cdFilial, result); }
+{
+    return Srv_trk04510::getEntregador(cdFilial, result);
+}
 int srv_getAgruPed(S cdFilial, S dsComanda, R result)
-{ return Srv_trk04510::getAgruPed(cdFilial, dsComanda, result); }
+{
+    return Srv_trk04510::getAgruPed(cdFilial, dsComanda, result);
+}
 int srv_getRoteirizador(S cdFilial, S cdLoja, R result)
-{ return Srv_trk04510::getRoteirizador(cdFilial, cdLoja, result); }
+{
+    return Srv_trk04510::getRoteirizador(cdFilial, cdLoja, result);
+}
 
 // --- delivery slip data -----------------------------------------------------
 
 SRV_EXPORT int srv_GetImpPedido(S, S, S, S, R) __asm__("Srv_trk04510.GetImpPedido");
 
 int srv_GetImpPedido(S cdCliente, S cdConsumidor, S nrSeqVenda, S nrVendaRest, R result)
-{ return Srv_trk04510::GetImpPedido(cdCliente, cdConsumidor, nrSeqVenda, nrVendaRest, result); }
-int srv_SetGravaOper(S cdFilial, S cdCaixa, S vazio, S nrSeqVenda, S nrComanda, S nrVendaRest, S cdVendedor,
-                     P agrupPed, bool emSaida, S idSincCaixaDlv, R outcome)
-{ return Srv_trk04510::SetGravaOper(cdFilial, cdCaixa, vazio, nrSeqVenda, nrComanda, nrVendaRest, cdVendedor,
-                                    agrupPed, emSaida, idSincCaixaDlv, outcome); }
+{
+    return Srv_trk04510::GetImpPedido(cdCliente, cdConsumidor, nrSeqVenda, nrVendaRest, result);
+}
+int srv_SetGravaOper(S cdFilial, S cdCaixa, S vazio, S nrSeqVenda, S nrComanda, S nrVendaRest, S cdVendedor, P agrupPed,
+                     bool emSaida, S idSincCaixaDlv, R outcome)
+{
+    return Srv_trk04510::SetGravaOper(cdFilial, cdCaixa, vazio, nrSeqVenda, nrComanda, nrVendaRest, cdVendedor,
+                                      agrupPed, emSaida, idSincCaixaDlv, outcome);
+}
 int srv_getNrEntregaVenda(S cdFilial, S cdCaixa, S nrSeqVenda, R result)
-{ return Srv_trk04510::getNrEntregaVenda(cdFilial, cdCaixa, nrSeqVenda, result); }
+{
+    return Srv_trk04510::getNrEntregaVenda(cdFilial, cdCaixa, nrSeqVenda, result);
+}
 int srv_getEntregaVend(S nrEntregaPedVnd, R result)
-{ return Srv_trk04510::getEntregaVend(nrEntregaPedVnd, result); }
+{
+    return Srv_trk04510::getEntregaVend(nrEntregaPedVnd, result);
+}
 int srv_getValVenda(S cdFilial, S nrComanda, R result)
-{ return Srv_trk04510::getValVenda(cdFilial, nrComanda, result); }
+{
+    return Srv_trk04510::getValVenda(cdFilial, nrComanda, result);
+}
 int srv_setFechaVenda(S cdFilial, S nrComanda, S nrVendaRest, S quarto, R result)
-{ return Srv_trk04510::setFechaVenda(cdFilial, nrComanda, nrVendaRest, quarto, result); }
+{
+    return Srv_trk04510::setFechaVenda(cdFilial, nrComanda, nrVendaRest, quarto, result);
+}
 int srv_setFechaVendaEntrega(S cdFilial, S nrComanda, R result)
-{ return Srv_trk04510::setFechaVendaEntrega(cdFilial, nrComanda, result); }
+{
+    return Srv_trk04510::setFechaVendaEntrega(cdFilial, nrComanda, result);
+}
 QVariant srv_setMovCaixaNSU(S cdFilial, S cdCaixa, S nrSeqVenda, S nrSeqUmovi, S cdNsuHostTef)
-{ return Srv_trk04510::setMovCaixaNSU(cdFilial, cdCaixa, nrSeqVenda, nrSeqUmovi, cdNsuHostTef); }
+{
+    return Srv_trk04510::setMovCaixaNSU(cdFilial, cdCaixa, nrSeqVenda, nrSeqUmovi, cdNsuHostTef);
+}
 
 // --- couriers' report ------------------------------------------------------------
 
@@ -85,16 +117,22 @@ SRV_EXPORT int srv_getRelEntregadores(S, S, S, S, R) __asm__("Srv_trk04510.getRe
 SRV_EXPORT int srv_getUltimoDiaEntrega(S, S, R) __asm__("Srv_trk04510.getUltimoDiaEntrega");
 
 int srv_getRelEntregadores(S cdFilial, S cdLoja, S dtInicio, S dtFim, R result)
-{ return Srv_trk04510::getRelEntregadores(cdFilial, cdLoja, dtInicio, dtFim, result); }
+{
+    return Srv_trk04510::getRelEntregadores(cdFilial, cdLoja, dtInicio, dtFim, result);
+}
 int srv_getUltimoDiaEntrega(S cdFilial, S dtDia, R result)
-{ return Srv_trk04510::getUltimoDiaEntrega(cdFilial, dtDia, result); }
+{
+    return Srv_trk04510::getUltimoDiaEntrega(cdFilial, dtDia, result);
+}
 
 // --- the customer told when the order leaves ----------------------------------
 
 SRV_EXPORT int srv_getContatoVenda(S, S, S, R) __asm__("Srv_trk04510.getContatoVenda");
 
 int srv_getContatoVenda(S cdFilial, S cdCaixa, S nrSeqVenda, R result)
-{ return Srv_trk04510::getContatoVenda(cdFilial, cdCaixa, nrSeqVenda, result); }
+{
+    return Srv_trk04510::getContatoVenda(cdFilial, cdCaixa, nrSeqVenda, result);
+}
 
 // --- courier integration data ------------------------------------------------
 
@@ -106,14 +144,26 @@ SRV_EXPORT int srv_getDadosRotMovCx(S, S, S, S, R) __asm__("Srv_trk04510.getDado
 SRV_EXPORT int srv_setEntrega(S, S, S, S, R) __asm__("Srv_trk04510.setEntrega");
 
 int srv_getDadosLoggi(S cdFilial, S cdLoja, S nrComanda, R result)
-{ return Srv_trk04510::getDadosLoggi(cdFilial, cdLoja, nrComanda, result); }
+{
+    return Srv_trk04510::getDadosLoggi(cdFilial, cdLoja, nrComanda, result);
+}
 int srv_getTipoReceInte(S cdFilial, S cdLoja, S nrComanda, R result)
-{ return Srv_trk04510::getTipoReceInte(cdFilial, cdLoja, nrComanda, result); }
+{
+    return Srv_trk04510::getTipoReceInte(cdFilial, cdLoja, nrComanda, result);
+}
 int srv_getDadosRot(S cdFilial, S cdLoja, S nrComanda, R result)
-{ return Srv_trk04510::getDadosRot(cdFilial, cdLoja, nrComanda, result); }
+{
+    return Srv_trk04510::getDadosRot(cdFilial, cdLoja, nrComanda, result);
+}
 int srv_getDadosRotItVen(S nrComanda, S cdCliente, S cdConsumidor, R result)
-{ return Srv_trk04510::getDadosRotItVen(nrComanda, cdCliente, cdConsumidor, result); }
+{
+    return Srv_trk04510::getDadosRotItVen(nrComanda, cdCliente, cdConsumidor, result);
+}
 int srv_getDadosRotMovCx(S cdFilial, S cdCliente, S cdConsumidor, S nrVendaRest, R result)
-{ return Srv_trk04510::getDadosRotMovCx(cdFilial, cdCliente, cdConsumidor, nrVendaRest, result); }
+{
+    return Srv_trk04510::getDadosRotMovCx(cdFilial, cdCliente, cdConsumidor, nrVendaRest, result);
+}
 int srv_setEntrega(S cdFilial, S nrComanda, S nrVendaRest, S quarto, R result)
-{ return Srv_trk04510::setEntrega(cdFilial, nrComanda, nrVendaRest, quarto, result); }
+{
+    return Srv_trk04510::setEntrega(cdFilial, nrComanda, nrVendaRest, quarto, result);
+}

@@ -5,9 +5,9 @@
 
 namespace platform {
 
-QString codePageName();                         // "windows-1252" unless set otherwise
+QString codePageName(); // "windows-1252" unless set otherwise
 void setCodePageName(const QString& name);
-QByteArray toCodePage(const QString& text);     // unmappable characters become '?'
+QByteArray toCodePage(const QString& text); // unmappable characters become '?'
 QString fromCodePage(const QByteArray& bytes);
 
 } // namespace platform

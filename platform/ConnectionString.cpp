@@ -11,11 +11,16 @@ namespace platform {
 QString productName(DbProduct product)
 {
     switch (product) {
-    case DbProduct::SqlServer: return QStringLiteral("SQL Server");
-    case DbProduct::Oracle: return QStringLiteral("Oracle");
-    case DbProduct::SQLite: return QStringLiteral("SQLite");
-    case DbProduct::PostgreSQL: return QStringLiteral("PostgreSQL");
-    case DbProduct::Unknown: break;
+    case DbProduct::SqlServer:
+        return QStringLiteral("SQL Server");
+    case DbProduct::Oracle:
+        return QStringLiteral("Oracle");
+    case DbProduct::SQLite:
+        return QStringLiteral("SQLite");
+    case DbProduct::PostgreSQL:
+        return QStringLiteral("PostgreSQL");
+    case DbProduct::Unknown:
+        break;
     }
     return QStringLiteral("desconhecido");
 }
@@ -23,8 +28,8 @@ QString productName(DbProduct product)
 namespace {
 
 struct Pair {
-    QString key;     // as written, trimmed
-    QString value;   // unquoted
+    QString key;   // as written, trimmed
+    QString value; // unquoted
 };
 
 [[noreturn]] void invalidConnectionString()

@@ -6,18 +6,18 @@
 namespace platform {
 
 enum class DbProduct { Unknown, SqlServer, Oracle, SQLite, PostgreSQL };
-QString productName(DbProduct product);   // "SQL Server", "Oracle", "SQLite", "PostgreSQL", "desconhecido"
+QString productName(DbProduct product); // "SQL Server", "Oracle", "SQLite", "PostgreSQL", "desconhecido"
 
 // What a connection string names, credentials kept apart so that nothing
 // that prints a connection ever shows them.
 struct ConnectionSpec {
-    QString driver;          // "QSQLITE" or "QODBC"
-    QString databaseName;    // file for SQLite; the ODBC connect string for QODBC
+    QString driver;       // "QSQLITE" or "QODBC"
+    QString databaseName; // file for SQLite; the ODBC connect string for QODBC
     QString userName;
     QString password;
-    QString connectOptions;  // driver options
-    DbProduct product = DbProduct::Unknown;   // as the string names it; refined after connecting
-    QString displayName;     // database/server as shown in messages (no credentials)
+    QString connectOptions;                 // driver options
+    DbProduct product = DbProduct::Unknown; // as the string names it; refined after connecting
+    QString displayName;                    // database/server as shown in messages (no credentials)
 };
 
 // Understands ADO-style strings (Provider=SQLOLEDB;…, Provider=OraOLEDB.Oracle;…,

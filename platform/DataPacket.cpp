@@ -24,8 +24,8 @@ namespace {
 
 [[noreturn]] void badValue(const QVariant& v, FieldType type)
 {
-    throw EDataSetError(QStringLiteral("Valor '%1' inválido para um campo do tipo %2.")
-                            .arg(v.toString(), fieldTypeName(type)));
+    throw EDataSetError(
+        QStringLiteral("Valor '%1' inválido para um campo do tipo %2.").arg(v.toString(), fieldTypeName(type)));
 }
 
 [[noreturn]] void outOfRange(const QVariant& v, const QString& kind)
@@ -249,12 +249,18 @@ DataPacket DataPacket::loadFromFile(const QString& path)
 QString fieldTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Text: return QStringLiteral("texto");
-    case FieldType::Integer: return QStringLiteral("inteiro");
-    case FieldType::Float: return QStringLiteral("real");
-    case FieldType::DateTime: return QStringLiteral("data e hora");
-    case FieldType::Boolean: return QStringLiteral("lógico");
-    case FieldType::Memo: return QStringLiteral("memorando");
+    case FieldType::Text:
+        return QStringLiteral("texto");
+    case FieldType::Integer:
+        return QStringLiteral("inteiro");
+    case FieldType::Float:
+        return QStringLiteral("real");
+    case FieldType::DateTime:
+        return QStringLiteral("data e hora");
+    case FieldType::Boolean:
+        return QStringLiteral("lógico");
+    case FieldType::Memo:
+        return QStringLiteral("memorando");
     }
     return {};
 }

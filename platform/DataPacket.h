@@ -14,11 +14,11 @@ enum class FieldType { Text, Integer, Float, DateTime, Boolean, Memo };
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0;              // text size; 0 for non-text types
+    int size = 0; // text size; 0 for non-text types
     // Presentation, used by tables with declared fields (grids, search lists).
-    QString displayLabel;      // empty: the field name
+    QString displayLabel; // empty: the field name
     bool visible = true;
-    int displayWidth = 0;      // characters; 0: from size
+    int displayWidth = 0; // characters; 0: from size
     // Source column for a declared persistent field of a query (renaming);
     // empty: same as name.
     QString origin;
@@ -41,14 +41,14 @@ public:
 
     // The platform's XML data packet: DATAPACKET Version="2.0" / METADATA /
     // FIELDS / FIELD attrname fieldtype WIDTH, ROWDATA / ROW with attributes.
-    QByteArray toXml() const;                                  // throws EDataSetError on text XML cannot hold
-    static DataPacket fromXml(const QByteArray& xml);          // throws EDataSetError
-    void saveToFile(const QString& path) const;                // throws EDataSetError
-    static DataPacket loadFromFile(const QString& path);       // throws EDataSetError
+    QByteArray toXml() const;                            // throws EDataSetError on text XML cannot hold
+    static DataPacket fromXml(const QByteArray& xml);    // throws EDataSetError
+    void saveToFile(const QString& path) const;          // throws EDataSetError
+    static DataPacket loadFromFile(const QString& path); // throws EDataSetError
 
     QVariant toVariant() const { return QVariant::fromValue(*this); }
     static bool isPacket(const QVariant& v);
-    static DataPacket fromVariant(const QVariant& v);          // throws EDataSetError when v holds none
+    static DataPacket fromVariant(const QVariant& v); // throws EDataSetError when v holds none
 
     // Stored form of a value of the given type: null stays null (invalid
     // QVariant), otherwise converted (text → QString, Integer → qlonglong,

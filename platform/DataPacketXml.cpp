@@ -35,12 +35,18 @@ struct XmlType {
 XmlType xmlTypeOf(FieldType type)
 {
     switch (type) {
-    case FieldType::Text: return {QStringLiteral("string"), {}};
-    case FieldType::Integer: return {QStringLiteral("i4"), {}};
-    case FieldType::Float: return {QStringLiteral("r8"), {}};
-    case FieldType::DateTime: return {QStringLiteral("dateTime"), {}};
-    case FieldType::Boolean: return {QStringLiteral("boolean"), {}};
-    case FieldType::Memo: return {QStringLiteral("bin.hex"), QStringLiteral("Text")};
+    case FieldType::Text:
+        return {QStringLiteral("string"), {}};
+    case FieldType::Integer:
+        return {QStringLiteral("i4"), {}};
+    case FieldType::Float:
+        return {QStringLiteral("r8"), {}};
+    case FieldType::DateTime:
+        return {QStringLiteral("dateTime"), {}};
+    case FieldType::Boolean:
+        return {QStringLiteral("boolean"), {}};
+    case FieldType::Memo:
+        return {QStringLiteral("bin.hex"), QStringLiteral("Text")};
     }
     return {QStringLiteral("string"), {}};
 }
@@ -72,12 +78,17 @@ FieldType fieldTypeOfXml(const QString& fieldtype, int& size)
 QString xmlText(const QVariant& v, FieldType type)
 {
     switch (type) {
-    case FieldType::Integer: return QString::number(v.toLongLong());
-    case FieldType::Float: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case FieldType::DateTime: return v.toDateTime().toString(kDateTimeForm);
-    case FieldType::Boolean: return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case FieldType::Integer:
+        return QString::number(v.toLongLong());
+    case FieldType::Float:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case FieldType::DateTime:
+        return v.toDateTime().toString(kDateTimeForm);
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case FieldType::Text:
-    case FieldType::Memo: return v.toString();
+    case FieldType::Memo:
+        return v.toString();
     }
     return v.toString();
 }
@@ -101,14 +112,15 @@ bool fitsIntegerType(qlonglong n, const QString& fieldtype)
         return n >= 0 && n <= std::numeric_limits<quint32>::max();
     if (t == u"ui8")
         return n >= 0;
-    return true;   // i8
+    return true; // i8
 }
 
 QVariant valueOfXml(const QString& text, FieldType type, const QString& fieldtype)
 {
     switch (type) {
     case FieldType::Text:
-    case FieldType::Memo: return text;
+    case FieldType::Memo:
+        return text;
     case FieldType::Integer: {
         const QString t = text.trimmed();
         bool ok = false;
@@ -117,7 +129,8 @@ QVariant valueOfXml(const QString& text, FieldType type, const QString& fieldtyp
             // Digits all right, only too many for any integer.
             const bool signedDigits = t.size() > 1 && (t.at(0) == u'-' || t.at(0) == u'+');
             const QStringView digits = QStringView(t).mid(signedDigits ? 1 : 0);
-            if (!digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            if (!digits.isEmpty()
+                && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
                 outOfRange(text, fieldtype);
             badValue(text, type);
         }
@@ -127,8 +140,8 @@ QVariant valueOfXml(const QString& text, FieldType type, const QString& fieldtyp
     }
     case FieldType::Float: {
         bool ok = false;
-        const double d = text.trimmed().toDouble(&ok);   // the file form always uses a dot
-        if (!ok || !std::isfinite(d))   // nan and inf are no amounts
+        const double d = text.trimmed().toDouble(&ok); // the file form always uses a dot
+        if (!ok || !std::isfinite(d))                  // nan and inf are no amounts
             badValue(text, type);
         return d;
     }
@@ -274,9 +287,9 @@ QByteArray DataPacket::toXml() const
         if (f.type == FieldType::Text)
             w.writeAttribute(QStringLiteral("WIDTH"), QString::number(widths.at(i)));
     }
-    w.writeEndElement();   // FIELDS
+    w.writeEndElement(); // FIELDS
     w.writeEmptyElement(QStringLiteral("PARAMS"));
-    w.writeEndElement();   // METADATA
+    w.writeEndElement(); // METADATA
     w.writeStartElement(QStringLiteral("ROWDATA"));
     int rowNumber = 0;
     for (const QVariantList& row : m_rows) {
@@ -285,19 +298,20 @@ QByteArray DataPacket::toXml() const
         for (int i = 0; i < m_fields.size() && i < row.size(); ++i) {
             const QVariant& v = row.at(i);
             if (!v.isValid() || v.isNull())
-                continue;   // null: attribute absent
+                continue; // null: attribute absent
             const QVariant stored = coerce(v, m_fields.at(i).type);
             const QString text = xmlText(stored, m_fields.at(i).type);
             if (!fitsInXml(text))
                 throw EDataSetError(
-                    QStringLiteral("O campo '%1' da linha %2 contém caracteres de controle que o pacote de dados não grava.")
+                    QStringLiteral(
+                        "O campo '%1' da linha %2 contém caracteres de controle que o pacote de dados não grava.")
                         .arg(m_fields.at(i).name)
                         .arg(rowNumber));
             w.writeAttribute(attrNames.at(i), text);
         }
     }
-    w.writeEndElement();   // ROWDATA
-    w.writeEndElement();   // DATAPACKET
+    w.writeEndElement(); // ROWDATA
+    w.writeEndElement(); // DATAPACKET
     w.writeEndDocument();
     return out;
 }
@@ -312,14 +326,14 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
         r.addData(xml);
 
     QList<FieldDef> fields;
-    QList<QString> fieldTypes;        // as written, for value parsing
+    QList<QString> fieldTypes; // as written, for value parsing
     QHash<QString, int> byAttr;
     QList<QVariantList> rows;
     QList<int> rowStates;
     bool sawPacket = false, sawFields = false;
     int depth = 0;
     int fieldsDepth = -1;
-    int rowDataDepth = -1;            // inside DATAPACKET/ROWDATA, where rows belong
+    int rowDataDepth = -1; // inside DATAPACKET/ROWDATA, where rows belong
 
     auto fail = [&](const QString& why) -> EDataSetError {
         return EDataSetError(QStringLiteral("Pacote de dados inválido: %1").arg(why));
@@ -345,7 +359,8 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
                 if (attr.isEmpty())
                     throw fail(QStringLiteral("campo sem nome."));
                 const QString realName = attrs.hasAttribute(QLatin1String("fieldname"))
-                                             ? attrs.value(QLatin1String("fieldname")).toString() : attr;
+                                             ? attrs.value(QLatin1String("fieldname")).toString()
+                                             : attr;
                 const QString ft = attrs.value(QLatin1String("fieldtype")).toString();
                 int size = attrs.value(QLatin1String("WIDTH")).toInt();
                 if (size < 0)
@@ -370,7 +385,7 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
                 for (const QXmlStreamAttribute& a : attrs) {
                     const auto it = byAttr.constFind(a.name().toString());
                     if (it == byAttr.constEnd())
-                        continue;   // RowState and other bookkeeping
+                        continue; // RowState and other bookkeeping
                     const FieldDef& f = fields.at(*it);
                     try {
                         row[*it] = valueOfXml(a.value().toString(), f.type, fieldTypes.at(*it));
@@ -398,7 +413,7 @@ DataPacket DataPacket::fromXml(const QByteArray& xml)
             }
         } else if (token == QXmlStreamReader::EndElement) {
             if (depth == fieldsDepth)
-                fieldsDepth = -2;   // done with the one FIELDS list that counts
+                fieldsDepth = -2; // done with the one FIELDS list that counts
             if (depth == rowDataDepth)
                 rowDataDepth = -2;
             --depth;

@@ -28,11 +28,11 @@ std::atomic<int> connectionCounter{0};
 
 struct Connection::Impl {
     QString name;
-    QString sqlName;          // unique QSqlDatabase connection name while open
+    QString sqlName; // unique QSqlDatabase connection name while open
     QString connectionString;
     ConnectionSpec spec;
     QSqlDatabase db;
-    std::unique_ptr<db::Session> session;   // the product's, while open
+    std::unique_ptr<db::Session> session; // the product's, while open
     bool open = false;
     bool inTransaction = false;
     bool createIfMissing = false;
@@ -42,8 +42,8 @@ struct Connection::Impl {
     // (PostgreSQL); nothing more runs in it.
     bool transactionUndone = false;
     DbProduct product = DbProduct::Unknown;
-    ServerWaits waits;            // as set; the connect string may change them
-    ServerWaits effectiveWaits;   // those of the open connection
+    ServerWaits waits;          // as set; the connect string may change them
+    ServerWaits effectiveWaits; // those of the open connection
     // A shared file's wait for another terminal's write, when set; else the product's own.
     std::optional<std::chrono::milliseconds> writeWait;
 };
@@ -62,16 +62,46 @@ Connection::~Connection()
     }
 }
 
-QString Connection::name() const { return d->name; }
-void Connection::setConnectionString(const QString& cs) { d->connectionString = cs; }
-QString Connection::connectionString() const { return d->connectionString; }
-void Connection::setCreateIfMissing(bool on) { d->createIfMissing = on; }
-bool Connection::createIfMissing() const { return d->createIfMissing; }
-bool Connection::connected() const { return d->open; }
-DbProduct Connection::product() const { return d->open ? d->product : d->spec.product; }
-QString Connection::databaseDisplayName() const { return d->spec.displayName; }
-bool Connection::inTransaction() const { return d->inTransaction; }
-QSqlDatabase Connection::database() const { return d->db; }
+QString Connection::name() const
+{
+    return d->name;
+}
+void Connection::setConnectionString(const QString& cs)
+{
+    d->connectionString = cs;
+}
+QString Connection::connectionString() const
+{
+    return d->connectionString;
+}
+void Connection::setCreateIfMissing(bool on)
+{
+    d->createIfMissing = on;
+}
+bool Connection::createIfMissing() const
+{
+    return d->createIfMissing;
+}
+bool Connection::connected() const
+{
+    return d->open;
+}
+DbProduct Connection::product() const
+{
+    return d->open ? d->product : d->spec.product;
+}
+QString Connection::databaseDisplayName() const
+{
+    return d->spec.displayName;
+}
+bool Connection::inTransaction() const
+{
+    return d->inTransaction;
+}
+QSqlDatabase Connection::database() const
+{
+    return d->db;
+}
 
 void Connection::setWriteWait(std::chrono::milliseconds wait)
 {
@@ -99,7 +129,8 @@ void Connection::open()
         if (const QString refusal = connector->refusal(); !refusal.isEmpty())
             fail(refusal);
 
-    d->sqlName = QStringLiteral("%1#%2").arg(d->name.isEmpty() ? QStringLiteral("adc") : d->name)
+    d->sqlName = QStringLiteral("%1#%2")
+                     .arg(d->name.isEmpty() ? QStringLiteral("adc") : d->name)
                      .arg(connectionCounter.fetch_add(1) + 1);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(spec.driver, d->sqlName);
@@ -123,11 +154,21 @@ void Connection::open()
     d->lost = false;
     d->inTransaction = false;
     switch (d->db.driver()->dbmsType()) {
-    case QSqlDriver::MSSqlServer: d->product = DbProduct::SqlServer; break;
-    case QSqlDriver::Oracle: d->product = DbProduct::Oracle; break;
-    case QSqlDriver::SQLite: d->product = DbProduct::SQLite; break;
-    case QSqlDriver::PostgreSQL: d->product = DbProduct::PostgreSQL; break;
-    default: d->product = connector->product(d->db, spec.product); break;   // e.g. SQLite through ODBC
+    case QSqlDriver::MSSqlServer:
+        d->product = DbProduct::SqlServer;
+        break;
+    case QSqlDriver::Oracle:
+        d->product = DbProduct::Oracle;
+        break;
+    case QSqlDriver::SQLite:
+        d->product = DbProduct::SQLite;
+        break;
+    case QSqlDriver::PostgreSQL:
+        d->product = DbProduct::PostgreSQL;
+        break;
+    default:
+        d->product = connector->product(d->db, spec.product);
+        break; // e.g. SQLite through ODBC
     }
     d->transactionUndone = false;
     try {
@@ -182,7 +223,7 @@ void Connection::useConnection()
 {
     if (d->lost && !d->inTransaction) {
         close();
-        open();   // still away: its own clear message, and the next statement tries again
+        open(); // still away: its own clear message, and the next statement tries again
     }
     requireOpen(d->open);
 }
@@ -206,7 +247,7 @@ bool Connection::runAgainAfterLoss(bool reads)
     try {
         open();
     } catch (...) {
-        d->inTransaction = freshTransaction;   // its rollback is the lost link's
+        d->inTransaction = freshTransaction; // its rollback is the lost link's
         throw;
     }
     if (freshTransaction)
@@ -225,8 +266,8 @@ EDatabaseError Connection::statementFailure(const QSqlError& error)
     const QString text = errorText(error);
     if (d->open && d->session && d->session->linkDead()) {
         d->lost = true;
-        return EDatabaseError(QStringLiteral("A conexão com o banco de dados %1 foi perdida: %2")
-                                  .arg(d->spec.displayName, text));
+        return EDatabaseError(
+            QStringLiteral("A conexão com o banco de dados %1 foi perdida: %2").arg(d->spec.displayName, text));
     }
     return EDatabaseError(text);
 }
@@ -253,13 +294,18 @@ void Connection::requireLiveTransaction() const
 void Connection::noteFailure()
 {
     switch (d->session->afterFailure()) {
-    case db::AfterFailure::LinkLost: d->lost = true; break;
-    case db::AfterFailure::TransactionEnded: d->inTransaction = false; break;
+    case db::AfterFailure::LinkLost:
+        d->lost = true;
+        break;
+    case db::AfterFailure::TransactionEnded:
+        d->inTransaction = false;
+        break;
     case db::AfterFailure::TransactionUndone:
         if (d->inTransaction)
             d->transactionUndone = true;
         break;
-    case db::AfterFailure::TransactionStands: break;
+    case db::AfterFailure::TransactionStands:
+        break;
     }
 }
 
@@ -364,7 +410,7 @@ void Connection::rollbackTrans()
     } catch (const EDatabaseError&) {
         noteFailure();
         if (d->lost)
-            return;   // the server undoes it with the session
+            return; // the server undoes it with the session
         throw;
     }
 }
@@ -381,8 +427,14 @@ void Connection::executeDirect(const QString& sql)
     }
 }
 
-void Connection::setServerWaits(const ServerWaits& waits) { d->waits = waits; }
-const ServerWaits& Connection::serverWaits() const { return d->open ? d->effectiveWaits : d->waits; }
+void Connection::setServerWaits(const ServerWaits& waits)
+{
+    d->waits = waits;
+}
+const ServerWaits& Connection::serverWaits() const
+{
+    return d->open ? d->effectiveWaits : d->waits;
+}
 
 QString Connection::errorText(const QSqlError& error) const
 {
@@ -403,7 +455,7 @@ struct Query::Impl {
     QList<FieldDef> fields;
     QList<QVariantList> rows;
     bool reusesRows = false;
-    QList<FieldDef> lastFields;        // kept past close for the next open
+    QList<FieldDef> lastFields; // kept past close for the next open
     QList<QVariantList> lastRows;
 };
 
@@ -415,20 +467,62 @@ Query::Query(Connection& connection, const QString& name) : d(std::make_unique<I
 
 Query::~Query() = default;
 
-QString Query::name() const { return d->name; }
-Connection& Query::connection() const { return *d->connection; }
-void Query::setSql(const QString& sql) { d->sql = sql; }
-QString Query::sql() const { return d->sql; }
-void Query::declareDateTimeParam(const QString& name) { d->params.declareDateTime(name); }
-void Query::setParam(const QString& name, const QString& value) { d->params.setText(name, value); }
-void Query::setParamDateTime(const QString& name, const QDateTime& value) { d->params.setDateTime(name, value); }
-void Query::clearParams() { d->params.clear(); }
-void Query::setPersistentFields(const QList<FieldDef>& fields) { d->persistent = fields; }
-const QList<FieldDef>& Query::persistentFields() const { return d->persistent; }
-bool Query::active() const { return d->active; }
-const QList<FieldDef>& Query::fields() const { return d->fields; }
-int Query::rowCount() const { return int(d->rows.size()); }
-bool Query::isEmpty() const { return d->rows.isEmpty(); }
+QString Query::name() const
+{
+    return d->name;
+}
+Connection& Query::connection() const
+{
+    return *d->connection;
+}
+void Query::setSql(const QString& sql)
+{
+    d->sql = sql;
+}
+QString Query::sql() const
+{
+    return d->sql;
+}
+void Query::declareDateTimeParam(const QString& name)
+{
+    d->params.declareDateTime(name);
+}
+void Query::setParam(const QString& name, const QString& value)
+{
+    d->params.setText(name, value);
+}
+void Query::setParamDateTime(const QString& name, const QDateTime& value)
+{
+    d->params.setDateTime(name, value);
+}
+void Query::clearParams()
+{
+    d->params.clear();
+}
+void Query::setPersistentFields(const QList<FieldDef>& fields)
+{
+    d->persistent = fields;
+}
+const QList<FieldDef>& Query::persistentFields() const
+{
+    return d->persistent;
+}
+bool Query::active() const
+{
+    return d->active;
+}
+const QList<FieldDef>& Query::fields() const
+{
+    return d->fields;
+}
+int Query::rowCount() const
+{
+    return int(d->rows.size());
+}
+bool Query::isEmpty() const
+{
+    return d->rows.isEmpty();
+}
 
 void Query::close()
 {
@@ -497,10 +591,14 @@ QString Query::fieldAsString(const QString& field) const
     if (!v.isValid() || v.isNull())
         return {};
     switch (v.metaType().id()) {
-    case QMetaType::QDateTime: return dateTimeToStr(v.toDateTime());
-    case QMetaType::Double: return floatToStr(v.toDouble());
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default: return v.toString();
+    case QMetaType::QDateTime:
+        return dateTimeToStr(v.toDateTime());
+    case QMetaType::Double:
+        return floatToStr(v.toDouble());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
     }
 }
 
@@ -530,14 +628,38 @@ Command::Command(Connection& connection, const QString& name) : d(std::make_uniq
 
 Command::~Command() = default;
 
-QString Command::name() const { return d->name; }
-void Command::setSql(const QString& sql) { d->sql = sql; }
-QString Command::sql() const { return d->sql; }
-void Command::declareDateTimeParam(const QString& name) { d->params.declareDateTime(name); }
-void Command::setParam(const QString& name, const QString& value) { d->params.setText(name, value); }
-void Command::setParamDateTime(const QString& name, const QDateTime& value) { d->params.setDateTime(name, value); }
-void Command::clearParams() { d->params.clear(); }
-void Command::setUndoesOnlyItself(bool on) { d->undoesOnlyItself = on; }
+QString Command::name() const
+{
+    return d->name;
+}
+void Command::setSql(const QString& sql)
+{
+    d->sql = sql;
+}
+QString Command::sql() const
+{
+    return d->sql;
+}
+void Command::declareDateTimeParam(const QString& name)
+{
+    d->params.declareDateTime(name);
+}
+void Command::setParam(const QString& name, const QString& value)
+{
+    d->params.setText(name, value);
+}
+void Command::setParamDateTime(const QString& name, const QDateTime& value)
+{
+    d->params.setDateTime(name, value);
+}
+void Command::clearParams()
+{
+    d->params.clear();
+}
+void Command::setUndoesOnlyItself(bool on)
+{
+    d->undoesOnlyItself = on;
+}
 
 int Command::execute()
 {
@@ -563,7 +685,10 @@ int Command::execute()
 
 Provider::Provider(Query& query, const QString& name) : m_query(query), m_name(name) {}
 
-QString Provider::name() const { return m_name; }
+QString Provider::name() const
+{
+    return m_name;
+}
 
 DataPacket Provider::getPacket() const
 {

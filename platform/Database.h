@@ -44,12 +44,12 @@ public:
     // before the operator is told the file is busy (kSqliteWriteWait).
     void setWriteWait(std::chrono::milliseconds wait);
 
-    void open();                 // throws EDatabaseError (no credentials in the text)
+    void open(); // throws EDatabaseError (no credentials in the text)
     void close();
     bool connected() const;
     void setConnected(bool on) { on ? open() : close(); }
 
-    DbProduct product() const;   // of the database behind the open connection
+    DbProduct product() const; // of the database behind the open connection
     QString databaseDisplayName() const;
 
     void beginTrans();
@@ -113,7 +113,7 @@ public:
     std::function<void(Query&)> beforeFirstOpen;
 
     void declareDateTimeParam(const QString& name);
-    void setParam(const QString& name, const QString& value);        // as text
+    void setParam(const QString& name, const QString& value); // as text
     void setParamDateTime(const QString& name, const QDateTime& value);
     void clearParams();
 
@@ -123,7 +123,7 @@ public:
     void setPersistentFields(const QList<FieldDef>& fields);
     const QList<FieldDef>& persistentFields() const;
 
-    void open();                 // throws EDatabaseError
+    void open(); // throws EDatabaseError
     void close();
     bool active() const;
     // For a query opened again and again on tables that change little (the
@@ -161,7 +161,7 @@ public:
     // A refusal of this statement inside a transaction undoes only the
     // statement, on every product (PostgreSQL would undo the transaction).
     void setUndoesOnlyItself(bool on);
-    int execute();               // rows affected; throws EDatabaseError
+    int execute(); // rows affected; throws EDatabaseError
 
 private:
     struct Impl;
@@ -173,7 +173,7 @@ class Provider {
 public:
     Provider(Query& query, const QString& name = {});
     QString name() const;
-    DataPacket getPacket() const;   // throws EDatabaseError when the query is not open
+    DataPacket getPacket() const; // throws EDatabaseError when the query is not open
     QVariant getData() const { return getPacket().toVariant(); }
 
 private:

@@ -40,8 +40,8 @@ QDateTime parseDateTimeText(const QString& raw)
     if (const QDateTime dt = QDateTime::fromString(text, rf.shortDateFormat + u' ' + rf.longTimeFormat); dt.isValid())
         return dt;
     // A date alone is its first moment (01:00 on a day whose midnight daylight saving skips).
-    for (const QString& f : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd"), QStringLiteral("dd/MM/yyyy"),
-                             rf.shortDateFormat})
+    for (const QString& f :
+         {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd"), QStringLiteral("dd/MM/yyyy"), rf.shortDateFormat})
         if (const QDateTime dt = QDateTime::fromString(text, f); dt.isValid())
             return dt;
     return {};

@@ -73,7 +73,7 @@ QChar firstSeparator(const QString& format, QChar fallback)
 // Decimal digits of a double, at most 15 significant: value = 0.digits × 10^exp.
 
 struct Decimal {
-    QString digits;   // no leading or trailing zeros; empty for zero
+    QString digits; // no leading or trailing zeros; empty for zero
     int exp = 0;
     bool negative = false;
 };
@@ -92,7 +92,7 @@ Decimal toDecimal(double value)
     d.negative = std::signbit(value) && value != 0;
     if (value == 0)
         return d;
-    const QString s = QString::number(std::fabs(value), 'e', 14);   // d.dddddddddddddde±XX
+    const QString s = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde±XX
     const qsizetype e = s.indexOf(u'e');
     d.digits = s.left(e).remove(u'.');
     d.exp = s.mid(e + 1).toInt() + 1;
@@ -381,12 +381,25 @@ QString formatDateTime(const QString& pattern, const QDateTime& dt)
             break;
         case u'D':
             switch (run) {
-            case 1: out += QString::number(date.day()); break;
-            case 2: out += two(date.day()); break;
-            case 3: out += names.dayName(date.dayOfWeek(), QLocale::ShortFormat); break;
-            case 4: out += names.dayName(date.dayOfWeek(), QLocale::LongFormat); break;
-            case 5: out += dateToStr(date); break;
-            default: run = 6; out += names.toString(date, QLocale::LongFormat); break;
+            case 1:
+                out += QString::number(date.day());
+                break;
+            case 2:
+                out += two(date.day());
+                break;
+            case 3:
+                out += names.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+                break;
+            case 4:
+                out += names.dayName(date.dayOfWeek(), QLocale::LongFormat);
+                break;
+            case 5:
+                out += dateToStr(date);
+                break;
+            default:
+                run = 6;
+                out += names.toString(date, QLocale::LongFormat);
+                break;
             }
             break;
         case u'M':
@@ -394,10 +407,19 @@ QString formatDateTime(const QString& pattern, const QDateTime& dt)
                 out += run == 1 ? QString::number(time.minute()) : two(time.minute());
             } else {
                 switch (run) {
-                case 1: out += QString::number(date.month()); break;
-                case 2: out += two(date.month()); break;
-                case 3: out += names.monthName(date.month(), QLocale::ShortFormat); break;
-                default: run = 4; out += names.monthName(date.month(), QLocale::LongFormat); break;
+                case 1:
+                    out += QString::number(date.month());
+                    break;
+                case 2:
+                    out += two(date.month());
+                    break;
+                case 3:
+                    out += names.monthName(date.month(), QLocale::ShortFormat);
+                    break;
+                default:
+                    run = 4;
+                    out += names.monthName(date.month(), QLocale::LongFormat);
+                    break;
                 }
             }
             break;

@@ -24,7 +24,7 @@ Override& hostOverride()
 QString hostExecutableFolder()
 {
     const Override& o = hostOverride();
-    QString folder = !o.folder.isEmpty() ? o.folder
+    QString folder = !o.folder.isEmpty()            ? o.folder
                      : QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                     : QDir::currentPath();
     folder = QDir::fromNativeSeparators(folder);

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-QString hostExecutableFolder();      // no trailing separator
-QString hostExecutableName();        // file name only, e.g. "ZelHost"
+QString hostExecutableFolder(); // no trailing separator
+QString hostExecutableName();   // file name only, e.g. "ZelHost"
 // Tests point the module at a folder of their own.
 void setHostExecutableOverride(const QString& folder, const QString& fileName = {});
 
@@ -21,7 +21,7 @@ QString installedHostFolder();
 // The user's data folder of the host, whether in use or not.
 QString userDataFolder();
 
-QString hostFilePath(const QString& relative);   // data folder + '/' + relative (backslashes become '/')
+QString hostFilePath(const QString& relative); // data folder + '/' + relative (backslashes become '/')
 
 // A settings file the suite keeps beside the host (PARAMETROSZEL.CDS,
 // ZEL.INI, REGISTRO.INI): read beside the executable whenever it is there,

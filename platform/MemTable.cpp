@@ -155,7 +155,10 @@ void MemTable::bulkEdit(const std::function<void()>& edits)
         releaseHeld();
 }
 
-bool MemTable::inBulkEdit() const { return d->held.depth > 0; }
+bool MemTable::inBulkEdit() const
+{
+    return d->held.depth > 0;
+}
 
 void MemTable::releaseHeld()
 {
@@ -184,13 +187,34 @@ void MemTable::setDeclaredFields(const QList<FieldDef>& fields)
     notifyReset();
 }
 
-const QList<FieldDef>& MemTable::declaredFields() const { return d->declared; }
-bool MemTable::hasDeclaredFields() const { return d->hasDeclared; }
-const QList<FieldDef>& MemTable::fields() const { return d->fields(); }
-int MemTable::fieldCount() const { return int(d->fields().size()); }
-int MemTable::fieldIndex(const QString& name) const { return d->indexOf(name); }
-bool MemTable::hasField(const QString& name) const { return d->indexOf(name) >= 0; }
-FieldDef& MemTable::fieldDef(const QString& name) { return d->fields()[requireField(name)]; }
+const QList<FieldDef>& MemTable::declaredFields() const
+{
+    return d->declared;
+}
+bool MemTable::hasDeclaredFields() const
+{
+    return d->hasDeclared;
+}
+const QList<FieldDef>& MemTable::fields() const
+{
+    return d->fields();
+}
+int MemTable::fieldCount() const
+{
+    return int(d->fields().size());
+}
+int MemTable::fieldIndex(const QString& name) const
+{
+    return d->indexOf(name);
+}
+bool MemTable::hasField(const QString& name) const
+{
+    return d->indexOf(name) >= 0;
+}
+FieldDef& MemTable::fieldDef(const QString& name)
+{
+    return d->fields()[requireField(name)];
+}
 
 // --- opening --------------------------------------------------------------------
 
@@ -356,7 +380,10 @@ bool MemTable::sharesRowsOf(const DataPacket& packet) const
     return !d->rows.isEmpty() && d->rows.constData() == packet.rows().constData();
 }
 
-void MemTable::setData(const QVariant& packetVariant) { loadPacket(DataPacket::fromVariant(packetVariant)); }
+void MemTable::setData(const QVariant& packetVariant)
+{
+    loadPacket(DataPacket::fromVariant(packetVariant));
+}
 
 DataPacket MemTable::packet() const
 {
@@ -375,9 +402,15 @@ DataPacket MemTable::packet() const
     return DataPacket(d->fields(), std::move(rows));
 }
 
-void MemTable::loadFromFile(const QString& path) { loadPacket(DataPacket::loadFromFile(path)); }
+void MemTable::loadFromFile(const QString& path)
+{
+    loadPacket(DataPacket::loadFromFile(path));
+}
 
-void MemTable::saveToFile(const QString& path) const { packet().saveToFile(path); }
+void MemTable::saveToFile(const QString& path) const
+{
+    packet().saveToFile(path);
+}
 
 void MemTable::open()
 {
@@ -425,8 +458,14 @@ void MemTable::close()
     notifyReset();
 }
 
-bool MemTable::active() const { return d->active; }
-MemTable::State MemTable::state() const { return d->state; }
+bool MemTable::active() const
+{
+    return d->active;
+}
+MemTable::State MemTable::state() const
+{
+    return d->state;
+}
 
 // --- for views --------------------------------------------------------------------
 
@@ -437,9 +476,15 @@ int MemTable::currentRowIndex() const
     return d->allIndex(d->pos);
 }
 
-int MemTable::visibleRowIndex(int visibleRow) const { return d->allIndex(visibleRow); }
+int MemTable::visibleRowIndex(int visibleRow) const
+{
+    return d->allIndex(visibleRow);
+}
 
-int MemTable::currentVisibleRow() const { return d->active ? d->pos : -1; }
+int MemTable::currentVisibleRow() const
+{
+    return d->active ? d->pos : -1;
+}
 
 QVariant MemTable::rowValue(int allRowIndex, int fieldIndex) const
 {

@@ -31,20 +31,20 @@ public:
     // Current fields (declared, or those of the last packet loaded).
     const QList<FieldDef>& fields() const;
     int fieldCount() const;
-    int fieldIndex(const QString& name) const;        // -1 when absent
+    int fieldIndex(const QString& name) const; // -1 when absent
     bool hasField(const QString& name) const;
-    FieldDef& fieldDef(const QString& name);           // throws EDataSetError; for labels/visibility
+    FieldDef& fieldDef(const QString& name); // throws EDataSetError; for labels/visibility
 
     // --- opening -----------------------------------------------------------
-    void createDataSet();                              // empty from declared fields, opens
-    void loadPacket(const DataPacket& packet);         // replaces fields (unless declared) and rows, opens
-    void setData(const QVariant& packetVariant);       // loadPacket(DataPacket::fromVariant(v))
-    DataPacket packet() const;                         // all rows, ignoring the filter
+    void createDataSet();                        // empty from declared fields, opens
+    void loadPacket(const DataPacket& packet);   // replaces fields (unless declared) and rows, opens
+    void setData(const QVariant& packetVariant); // loadPacket(DataPacket::fromVariant(v))
+    DataPacket packet() const;                   // all rows, ignoring the filter
     QVariant data() const { return packet().toVariant(); }
-    void loadFromFile(const QString& path);            // XML data packet file; opens
+    void loadFromFile(const QString& path); // XML data packet file; opens
     void saveToFile(const QString& path) const;
-    void open();                                       // opens with current fields (kept rows)
-    void close();                                      // keeps nothing
+    void open();  // opens with current fields (kept rows)
+    void close(); // keeps nothing
     bool active() const;
     State state() const;
 
@@ -55,28 +55,30 @@ public:
     void prior();
     bool eof() const;
     bool bof() const;
-    bool isEmpty() const;                              // no visible row
-    int recordCount() const;                           // visible rows
-    int recNo() const;                                 // 1-based; 0 when empty
-    void setRecNo(int recNo);                          // clamps to 1..recordCount
+    bool isEmpty() const;     // no visible row
+    int recordCount() const;  // visible rows
+    int recNo() const;        // 1-based; 0 when empty
+    void setRecNo(int recNo); // clamps to 1..recordCount
     // Position save/restore as text (PosicaoGrid). Restoring a position that no
     // longer exists makes the last row current.
     QString savePosition() const;
     void restorePosition(const QString& position);
     bool locate(const QStringList& fields, const QVariantList& values, LocateOptions options = NoOptions);
     bool locate(const QString& field, const QVariant& value, LocateOptions options = NoOptions)
-    { return locate(QStringList{field}, QVariantList{value}, options); }
+    {
+        return locate(QStringList{field}, QVariantList{value}, options);
+    }
 
     // --- values of the current row -----------------------------------------
-    QVariant value(const QString& field) const;        // throws EDataSetError on unknown field
+    QVariant value(const QString& field) const; // throws EDataSetError on unknown field
     QVariant value(int fieldIndex) const;
     bool isNull(const QString& field) const;
-    QString asString(const QString& field) const;      // null → ""; date-time in the default text
-    int asInteger(const QString& field) const;         // null/blank → 0; bad number → EDataSetError
+    QString asString(const QString& field) const; // null → ""; date-time in the default text
+    int asInteger(const QString& field) const;    // null/blank → 0; bad number → EDataSetError
     double asFloat(const QString& field) const;
     bool asBoolean(const QString& field) const;
     QDateTime asDateTime(const QString& field) const;
-    void setValue(const QString& field, const QVariant& value);   // needs Edit/Insert state
+    void setValue(const QString& field, const QVariant& value); // needs Edit/Insert state
     // Display text: the field's hook when one is set, else the default text.
     QString displayText(const QString& field) const;
     QString displayText(int fieldIndex) const;
@@ -85,18 +87,18 @@ public:
 
     // --- editing -----------------------------------------------------------
     void edit();
-    void append();                                     // new empty row at the end, Insert state
+    void append(); // new empty row at the end, Insert state
     void post();
     void cancel();
-    void remove();                                     // deletes the current row
-    void emptyDataSet();                               // removes every row, keeps fields
-    void setLogChanges(bool on);                       // kept for parity; we keep no change log
+    void remove();               // deletes the current row
+    void emptyDataSet();         // removes every row, keeps fields
+    void setLogChanges(bool on); // kept for parity; we keep no change log
     bool logChanges() const;
 
     // --- filter --------------------------------------------------------------
     // Expression "FIELD = 'value'" (also "FIELD ='value'"); a quote inside the
     // value is written doubled. An empty expression lets every row through.
-    void setFilter(const QString& expression);         // throws EDataSetError on a bad expression
+    void setFilter(const QString& expression); // throws EDataSetError on a bad expression
     QString filter() const;
     void setFiltered(bool on);
     bool filtered() const;
@@ -125,9 +127,9 @@ public:
 
     // Index of the current row among all rows (-1 when none); for views.
     int currentRowIndex() const;
-    int visibleRowIndex(int visibleRow) const;         // all-rows index of the n-th visible row (0-based)
-    int allRowCount() const;                           // every row, the filter ignored
-    int currentVisibleRow() const;                     // 0-based; -1 when empty
+    int visibleRowIndex(int visibleRow) const; // all-rows index of the n-th visible row (0-based)
+    int allRowCount() const;                   // every row, the filter ignored
+    int currentVisibleRow() const;             // 0-based; -1 when empty
     QVariant rowValue(int allRowIndex, int fieldIndex) const;
     QString rowDisplayText(int allRowIndex, int fieldIndex) const;
 
@@ -137,7 +139,7 @@ signals:
     // Every change of the rows shown is announced before it is made and
     // reported after, so that views can follow Qt's model rules.
     void aboutToReset();
-    void layoutReset();             // fields/rows/filter replaced
+    void layoutReset(); // fields/rows/filter replaced
     void aboutToInsertRow(int visibleRow);
     void rowInserted(int visibleRow);
     void aboutToRemoveRow(int visibleRow);
@@ -150,7 +152,7 @@ private:
 
     void requireActive() const;
     int requireField(const QString& field) const;
-    void postPending();             // moving off a row being edited posts it first
+    void postPending(); // moving off a row being edited posts it first
     void notifyAfterOpen();
     void notifyAfterScroll();
     void notifyAboutToReset();

@@ -11,7 +11,7 @@ void MemTable::edit()
     if (d->state == State::Edit || d->state == State::Insert)
         return;
     if (d->count() == 0) {
-        append();   // editing an empty table inserts, as the platform does
+        append(); // editing an empty table inserts, as the platform does
         return;
     }
     d->editRow = d->allIndex(d->pos);
@@ -151,7 +151,13 @@ void MemTable::emptyDataSet()
     notifyAfterScroll();
 }
 
-void MemTable::setLogChanges(bool on) { d->logChanges = on; }
-bool MemTable::logChanges() const { return d->logChanges; }
+void MemTable::setLogChanges(bool on)
+{
+    d->logChanges = on;
+}
+bool MemTable::logChanges() const
+{
+    return d->logChanges;
+}
 
 } // namespace platform

@@ -7,8 +7,14 @@ namespace platform {
 
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 bool matches(const QVariant& v, FieldType type, const QString& value)
 {
@@ -23,7 +29,10 @@ bool parseFilter(const QString& text, ParsedFilter& out)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
-    auto skipBlanks = [&] { while (i < n && text.at(i).isSpace()) ++i; };
+    auto skipBlanks = [&] {
+        while (i < n && text.at(i).isSpace())
+            ++i;
+    };
     skipBlanks();
     out = {};
     if (i < n && text.at(i) == u'[') {
@@ -114,8 +123,8 @@ bool MemTable::Impl::passesFilter(const QVariantList& row) const
 const FilterIndex& MemTable::Impl::visibleRows() const
 {
     if (!visible.built())
-        visible.build(rows, filterFieldIndex >= 0 ? column(filterFieldIndex) : -1, filterFieldIndex >= 0 ? fields().at(filterFieldIndex).type : FieldType::Text,
-                      filterValue);
+        visible.build(rows, filterFieldIndex >= 0 ? column(filterFieldIndex) : -1,
+                      filterFieldIndex >= 0 ? fields().at(filterFieldIndex).type : FieldType::Text, filterValue);
     return visible;
 }
 
@@ -185,7 +194,10 @@ void MemTable::setFilter(const QString& expression)
     notifyAfterScroll();
 }
 
-QString MemTable::filter() const { return d->filterText; }
+QString MemTable::filter() const
+{
+    return d->filterText;
+}
 
 void MemTable::setFiltered(bool on)
 {
@@ -210,9 +222,15 @@ void MemTable::setFiltered(bool on)
     notifyAfterScroll();
 }
 
-bool MemTable::filtered() const { return d->filtered; }
+bool MemTable::filtered() const
+{
+    return d->filtered;
+}
 
-int MemTable::filterIndexBuilds() const { return d->visible.builds(); }
+int MemTable::filterIndexBuilds() const
+{
+    return d->visible.builds();
+}
 
 QString MemTable::quoted(const QString& value)
 {

@@ -14,7 +14,7 @@ int nthVisibleField(const MemTable& t, int n)
             return i;
     return -1;
 }
-}
+} // namespace
 
 MemTableModel::MemTableModel(MemTable* table, QObject* parent) : QAbstractTableModel(parent), m_table(table)
 {
@@ -51,9 +51,15 @@ void MemTableModel::setColumns(const QList<GridColumn>& columns)
     endResetModel();
 }
 
-const QList<GridColumn>& MemTableModel::columns() const { return m_columns; }
+const QList<GridColumn>& MemTableModel::columns() const
+{
+    return m_columns;
+}
 
-MemTable* MemTableModel::table() const { return m_table; }
+MemTable* MemTableModel::table() const
+{
+    return m_table;
+}
 
 QString MemTableModel::fieldOfColumn(int column) const
 {

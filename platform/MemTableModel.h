@@ -12,14 +12,14 @@ namespace platform {
 struct GridColumn {
     QString field;
     QString title;
-    int width = 0;   // pixels
+    int width = 0; // pixels
 };
 
 class MemTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit MemTableModel(MemTable* table, QObject* parent = nullptr);
-    void setColumns(const QList<GridColumn>& columns);   // none set: every visible field
+    void setColumns(const QList<GridColumn>& columns); // none set: every visible field
     const QList<GridColumn>& columns() const;
     MemTable* table() const;
     QString fieldOfColumn(int column) const;

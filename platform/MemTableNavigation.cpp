@@ -57,12 +57,30 @@ void MemTable::prior()
     }
 }
 
-bool MemTable::eof() const { return !d->active || d->eof || d->count() == 0; }
-bool MemTable::bof() const { return !d->active || d->bof || d->count() == 0; }
-bool MemTable::isEmpty() const { return d->count() == 0; }
-int MemTable::recordCount() const { return d->count(); }
-int MemTable::allRowCount() const { return int(d->rows.size()); }
-int MemTable::recNo() const { return d->active && d->pos >= 0 ? d->pos + 1 : 0; }
+bool MemTable::eof() const
+{
+    return !d->active || d->eof || d->count() == 0;
+}
+bool MemTable::bof() const
+{
+    return !d->active || d->bof || d->count() == 0;
+}
+bool MemTable::isEmpty() const
+{
+    return d->count() == 0;
+}
+int MemTable::recordCount() const
+{
+    return d->count();
+}
+int MemTable::allRowCount() const
+{
+    return int(d->rows.size());
+}
+int MemTable::recNo() const
+{
+    return d->active && d->pos >= 0 ? d->pos + 1 : 0;
+}
 
 void MemTable::setRecNo(int recNo)
 {
@@ -74,7 +92,10 @@ void MemTable::setRecNo(int recNo)
     notifyAfterScroll();
 }
 
-QString MemTable::savePosition() const { return QString::number(recNo()); }
+QString MemTable::savePosition() const
+{
+    return QString::number(recNo());
+}
 
 void MemTable::restorePosition(const QString& position)
 {
@@ -82,11 +103,11 @@ void MemTable::restorePosition(const QString& position)
     bool ok = false;
     const int wanted = position.trimmed().toInt(&ok);
     if (ok && wanted <= 0) {
-        first();              // saved on an empty table: no row to return to
+        first(); // saved on an empty table: no row to return to
         return;
     }
     if (!ok || wanted > d->count()) {
-        last();               // the row is gone
+        last(); // the row is gone
         return;
     }
     setRecNo(wanted);
@@ -102,8 +123,8 @@ bool MemTable::locate(const QStringList& fields, const QVariantList& values, Loc
     struct Key {
         int field;
         FieldType type;
-        QVariant typed;   // value in the field's stored form (non-text fields)
-        QString text;     // for text fields
+        QVariant typed; // value in the field's stored form (non-text fields)
+        QString text;   // for text fields
         bool null;
     };
     QList<Key> keys;
@@ -119,7 +140,7 @@ bool MemTable::locate(const QStringList& fields, const QVariantList& values, Loc
             try {
                 k.typed = DataPacket::coerce(values.at(i), k.type);
             } catch (const EDataSetError&) {
-                return false;   // a value the field can never hold
+                return false; // a value the field can never hold
             }
             k.null = isNullValue(k.typed);
         }

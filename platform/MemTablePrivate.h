@@ -10,7 +10,10 @@ namespace platform {
 // Text of a stored value as the table shows it (AsString).
 QString storedValueText(const QVariant& value, FieldType type);
 
-inline bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+inline bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
 
 // The rows a filter lets through: all-row indexes, ascending. Found anew only
 // when rows or the filter were replaced; single edits keep it up to date.
@@ -53,7 +56,7 @@ struct MemTable::Impl {
     // whose fields come in another order (or with more fields) keep the
     // packet's layout; empty: field i is column i.
     QList<int> columnOf;
-    int storedWidth = 0;              // columns of a stored row while columnOf is set
+    int storedWidth = 0; // columns of a stored row while columnOf is set
     bool active = false;
     State state = State::Inactive;
     bool logChanges = true;
@@ -64,25 +67,25 @@ struct MemTable::Impl {
     QString filterValue;
     bool hasFilterExpr = false;
     bool filtered = false;
-    int filterFieldIndex = -1;        // resolved against the current fields
-    mutable FilterIndex visible;      // when a filter is in force
+    int filterFieldIndex = -1;   // resolved against the current fields
+    mutable FilterIndex visible; // when a filter is in force
 
-    int pos = -1;                     // current visible row, -1 when none
+    int pos = -1; // current visible row, -1 when none
     bool eof = true;
     bool bof = true;
 
-    QVariantList buffer;              // row being edited or inserted
-    int editRow = -1;                 // all-row index in Edit state
+    QVariantList buffer; // row being edited or inserted
+    int editRow = -1;    // all-row index in Edit state
 
     // Listeners held back during a bulk edit: what they will hear at its end.
     struct Held {
         int depth = 0;
-        bool scroll = false;          // the after-scroll event is due
-        bool reset = false;           // a reset was announced; its report is due
-        int first = -1, last = -1;    // visible rows changed in place
+        bool scroll = false;       // the after-scroll event is due
+        bool reset = false;        // a reset was announced; its report is due
+        int first = -1, last = -1; // visible rows changed in place
     } held;
 
-    QHash<QString, DisplayTextHook> hooks;   // by upper-case field name
+    QHash<QString, DisplayTextHook> hooks; // by upper-case field name
     QList<DisplayTextHook> hookByIndex;
 
     const QList<FieldDef>& fields() const { return hasDeclared ? declared : packetFields; }
@@ -108,6 +111,9 @@ struct MemTable::Impl {
     QString tableName() const { return name.isEmpty() ? QStringLiteral("tabela sem nome") : name; }
 };
 
-[[noreturn]] inline void raise(const QString& text) { throw EDataSetError(text); }
+[[noreturn]] inline void raise(const QString& text)
+{
+    throw EDataSetError(text);
+}
 
 } // namespace platform

@@ -30,7 +30,10 @@ QString storedValueText(const QVariant& v, FieldType type)
     return v.toString();
 }
 
-QVariant MemTable::value(const QString& field) const { return value(requireField(field)); }
+QVariant MemTable::value(const QString& field) const
+{
+    return value(requireField(field));
+}
 
 QVariant MemTable::value(int fieldIndex) const
 {
@@ -44,7 +47,10 @@ QVariant MemTable::value(int fieldIndex) const
     return d->cell(d->rows.at(all), fieldIndex);
 }
 
-bool MemTable::isNull(const QString& field) const { return isNullValue(value(field)); }
+bool MemTable::isNull(const QString& field) const
+{
+    return isNullValue(value(field));
+}
 
 QString MemTable::asString(const QString& field) const
 {
@@ -140,7 +146,10 @@ void MemTable::setValue(const QString& field, const QVariant& value)
     d->buffer[d->column(f)] = stored;
 }
 
-QString MemTable::displayText(const QString& field) const { return displayText(requireField(field)); }
+QString MemTable::displayText(const QString& field) const
+{
+    return displayText(requireField(field));
+}
 
 QString MemTable::displayText(int fieldIndex) const
 {

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-[[noreturn]] void badValue(const QVariant& v, FieldType type);   // throws EDataSetError
+[[noreturn]] void badValue(const QVariant& v, FieldType type); // throws EDataSetError
 // A whole number its field cannot hold (kind: "inteiro", "i4", …); throws EDataSetError.
 [[noreturn]] void outOfRange(const QVariant& v, const QString& kind);
 std::optional<bool> parseBool(QString text);

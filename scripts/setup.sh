@@ -10,6 +10,7 @@ PACKAGES=(
   openssl python3 fonts-dejavu-core fonts-liberation poppler-utils qt6-translations-l10n
   dpkg-dev file lintian util-linux
   postgresql odbc-postgresql libpq-dev
+  clang-format-14
 )
 # Packages named on the command line are installed with them (scripts/fuzz.sh: clang).
 PACKAGES+=("$@")

@@ -35,15 +35,15 @@ FieldDef dateTime(const char* name)
 QList<FieldDef> boardFields()
 {
     return {
-        text("CDFILIAL", 4),          text("CDCAIXA", 3),           text("NRSEQVENDA", 10),
-        dateTime("DTSAIDAVENDA"),     dateTime("DTCHEGAVENDA"),     text("NRINSJURVEN", 20),
-        text("NMFANVEN", 50),         text("NMMUNICIPIO", 30),      text("CDREGIAOMUNI", 4),
-        text("NMREGIAOMUNI", 50),     text("DSENDECONSVENDA", 50),  text("SGESTADO", 2),
-        text("CDBAIRRO", 4),          text("NMBAIRRO", 50),         text("NMPAIS", 30),
-        text("NMESTADO", 30),         text("NRCOMANDAVND", 250),    text("CDCLIENTE", 21),
-        text("CDCONSUMIDOR", 21),     text("NMCONSUMIDOR", 50),     text("DSCOMPLENDCOVEN", 200),
-        text("DTVENDA", 50),          text("NRVENDAREST", 10),      text("DSREFENDCONSVEN", 2000),
-        text("DSCOMANDA", 50),        text("IDCHECK", 1),
+        text("CDFILIAL", 4),      text("CDCAIXA", 3),          text("NRSEQVENDA", 10),
+        dateTime("DTSAIDAVENDA"), dateTime("DTCHEGAVENDA"),    text("NRINSJURVEN", 20),
+        text("NMFANVEN", 50),     text("NMMUNICIPIO", 30),     text("CDREGIAOMUNI", 4),
+        text("NMREGIAOMUNI", 50), text("DSENDECONSVENDA", 50), text("SGESTADO", 2),
+        text("CDBAIRRO", 4),      text("NMBAIRRO", 50),        text("NMPAIS", 30),
+        text("NMESTADO", 30),     text("NRCOMANDAVND", 250),   text("CDCLIENTE", 21),
+        text("CDCONSUMIDOR", 21), text("NMCONSUMIDOR", 50),    text("DSCOMPLENDCOVEN", 200),
+        text("DTVENDA", 50),      text("NRVENDAREST", 10),     text("DSREFENDCONSVEN", 2000),
+        text("DSCOMANDA", 50),    text("IDCHECK", 1),
     };
 }
 

@@ -86,7 +86,7 @@ Closed closedNow(TrdmControlEntradaSaida& rdm, const QString& cdFilial, const QS
     setReadParam(q, QStringLiteral("P_NRCOMANDA"), nrComanda);
     q.open();
     if (q.isEmpty())
-        return Closed::NoTicket;   // the update changed nothing either way
+        return Closed::NoTicket; // the update changed nothing either way
     if (q.fieldAsString(QStringLiteral("IDSTCOMANDA")) != u"X")
         return Closed::No;
     return q.fieldValue(QStringLiteral("DTSAIDACMD")).toDateTime() == closedAt ? Closed::ByThisCall : Closed::Before;
@@ -141,17 +141,22 @@ int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QStri
         const RecordedProbe closed = [&]() -> std::optional<QVariant> {
             switch (closedNow(rdm, cdFilial, nrComanda, closedAt)) {
             case Closed::NoTicket:
-            case Closed::ByThisCall: return QVariant(QString(QLatin1String("")));
-            default: return std::nullopt;
+            case Closed::ByThisCall:
+                return QVariant(QString(QLatin1String("")));
+            default:
+                return std::nullopt;
             }
         };
-        return writeInOwnTransaction(rdm, [&](TrdmControlEntradaSaida::Components& c) {
-            closedAt = QDateTime::currentDateTime();
-            setTextParam(c.acmUpdStatusComanda, QStringLiteral("P_CDFILIAL"), cdFilial);
-            setTextParam(c.acmUpdStatusComanda, QStringLiteral("P_NRCOMANDA"), nrComanda);
-            c.acmUpdStatusComanda.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), closedAt);
-            c.acmUpdStatusComanda.execute();
-        }, closed);
+        return writeInOwnTransaction(
+            rdm,
+            [&](TrdmControlEntradaSaida::Components& c) {
+                closedAt = QDateTime::currentDateTime();
+                setTextParam(c.acmUpdStatusComanda, QStringLiteral("P_CDFILIAL"), cdFilial);
+                setTextParam(c.acmUpdStatusComanda, QStringLiteral("P_NRCOMANDA"), nrComanda);
+                c.acmUpdStatusComanda.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), closedAt);
+                c.acmUpdStatusComanda.execute();
+            },
+            closed);
     });
 }
 
@@ -165,29 +170,35 @@ int setFechaVendaEntrega(const QString& cdFilial, const QString& nrComanda, QVar
         const RecordedProbe closed = [&]() -> std::optional<QVariant> {
             switch (closedNow(rdm, cdFilial, nrComanda, closedAt)) {
             case Closed::NoTicket:
-            case Closed::ByThisCall: return QVariant(true);
-            case Closed::Before: return QVariant(false);
-            case Closed::No: break;
+            case Closed::ByThisCall:
+                return QVariant(true);
+            case Closed::Before:
+                return QVariant(false);
+            case Closed::No:
+                break;
             }
             return std::nullopt;
         };
-        return writeInOwnTransaction(rdm, [&](TrdmControlEntradaSaida::Components& c) -> QVariant {
-            closedAt = QDateTime::currentDateTime();
-            setTextParam(c.acmUpdComandaAberta, QStringLiteral("P_CDFILIAL"), cdFilial);
-            setTextParam(c.acmUpdComandaAberta, QStringLiteral("P_NRCOMANDA"), nrComanda);
-            c.acmUpdComandaAberta.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), closedAt);
-            if (c.acmUpdComandaAberta.execute() > 0)
-                return true;
-            // An order without a ticket counts as closed, as setFechaVenda
-            // has it.
-            c.adqQtComandas.close();
-            setTextParam(c.adqQtComandas, QStringLiteral("P_CDFILIAL"), cdFilial);
-            setTextParam(c.adqQtComandas, QStringLiteral("P_NRCOMANDA"), nrComanda);
-            c.adqQtComandas.open();
-            const bool semComanda = c.adqQtComandas.fieldAsString(QStringLiteral("QTCOMANDA")).toInt() == 0;
-            c.adqQtComandas.close();
-            return semComanda;
-        }, closed);
+        return writeInOwnTransaction(
+            rdm,
+            [&](TrdmControlEntradaSaida::Components& c) -> QVariant {
+                closedAt = QDateTime::currentDateTime();
+                setTextParam(c.acmUpdComandaAberta, QStringLiteral("P_CDFILIAL"), cdFilial);
+                setTextParam(c.acmUpdComandaAberta, QStringLiteral("P_NRCOMANDA"), nrComanda);
+                c.acmUpdComandaAberta.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), closedAt);
+                if (c.acmUpdComandaAberta.execute() > 0)
+                    return true;
+                // An order without a ticket counts as closed, as setFechaVenda
+                // has it.
+                c.adqQtComandas.close();
+                setTextParam(c.adqQtComandas, QStringLiteral("P_CDFILIAL"), cdFilial);
+                setTextParam(c.adqQtComandas, QStringLiteral("P_NRCOMANDA"), nrComanda);
+                c.adqQtComandas.open();
+                const bool semComanda = c.adqQtComandas.fieldAsString(QStringLiteral("QTCOMANDA")).toInt() == 0;
+                c.adqQtComandas.close();
+                return semComanda;
+            },
+            closed);
     });
 }
 

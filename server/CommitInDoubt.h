@@ -28,7 +28,10 @@ Settled settleCommit(Probe&& isRecorded) noexcept
 // rolled back whatever happens.
 class ProbeTransaction {
 public:
-    explicit ProbeTransaction(platform::Connection& connection) : m_connection(connection) { m_connection.beginTrans(); }
+    explicit ProbeTransaction(platform::Connection& connection) : m_connection(connection)
+    {
+        m_connection.beginTrans();
+    }
     ~ProbeTransaction()
     {
         try {

@@ -37,14 +37,23 @@ FieldDef number(const char* name)
 QList<FieldDef> tripFields()
 {
     return {
-        text("CDVENDEDOR", 4),       text("NMFANVEN", 50),      text("NRENTREGAPEDVND", 10),
-        text("CDCAIXA", 3),          text("NRSEQVENDA", 10),    text("NRVENDAREST", 10),
-        text("NRCOMANDAVND", 10),    text("DSCOMANDAVND", 50),
+        text("CDVENDEDOR", 4),
+        text("NMFANVEN", 50),
+        text("NRENTREGAPEDVND", 10),
+        text("CDCAIXA", 3),
+        text("NRSEQVENDA", 10),
+        text("NRVENDAREST", 10),
+        text("NRCOMANDAVND", 10),
+        text("DSCOMANDAVND", 50),
         Srv_trk04510::dateTimeField(QStringLiteral("DTSAIDAVENDA")),
         Srv_trk04510::dateTimeField(QStringLiteral("DTCHEGAVENDA")),
         Srv_trk04510::dateTimeField(QStringLiteral("DTFECHAMENTO")),
-        number("VRTXSEVENDA"),       text("NRSEQMOVDLV", 6),    text("CDTIPORECE", 3),
-        text("NMTIPORECE", 30),      text("IDTIPORECE", 1),     text("IDTIPOMOVIVEDLV", 1),
+        number("VRTXSEVENDA"),
+        text("NRSEQMOVDLV", 6),
+        text("CDTIPORECE", 3),
+        text("NMTIPORECE", 30),
+        text("IDTIPORECE", 1),
+        text("IDTIPOMOVIVEDLV", 1),
         number("VRMOVIVENDDLV"),
     };
 }
@@ -85,16 +94,16 @@ void TrdmControlEntradaSaida::Components::setupCourierReportQueries()
 
 namespace Srv_trk04510 {
 
-int getRelEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtInicio,
-                       const QString& dtFim, QVariant& result)
+int getRelEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtInicio, const QString& dtFim,
+                       QVariant& result)
 {
     return exported(result, ErrorText::Own, [&](TrdmControlEntradaSaida& rdm) {
         const QDate de = day(dtInicio);
         const QDate ate = day(dtFim);
         if (ate < de)
-            throw platform::Exception(QStringLiteral("A data final (%1) é anterior à inicial (%2).")
-                                          .arg(ate.toString(QStringLiteral("dd/MM/yyyy")),
-                                               de.toString(QStringLiteral("dd/MM/yyyy"))));
+            throw platform::Exception(
+                QStringLiteral("A data final (%1) é anterior à inicial (%2).")
+                    .arg(ate.toString(QStringLiteral("dd/MM/yyyy")), de.toString(QStringLiteral("dd/MM/yyyy"))));
         if (de.daysTo(ate) + 1 > kDiasNoMaximo)
             throw platform::Exception(QStringLiteral("O período do relatório vai até %1 dias.").arg(kDiasNoMaximo));
         auto& c = rdm.components();

@@ -16,10 +16,10 @@ namespace {
 
 QList<platform::FieldDef> contatoFields()
 {
-    return {textField(QStringLiteral("CDFILIAL"), 4),       textField(QStringLiteral("CDCAIXA"), 3),
-            textField(QStringLiteral("NRSEQVENDA"), 10),    textField(QStringLiteral("DSCOMANDAVND"), 50),
+    return {textField(QStringLiteral("CDFILIAL"), 4),         textField(QStringLiteral("CDCAIXA"), 3),
+            textField(QStringLiteral("NRSEQVENDA"), 10),      textField(QStringLiteral("DSCOMANDAVND"), 50),
             textField(QStringLiteral("NRENTREGAPEDVND"), 10), dateTimeField(QStringLiteral("DTSAIDAVENDA")),
-            textField(QStringLiteral("NMCONSUMIDOR"), 50),  textField(QStringLiteral("NRCELULARCONS"), 20),
+            textField(QStringLiteral("NMCONSUMIDOR"), 50),    textField(QStringLiteral("NRCELULARCONS"), 20),
             textField(QStringLiteral("NMFANVEN"), 50)};
 }
 

@@ -73,8 +73,7 @@ int getDadosRot(const QString& cdFilial, const QString& cdLoja, const QString& n
     });
 }
 
-int getDadosRotItVen(const QString& nrComanda, const QString& cdCliente, const QString& cdConsumidor,
-                     QVariant& result)
+int getDadosRotItVen(const QString& nrComanda, const QString& cdCliente, const QString& cdConsumidor, QVariant& result)
 {
     return exported(result, ErrorText::Ado, [&](TrdmControlEntradaSaida& rdm) {
         auto& q = rdm.components().adqDadosRotItVen;
@@ -116,7 +115,7 @@ int setEntrega(const QString& cdFilial, const QString& nrComanda, const QString&
             detail::setTextParam(command, kCdFilial, cdFilial);
             detail::setTextParam(command, kNrComanda, nrComanda);
             command.setParamDateTime(kDtSaidaCmd, QDateTime::currentDateTime());
-            command.execute();   // no ticket of that number is no failure
+            command.execute(); // no ticket of that number is no failure
             const QVariant outcome = QString(QLatin1String(""));
             connection.commitTrans();
             return outcome;

@@ -44,7 +44,7 @@ void setReadParam(Statement& statement, const QString& name, const QString& valu
 inline void rollbackOrEscape(platform::Connection& connection, const QVariant& result)
 {
     if (!connection.inTransaction())
-        return;   // it never began: nothing to undo
+        return; // it never began: nothing to undo
     try {
         connection.rollbackTrans();
     } catch (const std::exception& failure) {

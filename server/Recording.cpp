@@ -159,7 +159,7 @@ bool recorded(Components& c, bool emSaida, const QString& cdFilial, const QStrin
     platform::MemTable& orders = c.cdsAgrupPed;
     orders.first();
     if (emSaida && orders.eof())
-        return true;   // nothing but the number was written
+        return true; // nothing but the number was written
     const QString cdCaixa = text(orders.value(QStringLiteral("CDCAIXA")));
     const QString nrSeqVenda = text(orders.value(QStringLiteral("NRSEQVENDA")));
 
@@ -216,8 +216,8 @@ namespace Srv_trk04510 {
 
 int SetGravaOper(const QString& cdFilial, const QString& /*cdCaixa*/, const QString& /*vazio*/,
                  const QString& /*nrSeqVenda*/, const QString& /*nrComanda*/, const QString& /*nrVendaRest*/,
-                 const QString& cdVendedor, const QVariant& agrupPed, bool emSaida,
-                 const QString& /*idSincCaixaDlv*/, QVariant& outcome)
+                 const QString& cdVendedor, const QVariant& agrupPed, bool emSaida, const QString& /*idSincCaixaDlv*/,
+                 QVariant& outcome)
 {
     return exported(outcome, ErrorText::Own, [&](TrdmControlEntradaSaida& rdm) -> QVariant {
         Components& c = rdm.components();
@@ -239,10 +239,12 @@ int SetGravaOper(const QString& cdFilial, const QString& /*cdCaixa*/, const QStr
                 c.cdsAgrupPed.first();
                 nrEntrega = text(c.cdsAgrupPed.value(QStringLiteral("NRENTREGAPEDVND")));
             }
-            const detail::Settled settled = detail::settleCommit([&] { return recorded(c, emSaida, cdFilial, nrEntrega); });
+            const detail::Settled settled = detail::settleCommit(
+                [&] { return recorded(c, emSaida, cdFilial, nrEntrega); });
             if (settled == detail::Settled::Recorded)
                 return true;
-            return detail::inDoubtText(settled, emSaida ? QStringLiteral("a saída") : QStringLiteral("a chegada"), true);
+            return detail::inDoubtText(settled, emSaida ? QStringLiteral("a saída") : QStringLiteral("a chegada"),
+                                       true);
         } catch (const std::exception& error) {
             const QString message = detail::ownMessage(error);
             detail::rollbackOrEscape(adc, message);

@@ -2,13 +2,13 @@
 // The components of the data module, by the names the suite's technicians
 // know them. Each topic declares its members in its own section here and
 // sets up their statements and fields in its own file.
-#include "server/Srv_trk04510.h"
 #include "server/BoardStatements.h"
 #include "server/ClosingStatements.h"
-#include "server/RecordingStatements.h"
-#include "server/IntegrationStatements.h"
 #include "server/CourierReportStatements.h"
 #include "server/CustomerNoticeStatements.h"
+#include "server/IntegrationStatements.h"
+#include "server/RecordingStatements.h"
+#include "server/Srv_trk04510.h"
 
 #include "contracts/Support.h"
 #include "platform/Database.h"
@@ -40,8 +40,7 @@ struct TrdmControlEntradaSaida::Components {
 
     platform::Query adqEntregador{adc, QStringLiteral("adqEntregador")};
     platform::Provider dspEntregador{adqEntregador, QStringLiteral("dspEntregador")};
-    Adosqlstorage::TADOSqlStorage assEntregador{adqEntregador,
-                                                QString::fromLatin1(BoardStatements::kEntregadorMssql),
+    Adosqlstorage::TADOSqlStorage assEntregador{adqEntregador, QString::fromLatin1(BoardStatements::kEntregadorMssql),
                                                 QString::fromLatin1(BoardStatements::kEntregadorOracle),
                                                 QString::fromLatin1(BoardStatements::kEntregadorSqlite),
                                                 QString::fromLatin1(BoardStatements::kEntregadorPostgres)};
@@ -97,8 +96,7 @@ struct TrdmControlEntradaSaida::Components {
 
     platform::Query adqDadosRot{adc, QStringLiteral("adqDadosRot")};
     platform::Provider dspDadosRot{adqDadosRot, QStringLiteral("dspDadosRot")};
-    Adosqlstorage::TADOSqlStorage assDadosRot{adqDadosRot,
-                                              QString::fromLatin1(IntegrationStatements::kDadosRotMssql),
+    Adosqlstorage::TADOSqlStorage assDadosRot{adqDadosRot, QString::fromLatin1(IntegrationStatements::kDadosRotMssql),
                                               QString::fromLatin1(IntegrationStatements::kDadosRotOracle),
                                               QString::fromLatin1(IntegrationStatements::kDadosRotSqlite),
                                               QString::fromLatin1(IntegrationStatements::kDadosRotPostgres)};

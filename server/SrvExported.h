@@ -16,9 +16,9 @@ namespace Srv_trk04510 {
 
 enum StatusCode : int {
     StatusOk = 0,
-    StatusNoDataService = -1,   // rdmControlEntradaSaida was never created (or already freed)
-    StatusEscapedError = -2,    // a std::exception escaped the function's own handling
-    StatusUnknownError = -3,    // anything else that was thrown
+    StatusNoDataService = -1, // rdmControlEntradaSaida was never created (or already freed)
+    StatusEscapedError = -2,  // a std::exception escaped the function's own handling
+    StatusUnknownError = -3,  // anything else that was thrown
 };
 
 // A failure the function's own handling must not swallow (a rollback that
@@ -27,7 +27,9 @@ enum StatusCode : int {
 class EscapedFailure : public std::exception {
 public:
     EscapedFailure(QVariant result, QString message)
-        : m_result(std::move(result)), m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+        : m_result(std::move(result)), m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    {
+    }
     const QVariant& result() const noexcept { return m_result; }
     const QString& message() const noexcept { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }
@@ -42,8 +44,8 @@ namespace detail {
 
 // Which text a caught error leaves in the result.
 enum class ErrorText {
-    Own,   // the error's own message
-    Ado,   // Zel_vortane::ADOExceptionMessage(error, connection, ""), with the connection's details
+    Own, // the error's own message
+    Ado, // Zel_vortane::ADOExceptionMessage(error, connection, ""), with the connection's details
 };
 
 QString ownMessage(const std::exception& error);

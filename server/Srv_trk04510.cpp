@@ -11,8 +11,7 @@
 
 TrdmControlEntradaSaida* rdmControlEntradaSaida = nullptr;
 
-TrdmControlEntradaSaida::Components::Components(platform::Connection& connection)
-    : adc(connection)
+TrdmControlEntradaSaida::Components::Components(platform::Connection& connection) : adc(connection)
 {
     cdsAgrupPed.setDeclaredFields(Srv_trk04510::markedOrdersFields());
     setupBoardQueries();
@@ -25,8 +24,7 @@ TrdmControlEntradaSaida::Components::Components(platform::Connection& connection
 }
 
 TrdmControlEntradaSaida::TrdmControlEntradaSaida(QObject* owner)
-    : QObject(owner)
-    , adcControlEntradaSaida(QStringLiteral("adcControlEntradaSaida"))
+    : QObject(owner), adcControlEntradaSaida(QStringLiteral("adcControlEntradaSaida"))
 {
     setObjectName(QStringLiteral("rdmControlEntradaSaida"));
     adcControlEntradaSaida.beforeConnect = [this](platform::Connection& c) { adcControlEntradaSaidaBeforeConnect(c); };

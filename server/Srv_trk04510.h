@@ -58,10 +58,9 @@ int getRoteirizador(const QString& cdFilial, const QString& cdLoja, QVariant& re
 // Departure (emSaida true) or arrival of one delivery, in one transaction.
 // Outcome: true committed; false an arrival rolled back because its last
 // sale's update changed no row; a text the failure's message (rolled back).
-int SetGravaOper(const QString& cdFilial, const QString& cdCaixa, const QString& vazio,
-                 const QString& nrSeqVenda, const QString& nrComanda, const QString& nrVendaRest,
-                 const QString& cdVendedor, const QVariant& agrupPed, bool emSaida,
-                 const QString& idSincCaixaDlv, QVariant& outcome);
+int SetGravaOper(const QString& cdFilial, const QString& cdCaixa, const QString& vazio, const QString& nrSeqVenda,
+                 const QString& nrComanda, const QString& nrVendaRest, const QString& cdVendedor,
+                 const QVariant& agrupPed, bool emSaida, const QString& idSincCaixaDlv, QVariant& outcome);
 // The delivery number and courier one sale travels under now (a packet of
 // NRENTREGAPEDVND and CDVENDEDOR; empty when no such sale).
 int getNrEntregaVenda(const QString& cdFilial, const QString& cdCaixa, const QString& nrSeqVenda, QVariant& result);
@@ -70,8 +69,8 @@ int getNrEntregaVenda(const QString& cdFilial, const QString& cdCaixa, const QSt
 int getEntregaVend(const QString& nrEntregaPedVnd, QVariant& result);
 int getValVenda(const QString& cdFilial, const QString& nrComanda, QVariant& result);
 // result: empty text when the ticket is closed, else the error text.
-int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QString& nrVendaRest,
-                  const QString& quarto, QVariant& result);
+int setFechaVenda(const QString& cdFilial, const QString& nrComanda, const QString& nrVendaRest, const QString& quarto,
+                  QVariant& result);
 // The closing of one sale of a delivery: result true when this call closed
 // its tickets (or the order has none), false when they were all closed
 // already (by another terminal, or a closing that stopped halfway) and
@@ -87,14 +86,13 @@ QVariant setMovCaixaNSU(const QString& cdFilial, const QString& cdCaixa, const Q
 int getDadosLoggi(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, QVariant& result);
 int getTipoReceInte(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, QVariant& result);
 int getDadosRot(const QString& cdFilial, const QString& cdLoja, const QString& nrComanda, QVariant& result);
-int getDadosRotItVen(const QString& nrComanda, const QString& cdCliente, const QString& cdConsumidor,
-                     QVariant& result);
+int getDadosRotItVen(const QString& nrComanda, const QString& cdCliente, const QString& cdConsumidor, QVariant& result);
 int getDadosRotMovCx(const QString& cdFilial, const QString& cdCliente, const QString& cdConsumidor,
                      const QString& nrVendaRest, QVariant& result);
 // Marks the order ready for pick-up (routing state "P"); the third and
 // fourth texts are not read.
-int setEntrega(const QString& cdFilial, const QString& nrComanda, const QString& nrVendaRest,
-               const QString& quarto, QVariant& result);
+int setEntrega(const QString& cdFilial, const QString& nrComanda, const QString& nrVendaRest, const QString& quarto,
+               QVariant& result);
 
 } // namespace Srv_trk04510
 
@@ -106,8 +104,8 @@ namespace Srv_trk04510 {
 // the branch's couriers and one row per sale and delivery-desk movement
 // (cancelled sales left out), with the sale's courier, delivery, times, the
 // closing time of a ticket closed without an arrival, and its fee.
-int getRelEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtInicio,
-                       const QString& dtFim, QVariant& result);
+int getRelEntregadores(const QString& cdFilial, const QString& cdLoja, const QString& dtInicio, const QString& dtFim,
+                       QVariant& result);
 // The branch's last departure before the end of dtDia ("AAAA-MM-DD"): a
 // packet of one row, DTSAIDAVENDA, null when it never recorded one.
 int getUltimoDiaEntrega(const QString& cdFilial, const QString& dtDia, QVariant& result);

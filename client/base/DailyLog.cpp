@@ -52,8 +52,8 @@ void DailyLog::escreve(const QString& texto, const QDateTime& momento) const
     QDir().mkpath(caminhoPasta());
 
     const QString caminho = caminhoArquivo(momento.date());
-    const QByteArray linha =
-        platform::toCodePage(platform::dateTimeToStr(momento) + QStringLiteral(" - ") + texto) + kFimDeLinha;
+    const QByteArray linha = platform::toCodePage(platform::dateTimeToStr(momento) + QStringLiteral(" - ") + texto)
+                             + kFimDeLinha;
 
     QFile arquivo(caminho);
     const auto falha = [&](const QString& acao) {

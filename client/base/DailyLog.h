@@ -7,8 +7,8 @@
 #include <QString>
 
 struct DailyLog {
-    QString pasta;     // under the host executable's folder, e.g. "Dados/LogTrk4510"
-    QString prefixo;   // file name before the date, e.g. "LogEntrega"
+    QString pasta;   // under the host executable's folder, e.g. "Dados/LogTrk4510"
+    QString prefixo; // file name before the date, e.g. "LogEntrega"
 
     QString caminhoPasta() const;
     // prefix + DDMMYY + ".txt" inside the folder

@@ -14,7 +14,8 @@ const QStringList& linhasMsgPadrao()
         QStringLiteral("CDO_NCAD|Código de operador não cadastrado"),
         QStringLiteral("CDS_NCON|Senha não confere"),
         QStringLiteral("TXENTREGA|Acrescimo/Tx.Entrega"),
-        QStringLiteral("Porta_N_Param|Operação bloqueada. Porta de impressão deve ser parametrizada no sistema \"Vendara\"."),
+        QStringLiteral(
+            "Porta_N_Param|Operação bloqueada. Porta de impressão deve ser parametrizada no sistema \"Vendara\"."),
         QStringLiteral("Erro_Porta|Erro ao enviar comando para porta de impressão. Verifique a conexão da impressora."),
         QStringLiteral("TOTAL|TOTAL"),
         QStringLiteral("Emissao|Emissao:"),
@@ -42,7 +43,8 @@ const QStringList& linhasMsgPadrao()
         QStringLiteral("Ent_Inf|Entregador deve ser informado."),
         QStringLiteral("OPERADOR|Operador:"),
         QStringLiteral("ENTREGADOR|Entregador:"),
-        QStringLiteral("Erro_Campo|Ocorreu um problema durante a execução do Controle de Entrega. Favor realizar o procedimento novamente."),
+        QStringLiteral(
+            "Erro_Campo|Ocorreu um problema durante a execução do Controle de Entrega. Favor realizar o procedimento novamente."),
         QStringLiteral("TEL_ENTREG|Tel. Entregador:"),
         QStringLiteral("CONSUMIDOR|Consumidor:"),
         QStringLiteral("Quadrante|Quadrante:"),

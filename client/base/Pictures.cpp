@@ -100,11 +100,23 @@ QPixmap logoPadrao()
     return p;
 }
 
-QPixmap logoLumio() { return marca(QStringLiteral("Lumio"), QColor(0, 120, 190), QStringLiteral("Sistema")); }
-QPixmap logoVendro() { return marca(QStringLiteral("Vendro"), kDestaque, QStringLiteral("Sistema")); }
+QPixmap logoLumio()
+{
+    return marca(QStringLiteral("Lumio"), QColor(0, 120, 190), QStringLiteral("Sistema"));
+}
+QPixmap logoVendro()
+{
+    return marca(QStringLiteral("Vendro"), kDestaque, QStringLiteral("Sistema"));
+}
 
-QPixmap check() { return caixaMarcacao(true); }
-QPixmap uncheck() { return caixaMarcacao(false); }
+QPixmap check()
+{
+    return caixaMarcacao(true);
+}
+QPixmap uncheck()
+{
+    return caixaMarcacao(false);
+}
 
 QPixmap sair()
 {
@@ -123,7 +135,13 @@ QPixmap sair()
     return p;
 }
 
-QPixmap setaCima() { return seta(true); }
-QPixmap setaBaixo() { return seta(false); }
+QPixmap setaCima()
+{
+    return seta(true);
+}
+QPixmap setaBaixo()
+{
+    return seta(false);
+}
 
 } // namespace Pictures

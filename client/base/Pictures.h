@@ -10,15 +10,18 @@ namespace Pictures {
 
 // Olive marks the transparent pixels of the check bitmaps, as the grid's
 // drawing expects.
-inline QColor corTransparente() { return ScreenColors::kTransparente; }
+inline QColor corTransparente()
+{
+    return ScreenColors::kTransparente;
+}
 
-QPixmap logoPadrao();      // store logo shown until DSLOGOTELA names one
-QPixmap logoLumio();       // edition logos
+QPixmap logoPadrao(); // store logo shown until DSLOGOTELA names one
+QPixmap logoLumio();  // edition logos
 QPixmap logoVendro();
-QPixmap check();           // 16 × 16, olive background
-QPixmap uncheck();         // 16 × 16, olive background
-QPixmap sair();            // exit button
-QPixmap setaCima();        // sbtVolta
-QPixmap setaBaixo();       // sbtFrente
+QPixmap check();     // 16 × 16, olive background
+QPixmap uncheck();   // 16 × 16, olive background
+QPixmap sair();      // exit button
+QPixmap setaCima();  // sbtVolta
+QPixmap setaBaixo(); // sbtFrente
 
 } // namespace Pictures

@@ -1,8 +1,8 @@
 // The delivery board: loading and refreshing cdsConfigComanda, the main
 // buttons that follow its content, the address labels of the current row,
 // the order code display, and the wiring of the grid to the table.
-#include "client/board/BoardCellDelegate.h"
 #include "client/base/ServiceCall.h"
+#include "client/board/BoardCellDelegate.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
 
 #include "contracts/Support.h"

@@ -119,7 +119,8 @@ QString linha(const Contagem& contagem, const AvisosDoQuadro& avisos)
     QStringList partes;
     if (avisos.atrasos) {
         if (contagem.esperando > 0)
-            partes << QStringLiteral("%1 aguardando há mais de %2 min").arg(contagem.esperando).arg(avisos.minutosEspera);
+            partes
+                << QStringLiteral("%1 aguardando há mais de %2 min").arg(contagem.esperando).arg(avisos.minutosEspera);
         if (contagem.emRota > 0)
             partes << QStringLiteral("%1 em rota há mais de %2 min").arg(contagem.emRota).arg(avisos.minutosRota);
     }

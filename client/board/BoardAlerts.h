@@ -15,11 +15,11 @@ class MemTable;
 // The store's choice, from the local parameter file; absent fields keep the
 // board as it always was.
 struct AvisosDoQuadro {
-    bool atrasos = false;        // IDAVISOATRASO = "S"
-    int minutosEspera = 30;      // QTDMINESPERASAI: since the sale, not yet out
-    int minutosRota = 45;        // QTDMINATRASOENT: since the departure (the day-end report's threshold)
-    bool novos = false;          // IDAVISONOVOPED = "S"
-    QString som;                 // DSSOMNOVOPED: a sound file played when new orders come in
+    bool atrasos = false;   // IDAVISOATRASO = "S"
+    int minutosEspera = 30; // QTDMINESPERASAI: since the sale, not yet out
+    int minutosRota = 45;   // QTDMINATRASOENT: since the departure (the day-end report's threshold)
+    bool novos = false;     // IDAVISONOVOPED = "S"
+    QString som;            // DSSOMNOVOPED: a sound file played when new orders come in
 };
 
 namespace BoardAlerts {
@@ -32,8 +32,8 @@ struct Momento {
     Momento() = default;
     explicit Momento(const QDateTime& agora);
     bool valido = false;
-    qint64 segundosLocais = 0;   // the departures: local date and time as seconds (no zone arithmetic per row)
-    int segundosDoDia = 0;   // the sales: the board carries their time of day only
+    qint64 segundosLocais = 0; // the departures: local date and time as seconds (no zone arithmetic per row)
+    int segundosDoDia = 0;     // the sales: the board carries their time of day only
 };
 
 // An order's lateness at that moment. A sale time later than the moment's

@@ -1,8 +1,8 @@
 // The dispatcher's marks on the screen: which orders a refresh brought in,
 // the moment the late marks are reckoned at, the line that counts them, and
 // the watch that takes a key or click on the board as "seen".
-#include "client/board/NewOrderSound.h"
 #include "client/base/ScreenColors.h"
+#include "client/board/NewOrderSound.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ protected:
             if ((tipo == QEvent::KeyPress && naTela) || (tipo == QEvent::MouseButtonPress && noQuadro))
                 m_tela->PedidosVistos();
         }
-        return false;   // the event goes on as it would have
+        return false; // the event goes on as it would have
     }
 
 private:
@@ -97,8 +97,8 @@ void TfrmControleSaidaEnt::MostraContagem()
 {
     if (!lblAvisos || CarregandoQuadro || (!Avisos.atrasos && !Avisos.novos))
         return;
-    const QString linha =
-        BoardAlerts::linha(BoardAlerts::conta(*cdsConfigComanda, MomentoDosAvisos, Avisos, PedidosNovos), Avisos);
+    const QString linha = BoardAlerts::linha(
+        BoardAlerts::conta(*cdsConfigComanda, MomentoDosAvisos, Avisos, PedidosNovos), Avisos);
     lblAvisos->setText(linha);
     lblAvisos->setVisible(!linha.isEmpty());
     dbgControlEntrega->viewport()->update();

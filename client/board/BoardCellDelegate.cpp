@@ -54,7 +54,7 @@ void BoardCellDelegate::dbgControlEntregaDrawColumnCell(QPainter* painter, const
     // A text longer than its column ends in an ellipsis (its whole value is the cell's tip).
     const QRect area = celula.adjusted(2, 2, 0, 0);
     const QString texto = QFontMetrics(fonte).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                        area.width() - 1);
+                                                         area.width() - 1);
     painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texto);
 
     if (option.state & QStyle::State_HasFocus) {

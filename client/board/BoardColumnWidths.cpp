@@ -15,7 +15,7 @@ QString amostra(const QString& campo)
 {
     // Digits share one width in the fonts a store has; 0 stands for any.
     if (campo == QLatin1String("DSCOMANDA"))
-        return QStringLiteral("0000000000");   // the ten digits of an order number
+        return QStringLiteral("0000000000"); // the ten digits of an order number
     if (campo == QLatin1String("DTVENDA"))
         return QStringLiteral("00:00:00");
     if (campo == QLatin1String("DTSAIDAVENDA"))
@@ -30,13 +30,12 @@ int largura(const QString& campo, int larguraDoDesenho, const QString& titulo, c
     const QString valor = amostra(campo);
     if (!valor.isEmpty())
         w = std::max(w, celula.horizontalAdvance(valor) + kFolgaCelula);
-    if (!titulo.isEmpty() && campo != QLatin1String("IDCHECK"))   // the marking column's title is its check mark
+    if (!titulo.isEmpty() && campo != QLatin1String("IDCHECK")) // the marking column's title is its check mark
         w = std::max(w, cabecalho.horizontalAdvance(titulo) + kFolgaTitulo);
     return w;
 }
 
-QList<int> cabeNaGrade(const QList<int>& larguras, const QList<int>& minimos, const QList<bool>& livres,
-                       int disponivel)
+QList<int> cabeNaGrade(const QList<int>& larguras, const QList<int>& minimos, const QList<bool>& livres, int disponivel)
 {
     QList<int> w = larguras;
     int fixas = 0, livresTotal = 0;

@@ -10,8 +10,8 @@ namespace {
 
 struct FiltroQuadro {
     platform::MemTable* lista;
-    QStringList chaves;      // the list's key columns, in order
-    QString campoFiltro;     // board column the chosen row filters on
+    QStringList chaves;  // the list's key columns, in order
+    QString campoFiltro; // board column the chosen row filters on
 };
 
 } // namespace
@@ -54,8 +54,7 @@ static void aplicaFiltro(TfrmControleSaidaEnt& tela, const FiltroQuadro& filtro)
     // The list opens on its first entry: Enter right away picks that one.
     lista.first();
 
-    if (!Siblings::callPesquisa(&lista, 0, QStringLiteral("S"), tela.InCor1, tela.InCor2, tela.InCor3, tela.InCor5,
-                                0))
+    if (!Siblings::callPesquisa(&lista, 0, QStringLiteral("S"), tela.InCor1, tela.InCor2, tela.InCor3, tela.InCor5, 0))
         return;
 
     // The chosen code goes into the expression quoted, so a quote in it
@@ -69,9 +68,10 @@ static void aplicaFiltro(TfrmControleSaidaEnt& tela, const FiltroQuadro& filtro)
 // The handlers run inside executa (their buttons and keys): failures are shown there.
 void TfrmControleSaidaEnt::dfxFilRegiaoClick()
 {
-    aplicaFiltro(*this, {cdsFiltroRegiao,
-                         {QStringLiteral("NMMUNICIPIO"), QStringLiteral("CDREGIAOMUNI"), QStringLiteral("NMREGIAOMUNI")},
-                         QStringLiteral("CDREGIAOMUNI")});
+    aplicaFiltro(*this,
+                 {cdsFiltroRegiao,
+                  {QStringLiteral("NMMUNICIPIO"), QStringLiteral("CDREGIAOMUNI"), QStringLiteral("NMREGIAOMUNI")},
+                  QStringLiteral("CDREGIAOMUNI")});
 }
 
 void TfrmControleSaidaEnt::dfxFilBairroClick()

@@ -33,9 +33,9 @@ QList<platform::FieldDef> campos()
 bool carrega(platform::MemTable& cdsEntregador, const QString& cdFilial, const QString& idEsquema)
 {
     try {
-        const QVariant lista = ServiceCall::chama(
-            [&](QVariant& r) { return Srv_trk04510::getEntregador(cdFilial, r); }, false,
-            QStringLiteral("getEntregador"), ServiceCall::kUnidadeServico, cdFilial, idEsquema);
+        const QVariant lista = ServiceCall::chama([&](QVariant& r) { return Srv_trk04510::getEntregador(cdFilial, r); },
+                                                  false, QStringLiteral("getEntregador"), ServiceCall::kUnidadeServico,
+                                                  cdFilial, idEsquema);
         // With its flag false the check lets an error text through: the
         // database's own text is then the failure shown below.
         if (!platform::DataPacket::isPacket(lista)) {

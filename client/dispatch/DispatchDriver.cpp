@@ -152,7 +152,8 @@ void TfrmControleSaidaEnt::dbgControlEntregaDblClick()
             // Read before the first dialog: the timer may reload the board
             // while one is open.
             QString titulo;
-            if (Operacao == QLatin1String("1") && cdsConfigComanda->asString(QStringLiteral("DTSAIDAVENDA")).isEmpty()) {
+            if (Operacao == QLatin1String("1")
+                && cdsConfigComanda->asString(QStringLiteral("DTSAIDAVENDA")).isEmpty()) {
                 BoSaida = true;
                 titulo = msgPadrao.Msg(QStringLiteral("agrup_Ped"));
             } else {

@@ -3,10 +3,10 @@
 // recording through the data service and closing what came back.
 #include "client/frame/TfrmControleSaidaEnt.h"
 
+#include "client/base/ServiceCall.h"
 #include "client/couriers/CourierCheck.h"
 #include "client/couriers/CourierList.h"
 #include "client/dispatch/LogControleEntrega.h"
-#include "client/base/ServiceCall.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/DataPacket.h"
@@ -42,8 +42,7 @@ bool TfrmControleSaidaEnt::EscolheEntregador(bool repete, QString& codigo)
     if (!cdsEntregador->active())
         cdsEntregador->createDataSet();
     for (;;) {
-        const bool escolheu =
-            Siblings::callPesquisa(cdsEntregador, 0, QString(), InCor1, InCor2, InCor3, InCor5, 1);
+        const bool escolheu = Siblings::callPesquisa(cdsEntregador, 0, QString(), InCor1, InCor2, InCor3, InCor5, 1);
         if (!escolheu || cdsEntregador->isEmpty())
             return false;
         QCoreApplication::processEvents();
@@ -52,8 +51,8 @@ bool TfrmControleSaidaEnt::EscolheEntregador(bool repete, QString& codigo)
             codigo = Consiste::Ajusta(escolhido, 4);
             return true;
         }
-        Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Vend_NCad")), QString(), kN, kN, 3, QString(), IdEsquema,
-                              0, nullptr);
+        Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("Vend_NCad")), QString(), kN, kN, 3, QString(), IdEsquema, 0,
+                              nullptr);
         if (!repete)
             return false;
     }

@@ -3,9 +3,9 @@
 // every step in the delivery log.
 #include "client/frame/TfrmControleSaidaEnt.h"
 
-#include "client/dispatch/LogControleEntrega.h"
 #include "client/base/ScreenErrors.h"
 #include "client/base/ServiceCall.h"
+#include "client/dispatch/LogControleEntrega.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
@@ -76,8 +76,9 @@ QString resumoDoFechamento(int fechadas, int jaFechadas)
     const QString deste = QStringLiteral("%1 venda(s) fechada(s) por este terminal.").arg(fechadas);
     if (jaFechadas == 0)
         return deste;
-    return deste + QStringLiteral(" %1 já estava(m) fechada(s), por outro terminal ou por um fechamento anterior.")
-                       .arg(jaFechadas);
+    return deste
+           + QStringLiteral(" %1 já estava(m) fechada(s), por outro terminal ou por um fechamento anterior.")
+                 .arg(jaFechadas);
 }
 
 } // namespace
@@ -191,12 +192,12 @@ bool TfrmControleSaidaEnt::FechaVendaDLV(QString& nsu)
                        + nrVendaRest);
     // The service skips, inside its own transaction, a sale another
     // terminal closed while this one asked its codes.
-    const bool fechou =
-        ServiceCall::chama([&](QVariant& r) { return Srv_trk04510::setFechaVendaEntrega(CdFilial, nrComanda, r); },
-                           true, QStringLiteral("setFechaVendaEntrega"), ServiceCall::kUnidadeTela,
-                           CdFilial + QLatin1Char('-') + nrComanda + QLatin1Char('-') + nrVendaRest + QLatin1Char('-'),
-                           QStringLiteral("002"))
-            .toBool();
+    const bool fechou = ServiceCall::chama(
+                            [&](QVariant& r) { return Srv_trk04510::setFechaVendaEntrega(CdFilial, nrComanda, r); },
+                            true, QStringLiteral("setFechaVendaEntrega"), ServiceCall::kUnidadeTela,
+                            CdFilial + QLatin1Char('-') + nrComanda + QLatin1Char('-') + nrVendaRest + QLatin1Char('-'),
+                            QStringLiteral("002"))
+                            .toBool();
     if (!fechou)
         LogControleEntrega(jaFechado);
     LogControleEntrega(QStringLiteral("fim setFechaVenda"));

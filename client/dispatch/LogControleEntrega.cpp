@@ -5,7 +5,7 @@
 namespace Cli_trk04510 {
 
 namespace {
-FalhaDeLogAdiada* adiada = nullptr;   // the screen runs on one thread
+FalhaDeLogAdiada* adiada = nullptr; // the screen runs on one thread
 } // namespace
 
 const DailyLog& logEntrega()

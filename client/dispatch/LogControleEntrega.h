@@ -24,7 +24,7 @@ public:
     FalhaDeLogAdiada& operator=(const FalhaDeLogAdiada&) = delete;
 
     void guarda(const QString& falha);
-    void levanta();   // raises platform::Exception with the first failure, if any
+    void levanta(); // raises platform::Exception with the first failure, if any
 
 private:
     FalhaDeLogAdiada* m_anterior;

@@ -54,8 +54,9 @@ void TfrmControleSaidaEnt::criaPainelNSU()
     Shape2 = new QFrame(panNSU);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setGeometry(0, 0, 400, 100);
-    Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { background: %1; border: 2px solid %2; }")
-                              .arg(ScreenColors::css(ScreenColors::kFundo), ScreenColors::css(ScreenColors::kDestaque)));
+    Shape2->setStyleSheet(
+        QStringLiteral("QFrame#Shape2 { background: %1; border: 2px solid %2; }")
+            .arg(ScreenColors::css(ScreenColors::kFundo), ScreenColors::css(ScreenColors::kDestaque)));
 
     // Fixed captions in the system's menu-text colour, values in grey.
     const QColor textoMenu = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
@@ -79,8 +80,8 @@ void TfrmControleSaidaEnt::ControlePanelNSU(bool mostra)
     // The labels follow the current sale and payment, also when hiding.
     lblNumPed->setText(cdsPedidosDLV->asString(QStringLiteral("DSCOMANDAVND")).remove(QStringLiteral("DLV_")));
     lblNomeCons->setText(cdsPedidosDLV->asString(QStringLiteral("NMCONSUMIDOR")));
-    lblValorRec->setText(QStringLiteral("R$ ")
-                         + platform::formatFloat(QStringLiteral("0.00"),
-                                                 cdsMovCaixa->asFloat(QStringLiteral("VRMOVIVEND"))));
+    lblValorRec->setText(
+        QStringLiteral("R$ ")
+        + platform::formatFloat(QStringLiteral("0.00"), cdsMovCaixa->asFloat(QStringLiteral("VRMOVIVEND"))));
     lblNomeRec->setText(cdsMovCaixa->asString(QStringLiteral("NMTIPORECE")));
 }

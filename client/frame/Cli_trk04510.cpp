@@ -30,20 +30,22 @@ void CriaTelaTrk04510(const QVariantList& parametros, int ultimoIndice, QVariant
     // The screen may not exist yet: the same guard as its handlers', with the
     // message table's text for a failure that has none.
     const QString semTexto = Vor_msg::TMessages(MessageTable::linhasMsgPadrao()).Msg(QStringLiteral("Erro_Campo"));
-    ScreenErrors::executaProtegido([&] {
-        // 2. The screen (its creation starts Timer1).
-        frmControleSaidaEnt = new TfrmControleSaidaEnt(nullptr);
-        // 3. Start-up.
-        frmControleSaidaEnt->InicializaForm(copia, ultimoIndice);
-        // 4. Modal run; the show event loads the board.
-        frmControleSaidaEnt->exec();
-        // 5. The result text at index 0 (an empty array grows to hold it).
-        const QVariant retorno(frmControleSaidaEnt ? frmControleSaidaEnt->Retorno : QString());
-        if (resultado.isEmpty())
-            resultado.append(retorno);
-        else
-            resultado[0] = retorno;
-    }, semTexto);
+    ScreenErrors::executaProtegido(
+        [&] {
+            // 2. The screen (its creation starts Timer1).
+            frmControleSaidaEnt = new TfrmControleSaidaEnt(nullptr);
+            // 3. Start-up.
+            frmControleSaidaEnt->InicializaForm(copia, ultimoIndice);
+            // 4. Modal run; the show event loads the board.
+            frmControleSaidaEnt->exec();
+            // 5. The result text at index 0 (an empty array grows to hold it).
+            const QVariant retorno(frmControleSaidaEnt ? frmControleSaidaEnt->Retorno : QString());
+            if (resultado.isEmpty())
+                resultado.append(retorno);
+            else
+                resultado[0] = retorno;
+        },
+        semTexto);
     // 6. In every case.
     libera();
 }

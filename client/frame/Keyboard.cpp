@@ -46,9 +46,12 @@ bool habilitado(const QWidget* w)
 
 void TfrmControleSaidaEnt::ligaComandos()
 {
-    connect(bldFilRegiao, &Blendedshape::TBlendedBitBtn::clicked, this, [this]() { executa([this] { dfxFilRegiaoClick(); }); });
-    connect(bldFilBairro, &Blendedshape::TBlendedBitBtn::clicked, this, [this]() { executa([this] { dfxFilBairroClick(); }); });
-    connect(bldNormal, &Blendedshape::TBlendedBitBtn::clicked, this, [this]() { executa([this] { dxfNormalClick(); }); });
+    connect(bldFilRegiao, &Blendedshape::TBlendedBitBtn::clicked, this,
+            [this]() { executa([this] { dfxFilRegiaoClick(); }); });
+    connect(bldFilBairro, &Blendedshape::TBlendedBitBtn::clicked, this,
+            [this]() { executa([this] { dfxFilBairroClick(); }); });
+    connect(bldNormal, &Blendedshape::TBlendedBitBtn::clicked, this,
+            [this]() { executa([this] { dxfNormalClick(); }); });
     connect(sbtVolta, &QToolButton::clicked, this, [this]() { executa([this] { sbtVoltaClick(); }); });
     connect(sbtFrente, &QToolButton::clicked, this, [this]() { executa([this] { sbtFrenteClick(); }); });
     onFormKeyDown = [this](QKeyEvent* e) {

@@ -19,8 +19,9 @@ void TfrmControleSaidaEnt::ligaRelatorio()
 void TfrmControleSaidaEnt::bldRelEntregadoresClick()
 {
     const QDate dia = CourierReportLoad::diaPadrao(CdFilial, QDate::currentDate(), IdEsquema);
-    TfrmRelEntregadores dialogo(CdFilial, CdLoja, IdEsquema, AjustesRelatorio, dia,
-                                [this](const QString& texto) { ImprimeRelatorio(texto); }, this);
+    TfrmRelEntregadores dialogo(
+        CdFilial, CdLoja, IdEsquema, AjustesRelatorio, dia, [this](const QString& texto) { ImprimeRelatorio(texto); },
+        this);
     dialogo.carrega();
     dialogo.exec();
 }

@@ -19,10 +19,9 @@ namespace {
 void exigeCampo(const platform::MemTable& parametros, const char* campo)
 {
     if (!parametros.hasField(QLatin1String(campo)))
-        throw platform::Exception(
-            QStringLiteral("O arquivo de parâmetros PARAMETROSZEL.CDS não possui o campo %1. "
-                           "Verifique a configuração do sistema.")
-                .arg(QLatin1String(campo)));
+        throw platform::Exception(QStringLiteral("O arquivo de parâmetros PARAMETROSZEL.CDS não possui o campo %1. "
+                                                 "Verifique a configuração do sistema.")
+                                      .arg(QLatin1String(campo)));
 }
 
 // The dispatcher's marks: fields a store adds to its file when it wants
@@ -200,11 +199,12 @@ void TfrmControleSaidaEnt::InicializaForm(const QVariantList& parametros, int ul
     // 13. Routing switch.
     {
         ServiceCall::carrega(
-            *cdsRoteirizador, [this](QVariant& r) { return Srv_trk04510::getRoteirizador(CdFilial, CdLoja, r); },
-            true, QStringLiteral("getRoteirizador"), ServiceCall::kUnidadeTela, CdFilial + QLatin1Char('-') + CdLoja,
+            *cdsRoteirizador, [this](QVariant& r) { return Srv_trk04510::getRoteirizador(CdFilial, CdLoja, r); }, true,
+            QStringLiteral("getRoteirizador"), ServiceCall::kUnidadeTela, CdFilial + QLatin1Char('-') + CdLoja,
             IdEsquema);
         cdsRoteirizador->first();
-        IdUtilIntRot = cdsRoteirizador->isEmpty() ? QString() : cdsRoteirizador->asString(QStringLiteral("IDUTILINTROT"));
+        IdUtilIntRot = cdsRoteirizador->isEmpty() ? QString()
+                                                  : cdsRoteirizador->asString(QStringLiteral("IDUTILINTROT"));
     }
 
     // 14. The routing integrator takes the Loggi button's place.

@@ -3,23 +3,23 @@
 // in-memory table. Start-up and exit live in Startup.cpp, the board in Board*.cpp.
 #include "client/frame/TfrmControleSaidaEnt.h"
 
-#include "client/board/BoardColumnWidths.h"
-#include "client/board/BoardModel.h"
-#include "client/couriers/CourierList.h"
 #include "client/base/MessageTable.h"
 #include "client/base/Pictures.h"
 #include "client/base/ScreenColors.h"
 #include "client/base/ScreenErrors.h"
+#include "client/board/BoardColumnWidths.h"
+#include "client/board/BoardModel.h"
+#include "client/couriers/CourierList.h"
 #include "server/MarkedOrdersFields.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QStyle>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
 
 using platform::FieldDef;
 using platform::FieldType;
@@ -49,30 +49,14 @@ FieldDef dataHora(const char* nome)
 QList<FieldDef> camposQuadro(bool comMarcacao)
 {
     QList<FieldDef> campos{
-        texto("CDFILIAL", 4),
-        texto("CDCAIXA", 3),
-        texto("NRSEQVENDA", 10),
-        dataHora("DTSAIDAVENDA"),
-        dataHora("DTCHEGAVENDA"),
-        texto("NRINSJURVEN", 20),
-        texto("NMFANVEN", 50),
-        texto("NMMUNICIPIO", 30),
-        texto("CDREGIAOMUNI", 4),
-        texto("NMREGIAOMUNI", 50),
-        texto("DSENDECONSVENDA", 50),
-        texto("SGESTADO", 2),
-        texto("CDBAIRRO", 10),
-        texto("NMBAIRRO", 50),
-        texto("NMPAIS", 30),
-        texto("NMESTADO", 30),
-        texto("NRCOMANDAVND", 250),
-        texto("CDCLIENTE", 21),
-        texto("CDCONSUMIDOR", 21),
-        texto("DSCOMPLENDCOVEN", 200),
-        texto("DTVENDA", 50),
-        texto("NRVENDAREST", 10),
-        texto("NMCONSUMIDOR", 50),
-        texto("DSREFENDCONSVEN", 2000),
+        texto("CDFILIAL", 4),      texto("CDCAIXA", 3),           texto("NRSEQVENDA", 10),
+        dataHora("DTSAIDAVENDA"),  dataHora("DTCHEGAVENDA"),      texto("NRINSJURVEN", 20),
+        texto("NMFANVEN", 50),     texto("NMMUNICIPIO", 30),      texto("CDREGIAOMUNI", 4),
+        texto("NMREGIAOMUNI", 50), texto("DSENDECONSVENDA", 50),  texto("SGESTADO", 2),
+        texto("CDBAIRRO", 10),     texto("NMBAIRRO", 50),         texto("NMPAIS", 30),
+        texto("NMESTADO", 30),     texto("NRCOMANDAVND", 250),    texto("CDCLIENTE", 21),
+        texto("CDCONSUMIDOR", 21), texto("DSCOMPLENDCOVEN", 200), texto("DTVENDA", 50),
+        texto("NRVENDAREST", 10),  texto("NMCONSUMIDOR", 50),     texto("DSREFENDCONSVEN", 2000),
     };
     if (comMarcacao) {
         campos << texto("DSCOMANDA", 50);
@@ -93,7 +77,8 @@ QFont fonte(const QStringList& familias, int px, bool negrito = false)
 
 QFont arial(int px, bool negrito = false)
 {
-    return fonte({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, px, negrito);
+    return fonte({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, px,
+                 negrito);
 }
 
 QLabel* rotulo(QWidget* pai, const QString& nome, const QString& textoInicial, const QRect& lugar, const QFont& f)
@@ -115,7 +100,7 @@ QLabel* figura(QWidget* pai, const QString& nome, const QRect& lugar, const QPix
     auto* l = new QLabel(pai);
     l->setObjectName(nome);
     l->setGeometry(lugar);
-    l->setAlignment(Qt::AlignCenter);   // pictures centred
+    l->setAlignment(Qt::AlignCenter); // pictures centred
     if (!imagem.isNull())
         l->setPixmap(imagem);
     l->setVisible(visivel);
@@ -124,8 +109,7 @@ QLabel* figura(QWidget* pai, const QString& nome, const QRect& lugar, const QPix
 
 } // namespace
 
-TfrmControleSaidaEnt::TfrmControleSaidaEnt(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+TfrmControleSaidaEnt::TfrmControleSaidaEnt(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmControleSaidaEnt"));
     setWindowTitle(QStringLiteral("Controle de Entrega"));
@@ -214,9 +198,11 @@ void TfrmControleSaidaEnt::criaComponentes()
     shpFundo = new QFrame(this);
     shpFundo->setObjectName(QStringLiteral("shpFundo"));
     shpFundo->setGeometry(0, 0, 800, 600);
-    shpFundo->setStyleSheet(QStringLiteral("QFrame#shpFundo { background: %1; border: 2px solid %2; }").arg(css(kFundo), css(kDestaque)));
+    shpFundo->setStyleSheet(
+        QStringLiteral("QFrame#shpFundo { background: %1; border: 2px solid %2; }").arg(css(kFundo), css(kDestaque)));
 
-    lblTitulo = rotulo(this, QStringLiteral("lblTitulo"), QStringLiteral("Controle de Entrega"), QRect(140, 14, 470, 48),
+    lblTitulo = rotulo(this, QStringLiteral("lblTitulo"), QStringLiteral("Controle de Entrega"),
+                       QRect(140, 14, 470, 48),
                        fonte({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 29, true));
     lblTitulo->setAlignment(Qt::AlignCenter);
     {
@@ -257,13 +243,13 @@ void TfrmControleSaidaEnt::criaComponentes()
     dbgControlEntrega->setFont(fonte({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                                       QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
                                      13));
-    dbgControlEntrega->verticalHeader()->hide();          // no row indicator
+    dbgControlEntrega->verticalHeader()->hide(); // no row indicator
     dbgControlEntrega->verticalHeader()->setDefaultSectionSize(20);
-    dbgControlEntrega->setShowGrid(false);                // no column lines; the cell delegate draws the row lines
+    dbgControlEntrega->setShowGrid(false); // no column lines; the cell delegate draws the row lines
     dbgControlEntrega->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgControlEntrega->setWordWrap(false);
     dbgControlEntrega->horizontalHeader()->setHighlightSections(false);
-    dbgControlEntrega->horizontalHeader()->setMinimumSectionSize(16);   // the 20-pixel marking column
+    dbgControlEntrega->horizontalHeader()->setMinimumSectionSize(16); // the 20-pixel marking column
     dbgControlEntrega->horizontalHeader()->setFont(arial(12, true));
     dbgControlEntrega->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: %1; color: %2; font-weight: bold;"
@@ -302,9 +288,9 @@ void TfrmControleSaidaEnt::criaComponentes()
             livres << (BoardColumnWidths::amostra(coluna.field).isEmpty() && coluna.field != QLatin1String("IDCHECK"));
         }
         // Inside the grid's frame, beside its vertical scroll bar.
-        const int disponivel = dbgControlEntrega->width() - 2 * dbgControlEntrega->frameWidth() -
-                               dbgControlEntrega->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                                       dbgControlEntrega);
+        const int disponivel = dbgControlEntrega->width() - 2 * dbgControlEntrega->frameWidth()
+                               - dbgControlEntrega->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                         dbgControlEntrega);
         larguras = BoardColumnWidths::cabeNaGrade(larguras, minimos, livres, disponivel);
         for (int c = 0; c < larguras.size(); ++c)
             dbgControlEntrega->setColumnWidth(c, larguras[c]);
@@ -329,8 +315,10 @@ void TfrmControleSaidaEnt::criaComponentes()
                                            " QToolButton:pressed { background: %2; }")
                                 .arg(css(kDestaque), css(kDestaquePressionado)));
 
-    bldFilRegiao = botao("bldFilRegiao", QStringLiteral("Filtrar por Região\nF5"), saida, QRect(colX, 126, colW, 56), 10);
-    bldFilBairro = botao("bldFilBairro", QStringLiteral("Filtrar por Bairro\nF6"), saida, QRect(colX, 188, colW, 56), 10);
+    bldFilRegiao = botao("bldFilRegiao", QStringLiteral("Filtrar por Região\nF5"), saida, QRect(colX, 126, colW, 56),
+                         10);
+    bldFilBairro = botao("bldFilBairro", QStringLiteral("Filtrar por Bairro\nF6"), saida, QRect(colX, 188, colW, 56),
+                         10);
     bldNormal = botao("bldNormal", QStringLiteral("Restaurar\nF7"), saida, QRect(colX, 250, colW, 56), 10);
     // bldLoggi and bldRoteirizador share one place; start-up shows at most one.
     bldLoggi = botao("bldLoggi", QStringLiteral("Integração Loggi"), QStringLiteral("Integração Loggi"),
@@ -351,7 +339,8 @@ void TfrmControleSaidaEnt::criaComponentes()
 
     // Below the board, right: the four main buttons.
     bldSaida = botao("bldSaida", QStringLiteral("Saída\nF2"), saida, QRect(414, 498, 78, 58), 12);
-    bldChegada = botao("bldChegada", QStringLiteral("Chegada\nF3"), QStringLiteral("Chegada"), QRect(496, 498, 78, 58), 12);
+    bldChegada = botao("bldChegada", QStringLiteral("Chegada\nF3"), QStringLiteral("Chegada"), QRect(496, 498, 78, 58),
+                       12);
     bldImpEntrega = botao("bldImpEntrega", QStringLiteral("Imprime Entrega\nF4"), QStringLiteral("Imprimir entrega"),
                           QRect(578, 498, 78, 58), 11);
     bldTroca = botao("bldTroca", QStringLiteral("Troca Entregador F8"), saida, QRect(660, 498, 78, 58), 11);
@@ -364,9 +353,12 @@ void TfrmControleSaidaEnt::criaComponentes()
         QLabel** valor;
         const char* nome;
     } linhas[] = {
-        {"Consumidor:", &lblConsumidor, "lblConsumidor"}, {"Endereço: ", &lblEnde, "lblEnde"},
-        {"Bairro: ", &lblBairro, "lblBairro"},             {"Região: ", &lblRegiao, "lblRegiao"},
-        {"Cidade: ", &lblCidade, "lblCidade"},             {"Estado: ", &lblEstado, "lblEstado"},
+        {"Consumidor:", &lblConsumidor, "lblConsumidor"},
+        {"Endereço: ", &lblEnde, "lblEnde"},
+        {"Bairro: ", &lblBairro, "lblBairro"},
+        {"Região: ", &lblRegiao, "lblRegiao"},
+        {"Cidade: ", &lblCidade, "lblCidade"},
+        {"Estado: ", &lblEstado, "lblEstado"},
         {"Referência : ", &lblRefe, "lblRefe"},
     };
     int y = 494;
@@ -379,7 +371,8 @@ void TfrmControleSaidaEnt::criaComponentes()
     }
 
     // --- footer ---------------------------------------------------------------------------------
-    lblCodTela = rotulo(this, QStringLiteral("lblCodTela"), QStringLiteral("Trk04510"), QRect(560, 578, 230, 16), arial(11));
+    lblCodTela = rotulo(this, QStringLiteral("lblCodTela"), QStringLiteral("Trk04510"), QRect(560, 578, 230, 16),
+                        arial(11));
     lblCodTela->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     {
         QPalette p = lblCodTela->palette();
@@ -471,7 +464,7 @@ bool TfrmControleSaidaEnt::eventFilter(QObject* watched, QEvent* event)
         const bool primeiraEntrega = foco ? alvo == foco : alvo == this;
         if (alvo && primeiraEntrega && alvo->window() == this && isActiveWindow()
             && onFormKeyDown(static_cast<QKeyEvent*>(event)))
-            return true;   // swallowed
+            return true; // swallowed
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -46,19 +46,19 @@ public:
     CourierReport::Ajustes AjustesRelatorio;
 
     // --- components ----------------------------------------------------------
-    QFrame* shpFundo = nullptr;               // white shape with the 2-pixel accent frame
+    QFrame* shpFundo = nullptr; // white shape with the 2-pixel accent frame
     QLabel* lblTitulo = nullptr;
     QLabel* ImgLogo = nullptr;
     QLabel* imgVortane = nullptr;
-    QLabel* imgLumio = nullptr;               // hidden holders of the edition logos
+    QLabel* imgLumio = nullptr; // hidden holders of the edition logos
     QLabel* ImgZelNFCe = nullptr;
     QLabel* imgVendro = nullptr;
     QToolButton* btnSair = nullptr;
     QToolButton* sbtVolta = nullptr;
     QToolButton* sbtFrente = nullptr;
-    QFrame* panGrid = nullptr;                // light green board panel
+    QFrame* panGrid = nullptr; // light green board panel
     QTableView* dbgControlEntrega = nullptr;
-    BoardModel* dtsControlEntrega = nullptr;   // the board's look as roles
+    BoardModel* dtsControlEntrega = nullptr; // the board's look as roles
     Blendedshape::TBlendedBitBtn *bldSaida = nullptr, *bldChegada = nullptr, *bldImpEntrega = nullptr,
                                  *bldFilRegiao = nullptr, *bldFilBairro = nullptr, *bldNormal = nullptr,
                                  *bldTroca = nullptr, *bldLoggi = nullptr, *bldRoteirizador = nullptr,
@@ -89,7 +89,7 @@ public:
     void FormShow();
     void Timer1Timer();
     void Habilita_Botao();
-    void CarregaGrid();                        // the server call + load into cdsConfigComanda
+    void CarregaGrid(); // the server call + load into cdsConfigComanda
     void cdsConfigComandaAfterOpen();
     void cdsConfigComandaAfterScroll();
     QString cdsConfigComandaDSCOMANDAGetText(const QVariant& value) const;
@@ -138,8 +138,8 @@ public:
     bool FechaVendaDLV(QString& nsu);
     void PerguntaNsu(QString& nsu);
     void ControlePanelNSU(bool mostra);
-    QFrame* Shape2 = nullptr;                  // the payment panel's frame
-    QLabel *lblFilial = nullptr, *Label10 = nullptr;   // its fixed captions
+    QFrame* Shape2 = nullptr;                        // the payment panel's frame
+    QLabel *lblFilial = nullptr, *Label10 = nullptr; // its fixed captions
 
     // --- courier integrations (IntegrationButtons.cpp) --------------------------
     // Each hands the order asked on the keypad to its integration, then
@@ -161,12 +161,12 @@ public:
     // --- the dispatcher's marks (client/board/BoardAlertsView.cpp) --------------
     // Late and new orders, when the store asks for them (PARAMETROSZEL.CDS).
     AvisosDoQuadro Avisos;
-    QLabel* lblAvisos = nullptr;               // "3 aguardando há mais de 30 min · …"
-    QSet<BoardAlerts::Chave> PedidosConhecidos;   // every order of the last load
-    QSet<BoardAlerts::Chave> PedidosNovos;        // brought by a refresh, not seen yet
-    bool QuadroJaCarregado = false;               // the first load brings nothing new
-    bool CarregandoQuadro = false;                // a load under way counts once, at its end
-    BoardAlerts::Momento MomentoDosAvisos;        // the last load's: marks and count agree
+    QLabel* lblAvisos = nullptr;                // "3 aguardando há mais de 30 min · …"
+    QSet<BoardAlerts::Chave> PedidosConhecidos; // every order of the last load
+    QSet<BoardAlerts::Chave> PedidosNovos;      // brought by a refresh, not seen yet
+    bool QuadroJaCarregado = false;             // the first load brings nothing new
+    bool CarregandoQuadro = false;              // a load under way counts once, at its end
+    BoardAlerts::Momento MomentoDosAvisos;      // the last load's: marks and count agree
     // After each load: what is new, the marks' moment, the counting line, the sound.
     void AtualizaAvisos();
     // The counting line for the rows shown (a filter narrows them).
@@ -175,8 +175,8 @@ public:
     void PedidosVistos();
 
     // --- the customer told when the order leaves (CustomerNoticeView.cpp) -------
-    AvisoAoCliente AvisoCliente;               // from PARAMETROSZEL.CDS; off without a gateway
-    MessageOutbox* Mensageiro = nullptr;       // the gateway's worker, while the screen lives
+    AvisoAoCliente AvisoCliente;         // from PARAMETROSZEL.CDS; off without a gateway
+    MessageOutbox* Mensageiro = nullptr; // the gateway's worker, while the screen lives
     // Start-up: the worker, when the store has a gateway (raises on a bad address or token file).
     void IniciaAvisoAoCliente();
     // After a departure is committed: one message per sale with a mobile number. Never raises.
@@ -193,16 +193,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;        // activation → FormActivate
-    void reject() override;                    // Esc is not a way out of the dialog
-    bool eventFilter(QObject* watched, QEvent* event) override;   // keyboard preview
+    bool event(QEvent* event) override;                         // activation → FormActivate
+    void reject() override;                                     // Esc is not a way out of the dialog
+    bool eventFilter(QObject* watched, QEvent* event) override; // keyboard preview
 
 private:
-    void criaComponentes();                    // the fixed design (TfrmControleSaidaEnt.cpp)
-    void criaTabelas();                        // declared fields of every in-memory table
-    void ligaGrid();                           // grid, model, delegate and click handlers (Board*.cpp)
-    void ligaComandos();                       // buttons and keys of the board's own actions (Keyboard.cpp)
-    void ligaImpressao();                      // the print button (PrintCommand.cpp)
+    void criaComponentes(); // the fixed design (TfrmControleSaidaEnt.cpp)
+    void criaTabelas();     // declared fields of every in-memory table
+    void ligaGrid();        // grid, model, delegate and click handlers (Board*.cpp)
+    void ligaComandos();    // buttons and keys of the board's own actions (Keyboard.cpp)
+    void ligaImpressao();   // the print button (PrintCommand.cpp)
     // The one guarded runner: every handler a Qt event reaches runs inside it;
     // failures are shown (ScreenErrors), never escape.
     void executa(const std::function<void()>& acao);
@@ -210,9 +210,9 @@ private:
     // The key event the screen's handler has just run for on its way to the
     // grid: the grid's handler must not act on it a second time.
     const QKeyEvent* m_teclaDaTela = nullptr;
-    void ligaIntegracoes();                    // the courier integration buttons (IntegrationButtons.cpp)
-    void ligaRelatorio();                      // the report button (client/frame/ReportButton.cpp)
-    void ligaAvisos();                         // the counting line and the "seen" watch (BoardAlertsView.cpp)
+    void ligaIntegracoes(); // the courier integration buttons (IntegrationButtons.cpp)
+    void ligaRelatorio();   // the report button (client/frame/ReportButton.cpp)
+    void ligaAvisos();      // the counting line and the "seen" watch (BoardAlertsView.cpp)
     Blendedshape::TBlendedBitBtn* criaBotao(const char* nome, const QString& legenda, const QString& dica,
                                             const QRect& lugar, int px);
 

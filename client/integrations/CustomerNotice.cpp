@@ -87,7 +87,8 @@ void confereEndereco(const QString& url)
     const QString maquina = u.host().toLower();
     const bool local = maquina == QLatin1String("127.0.0.1") || maquina == QLatin1String("localhost")
                        || maquina == QLatin1String("::1");
-    if (!u.isValid() || maquina.isEmpty() || !(esquema == QLatin1String("https") || (esquema == QLatin1String("http") && local)))
+    if (!u.isValid() || maquina.isEmpty()
+        || !(esquema == QLatin1String("https") || (esquema == QLatin1String("http") && local)))
         throw platform::Exception(
             QStringLiteral("O endereço do serviço de mensagens (DSURLMENSAGEM) deve ser https://…: %1")
                 .arg(u.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString()));

@@ -14,16 +14,16 @@ class MemTable;
 }
 
 struct AvisoAoCliente {
-    QString url;            // DSURLMENSAGEM; empty: no messages
-    QString modelo;         // DSTEXTOMENSAGEM; empty: the wording below
-    QString arquivoToken;   // DSARQTOKENMENSAGEM: a file only its owner can read
+    QString url;          // DSURLMENSAGEM; empty: no messages
+    QString modelo;       // DSTEXTOMENSAGEM; empty: the wording below
+    QString arquivoToken; // DSARQTOKENMENSAGEM: a file only its owner can read
     bool ligado() const { return !url.trimmed().isEmpty(); }
 };
 
 namespace CustomerNotice {
 
-inline const QString kModeloPadrao =
-    QStringLiteral("Olá, {nome}! Seu pedido {pedido} saiu para entrega às {hora} com {entregador}.");
+inline const QString kModeloPadrao = QStringLiteral(
+    "Olá, {nome}! Seu pedido {pedido} saiu para entrega às {hora} com {entregador}.");
 
 // The wording with its fields filled in; control characters of the store's
 // data become blanks (a message is one text, not lines of a protocol).

@@ -38,8 +38,8 @@ void TfrmControleSaidaEnt::AvisaClientesDaSaida() noexcept
             const QString venda = cdsAgrupPed->asString(QStringLiteral("NRSEQVENDA"));
             QVariant r;
             if (Srv_trk04510::getContatoVenda(CdFilial, caixa, venda, r) != 0 || !platform::DataPacket::isPacket(r)) {
-                Cli_trk04510::LogRoteirizador(
-                    QStringLiteral("Mensagem ao cliente da venda %1-%2 não preparada: %3").arg(caixa, venda, r.toString()));
+                Cli_trk04510::LogRoteirizador(QStringLiteral("Mensagem ao cliente da venda %1-%2 não preparada: %3")
+                                                  .arg(caixa, venda, r.toString()));
                 continue;
             }
             contato.setData(r);

@@ -58,13 +58,15 @@ QString detalhe(const QString& resposta, const QString& nrComanda)
     const QString tamanho = local.toString(resposta.size());
     QString nota;
     if (resposta.size() > kMaximoNoLog) {
-        nota = QStringLiteral("[Resposta cortada: é grande demais (%1 caracteres) para o log de integração.]").arg(tamanho);
+        nota = QStringLiteral("[Resposta cortada: é grande demais (%1 caracteres) para o log de integração.]")
+                   .arg(tamanho);
     } else {
         try {
             Cli_trk04510::LogRoteirizador(QStringLiteral("Resposta Loggi do pedido %1: %2").arg(nrComanda, resposta));
-            nota = QStringLiteral("[Resposta cortada (%1 caracteres); a resposta completa está no log de integração %2.]")
-                       .arg(tamanho, QDir::toNativeSeparators(
-                                         IntegrationLog::diario().caminhoArquivo(QDate::currentDate())));
+            nota = QStringLiteral(
+                       "[Resposta cortada (%1 caracteres); a resposta completa está no log de integração %2.]")
+                       .arg(tamanho,
+                            QDir::toNativeSeparators(IntegrationLog::diario().caminhoArquivo(QDate::currentDate())));
         } catch (const std::exception&) {
             nota = QStringLiteral("[Resposta cortada (%1 caracteres); o log de integração não pôde ser gravado.]")
                        .arg(tamanho);

@@ -12,7 +12,7 @@ inline constexpr int kColunas = 100;
 inline constexpr qsizetype kMaximoNoLog = 1024 * 1024;
 
 struct Trecho {
-    QString texto;     // at most kLinhas lines of at most kColunas characters
+    QString texto; // at most kLinhas lines of at most kColunas characters
     bool cortado = false;
 };
 

@@ -3,10 +3,10 @@
 // the order, closes the sale.
 #include "client/integrations/CourierIntegrations.h"
 
+#include "client/base/ScreenErrors.h"
 #include "client/integrations/IntegrationCalls.h"
 #include "client/integrations/LoggiAnswer.h"
 #include "client/integrations/LoggiRequest.h"
-#include "client/base/ScreenErrors.h"
 #include "contracts/Support.h"
 #include "platform/Exceptions.h"
 #include "platform/MemTable.h"
@@ -101,8 +101,10 @@ void envia(const QString& cdFilial, const QString& cdLoja, QString nrComanda)
     mensagem(kEnviado, mostrada, QStringLiteral("S"), 0);
     const QString nrComandaPedido = cdsDadosLoggi.asString(QStringLiteral("NRCOMANDA"));
     const QString nrVendaRest = cdsDadosLoggi.asString(QStringLiteral("NRVENDAREST"));
-    confere([&](QVariant& r) { return Srv_trk04510::setFechaVenda(cdFilial, nrComandaPedido, nrVendaRest, QString(), r); },
-            QStringLiteral("setFechaVenda"), cdFilial + QLatin1Char('-') + nrComandaPedido + QLatin1Char('-') + nrVendaRest + QLatin1Char('-'));
+    confere(
+        [&](QVariant& r) { return Srv_trk04510::setFechaVenda(cdFilial, nrComandaPedido, nrVendaRest, QString(), r); },
+        QStringLiteral("setFechaVenda"),
+        cdFilial + QLatin1Char('-') + nrComandaPedido + QLatin1Char('-') + nrVendaRest + QLatin1Char('-'));
     // 14. The tables go with the scope, whatever happened.
 }
 

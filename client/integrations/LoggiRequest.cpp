@@ -12,7 +12,7 @@ enum class Acentos { Mantem, Remove };
 
 struct Campo {
     const char* nome;
-    const char* coluna;      // nullptr: the value comes from elsewhere
+    const char* coluna; // nullptr: the value comes from elsewhere
     Acentos acentos;
 };
 
@@ -54,20 +54,13 @@ QString formaDeCobranca(const QString& chargeMethod, double vrSaida)
 QString monta(const platform::MemTable& dados, const QString& forma)
 {
     static const Campo campos[] = {
-        {"P_EMAIL", "DSEMAILLOGGI", Acentos::Mantem},
-        {"P_APIKEY", "CDAPIKEYLOGGI", Acentos::Mantem},
-        {"P_CDFILIAL", "CDFILIAL", Acentos::Mantem},
-        {"P_NMCONSUMIDOR", "NMCONSUMIDOR", Acentos::Remove},
-        {"P_NRTELECONS", "NRTELECONS", Acentos::Mantem},
-        {"P_NRENDECONS", "NRENDECONS", Acentos::Mantem},
-        {"P_DSENDECONS", "DSENDECONS", Acentos::Remove},
-        {"P_DSREFERENDECONS", "DSREFERENDECONS", Acentos::Remove},
-        {"P_NMBAIRRO", "NMBAIRRO", Acentos::Remove},
-        {"P_NMMUNICIPIO", "NMMUNICIPIO", Acentos::Remove},
-        {"P_NMESTADO", "NMESTADO", Acentos::Remove},
-        {"P_NMPAIS", "NMPAIS", Acentos::Mantem},
-        {"P_NRCEPCONS", "NRCEPCONS", Acentos::Mantem},
-        {"P_NRLATPEDIDO", "NRLATPEDIDO", Acentos::Mantem},
+        {"P_EMAIL", "DSEMAILLOGGI", Acentos::Mantem},        {"P_APIKEY", "CDAPIKEYLOGGI", Acentos::Mantem},
+        {"P_CDFILIAL", "CDFILIAL", Acentos::Mantem},         {"P_NMCONSUMIDOR", "NMCONSUMIDOR", Acentos::Remove},
+        {"P_NRTELECONS", "NRTELECONS", Acentos::Mantem},     {"P_NRENDECONS", "NRENDECONS", Acentos::Mantem},
+        {"P_DSENDECONS", "DSENDECONS", Acentos::Remove},     {"P_DSREFERENDECONS", "DSREFERENDECONS", Acentos::Remove},
+        {"P_NMBAIRRO", "NMBAIRRO", Acentos::Remove},         {"P_NMMUNICIPIO", "NMMUNICIPIO", Acentos::Remove},
+        {"P_NMESTADO", "NMESTADO", Acentos::Remove},         {"P_NMPAIS", "NMPAIS", Acentos::Mantem},
+        {"P_NRCEPCONS", "NRCEPCONS", Acentos::Mantem},       {"P_NRLATPEDIDO", "NRLATPEDIDO", Acentos::Mantem},
         {"P_NRLONGPEDIDO", "NRLONGPEDIDO", Acentos::Mantem},
     };
 

@@ -142,8 +142,10 @@ private:
         QDir().mkpath(QFileInfo(m_gateway.arquivoFila).absolutePath());
         QSaveFile f(m_gateway.arquivoFila);
         if (!f.open(QIODevice::WriteOnly)
-            || f.write(QJsonDocument(QJsonObject{{QStringLiteral("fila"), fila}, {QStringLiteral("enviadas"), enviadas}})
-                           .toJson(QJsonDocument::Compact)) < 0
+            || f.write(
+                   QJsonDocument(QJsonObject{{QStringLiteral("fila"), fila}, {QStringLiteral("enviadas"), enviadas}})
+                       .toJson(QJsonDocument::Compact))
+                   < 0
             || !f.commit())
             registra(QStringLiteral("Fila de mensagens ao cliente não gravada em %1: %2")
                          .arg(QDir::toNativeSeparators(m_gateway.arquivoFila), f.errorString()));
@@ -153,18 +155,17 @@ private:
     {
         while (!m_fila.isEmpty() && !QThread::currentThread()->isInterruptionRequested()) {
             const MensagemAoCliente m = m_fila.first();
-            const QString corpo = QString::fromUtf8(
-                QJsonDocument(QJsonObject{{QStringLiteral("chave"), m.chave},
-                                          {QStringLiteral("telefone"), m.telefone},
-                                          {QStringLiteral("mensagem"), m.texto}})
-                    .toJson(QJsonDocument::Compact));
+            const QString corpo = QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("chave"), m.chave},
+                                                                              {QStringLiteral("telefone"), m.telefone},
+                                                                              {QStringLiteral("mensagem"), m.texto}})
+                                                        .toJson(QJsonDocument::Compact));
             // The gateway drops a repeat of a key it has taken.
             QString cabecalhos = QStringLiteral("Idempotency-Key: ") + m.chave;
             if (!m_gateway.token.isEmpty())
                 cabecalhos += QStringLiteral("\r\nAuthorization: Bearer ") + m_gateway.token;
-            const QString destino =
-                QUrl(m_gateway.url).adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                    .toString();
+            const QString destino = QUrl(m_gateway.url)
+                                        .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                        .toString();
             try {
                 Zel_requisicaohttp::RequisicaoHTTPS(m_gateway.url, corpo, QStringLiteral("POST"), cabecalhos,
                                                     QString::number(m_gateway.segundosPorEnvio), QString(),
@@ -206,7 +207,8 @@ MessageOutbox::MessageOutbox(const GatewayDeMensagens& gateway, QObject* parent)
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("MensagensAoCliente"));
     m_thread.start();
-    QMetaObject::invokeMethod(m_worker, [w = m_worker]() { w->inicia(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker]() { w->inicia(); }, Qt::QueuedConnection);
 }
 
 MessageOutbox::~MessageOutbox()
@@ -221,7 +223,8 @@ void MessageOutbox::envia(const QList<MensagemAoCliente>& mensagens)
 {
     if (mensagens.isEmpty())
         return;
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, mensagens]() { w->entra(mensagens); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, mensagens]() { w->entra(mensagens); }, Qt::QueuedConnection);
 }
 
 int MessageOutbox::naFila(const QString& arquivoFila)

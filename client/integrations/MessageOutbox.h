@@ -13,20 +13,20 @@
 #include <QThread>
 
 struct MensagemAoCliente {
-    QString chave;       // "<branch>-<register>-<sale>-<delivery>"
-    QString telefone;    // the customer's mobile number, as the store keeps it
-    QString texto;       // the wording, its fields filled in
-    QDateTime criada;    // when it was queued (a message too old is dropped)
+    QString chave;    // "<branch>-<register>-<sale>-<delivery>"
+    QString telefone; // the customer's mobile number, as the store keeps it
+    QString texto;    // the wording, its fields filled in
+    QDateTime criada; // when it was queued (a message too old is dropped)
 };
 
 struct GatewayDeMensagens {
-    QString url;                        // https://… (http only to this machine, for trials)
-    QString token;                      // sent as "Authorization: Bearer …"; never logged
-    QString arquivoFila;                // the queue on disk
-    int maximoNaFila = 500;             // beyond it the oldest go
-    int horasNaFila = 24;               // older than this a message is no news
-    int segundosEntreTentativas = 30;   // while the gateway is down
-    int segundosPorEnvio = 5;           // one POST's bound (the screen's close waits at most this)
+    QString url;                      // https://… (http only to this machine, for trials)
+    QString token;                    // sent as "Authorization: Bearer …"; never logged
+    QString arquivoFila;              // the queue on disk
+    int maximoNaFila = 500;           // beyond it the oldest go
+    int horasNaFila = 24;             // older than this a message is no news
+    int segundosEntreTentativas = 30; // while the gateway is down
+    int segundosPorEnvio = 5;         // one POST's bound (the screen's close waits at most this)
 };
 
 class MessageOutboxWorker;

@@ -4,12 +4,12 @@
 // ("S") or finished ("F").
 #include "client/integrations/CourierIntegrations.h"
 
+#include "client/base/MessageTable.h"
+#include "client/base/ScreenErrors.h"
 #include "client/couriers/CourierCheck.h"
 #include "client/couriers/CourierList.h"
 #include "client/integrations/IntegrationCalls.h"
-#include "client/base/MessageTable.h"
 #include "client/integrations/RoutingDocument.h"
-#include "client/base/ScreenErrors.h"
 #include "contracts/Siblings.h"
 #include "contracts/Support.h"
 #include "platform/ControlCharacters.h"
@@ -138,7 +138,8 @@ void envia(const QString& cdFilial, const QString& cdLoja, QString nrComanda, co
     // 11. Mode and state.
     const QString chave = cdFilial + QLatin1Char('-') + n + QLatin1Char('-') + nrVendaRest + QLatin1Char('-');
     const QString erroApi = QStringLiteral("Erro ao atualizar pedido ") + n
-                            + QStringLiteral(" na API Roteirizador. Verifique se o pedido já foi enviado para a integração.");
+                            + QStringLiteral(
+                                " na API Roteirizador. Verifique se o pedido já foi enviado para a integração.");
     if (modo == QLatin1String("S")) {
         if (situacao == QLatin1String("P")) {
             avisa(pedido(n, " já foi marcado como pronto para retirada na plataforma Roteirizador."));

@@ -124,7 +124,7 @@ QString monta(const platform::MemTable& rot, platform::MemTable& itens, platform
     }
     e.fecha();
 
-    e.fecha();   // root; writeEndDocument would add a bare line feed
+    e.fecha(); // root; writeEndDocument would add a bare line feed
     documento += kQuebra;
 
     // Narrow text in the machine's code page, as the log and the wire get it.

@@ -181,8 +181,7 @@ Entregador Relatorio::total() const
 }
 
 Relatorio monta(const platform::DataPacket& vendedores, const platform::DataPacket& vendas, const QString& filial,
-                const QString& loja, const QDate& de, const QDate& ate, const Ajustes& ajustes,
-                const QDateTime& agora)
+                const QString& loja, const QDate& de, const QDate& ate, const Ajustes& ajustes, const QDateTime& agora)
 {
     Relatorio r;
     r.filial = filial;
@@ -219,7 +218,7 @@ Relatorio monta(const platform::DataPacket& vendedores, const platform::DataPack
         QString codigo, caixa, venda, vendaRest;
         QDateTime saida;
         qint64 saidaMs;
-        bool contaMovimentos = false;   // the first sale of its restaurant sale
+        bool contaMovimentos = false; // the first sale of its restaurant sale
         Entregador* dono = nullptr;
         qsizetype viagem = 0, pedido = 0;
     };
@@ -263,13 +262,13 @@ Relatorio monta(const platform::DataPacket& vendedores, const platform::DataPack
     QHash<QString, Entregador*> entregadorDe;
     for (auto it = porCodigo.begin(); it != porCodigo.end(); ++it)
         entregadorDe.insert(it.key(), &it.value());
-    QHash<Entregador*, QHash<QString, qsizetype>> viagemDe;   // courier → trip key → index
+    QHash<Entregador*, QHash<QString, qsizetype>> viagemDe; // courier → trip key → index
     struct Ultima {
         QString chave;
         qsizetype indice = 0;
     };
-    QHash<Entregador*, Ultima> ultimaDe;                      // courier → his last trip
-    QSet<QString> vendasRest;                                 // restaurant sales met so far
+    QHash<Entregador*, Ultima> ultimaDe; // courier → his last trip
+    QSet<QString> vendasRest;            // restaurant sales met so far
     vendasRest.reserve(lista.size());
     const qint64 limite = qint64(ajustes.limiteMinutos) * 60;
     const qint64 agoraMs = relogio(agora);
@@ -350,7 +349,7 @@ Relatorio monta(const platform::DataPacket& vendedores, const platform::DataPack
             continue;
         }
         if (tipo != QLatin1String("E") && tipo != QLatin1String("T"))
-            continue;   // no other kind counts
+            continue; // no other kind counts
         const bool ehDinheiro = ajustes.ehDinheiro(texto(l, cIdTipo));
         p.recebidoCentavos += c;
         dono.valorPedidosCentavos += c;

@@ -39,18 +39,18 @@ inline qint64 relogio(const QDateTime& t)
 }
 
 struct Pedido {
-    QString rotulo;                 // order label without its delivery prefix
+    QString rotulo; // order label without its delivery prefix
     QString caixa, venda, vendaRest;
     QDateTime saida, chegada;
-    QDateTime fechamento;           // the ticket's closing, for a sale closed without an arrival
-    qint64 saidaMs = kSemHora, chegadaMs = kSemHora, fechamentoMs = kSemHora;   // relogio() of the three
-    qint64 taxaCentavos = 0;        // the sale's delivery fee
-    qint64 recebidoCentavos = 0;    // movements "E" and "T", every kind
-    qint64 dinheiroCentavos = 0;    // of them, the cash kinds
-    qint64 trocoCentavos = 0;       // movements "S"
-    QStringList formas;             // names of its payment kinds
+    QDateTime fechamento; // the ticket's closing, for a sale closed without an arrival
+    qint64 saidaMs = kSemHora, chegadaMs = kSemHora, fechamentoMs = kSemHora; // relogio() of the three
+    qint64 taxaCentavos = 0;                                                  // the sale's delivery fee
+    qint64 recebidoCentavos = 0;                                              // movements "E" and "T", every kind
+    qint64 dinheiroCentavos = 0;                                              // of them, the cash kinds
+    qint64 trocoCentavos = 0;                                                 // movements "S"
+    QStringList formas;                                                       // names of its payment kinds
     bool atrasado = false;
-    int minutosAlem = 0;            // whole minutes over the threshold when late
+    int minutosAlem = 0; // whole minutes over the threshold when late
 
     // Its end: the arrival, else the closing of its ticket.
     QDateTime fim() const { return chegada.isValid() ? chegada : fechamento; }
@@ -63,17 +63,17 @@ struct Pedido {
 };
 
 struct Viagem {
-    QString entrega;          // delivery number (empty for a sale without one)
+    QString entrega; // delivery number (empty for a sale without one)
     QList<Pedido> pedidos;
-    QDateTime saida;          // first departure of its orders
-    QDateTime fim;            // last end; invalid while any order is out
+    QDateTime saida; // first departure of its orders
+    QDateTime fim;   // last end; invalid while any order is out
     qint64 saidaMs = kSemHora, fimMs = kSemHora;
 
     bool emRota() const;
-    bool inconsistente() const;        // an order of it ended before it left
+    bool inconsistente() const; // an order of it ended before it left
     bool encerradaNoFechamento() const;
     bool atrasada() const;
-    int minutosAlem() const;           // the most of its late orders
+    int minutosAlem() const; // the most of its late orders
     // Seconds the longest of its orders was out; none while one is out or
     // a time is inconsistent.
     std::optional<qint64> segundos() const;
@@ -81,37 +81,36 @@ struct Viagem {
 
 struct Entregador {
     QString codigo, nome;
-    QList<Viagem> viagens;    // by departure
+    QList<Viagem> viagens; // by departure
     int pedidos = 0;
-    int emRota = 0;           // trips still out
-    int atrasados = 0;        // orders late against the threshold
-    int inconsistentes = 0;   // trips left out of the time figures
+    int emRota = 0;         // trips still out
+    int atrasados = 0;      // orders late against the threshold
+    int inconsistentes = 0; // trips left out of the time figures
     // Finished, consistent trips only, in seconds.
     std::optional<qint64> menor, mediana, media, maior;
-    QList<Forma> formas;      // by receipt type code
-    qint64 dinheiroCentavos = 0;   // cash collected from customers
-    qint64 trocoCentavos = 0;      // change carried out
-    qint64 taxasCentavos = 0;      // delivery fees of his orders
+    QList<Forma> formas;         // by receipt type code
+    qint64 dinheiroCentavos = 0; // cash collected from customers
+    qint64 trocoCentavos = 0;    // change carried out
+    qint64 taxasCentavos = 0;    // delivery fees of his orders
     qint64 valorPedidosCentavos = 0;
-    qint64 aEntregarCentavos = 0;  // by the store's rule
+    qint64 aEntregarCentavos = 0; // by the store's rule
 };
 
 struct Relatorio {
     QString filial, loja;
     QDate de, ate;
     Ajustes ajustes;
-    QDateTime emitidoEm;              // also "now" for the trips still out
-    QList<Entregador> entregadores;   // by name; those without a trip too
+    QDateTime emitidoEm;            // also "now" for the trips still out
+    QList<Entregador> entregadores; // by name; those without a trip too
 
     bool umDia() const { return de == ate; }
-    Entregador total() const;         // the sums of every courier (no trips)
+    Entregador total() const; // the sums of every courier (no trips)
 };
 
 // An order is late when it was out longer than the threshold: from its
 // departure to its end, or to `agora` while it is still out.
 Relatorio monta(const platform::DataPacket& vendedores, const platform::DataPacket& vendas, const QString& filial,
-                const QString& loja, const QDate& de, const QDate& ate, const Ajustes& ajustes,
-                const QDateTime& agora);
+                const QString& loja, const QDate& de, const QDate& ate, const Ajustes& ajustes, const QDateTime& agora);
 
 // "35 min" or "1h05": how the report writes a trip time.
 QString duracao(qint64 segundos);

@@ -227,10 +227,12 @@ void TfrmRelEntregadores::carrega()
     QDate de = dtpDe->date(), ate = dtpAte->date();
     if (ate < de)
         ate = de;
-    ScreenErrors::executaProtegido([&] {
-        const QDateTime agora = relogio ? relogio() : QDateTime::currentDateTime();
-        m_relatorio = CourierReportLoad::carrega(m_filial, m_loja, de, ate, m_ajustes, m_esquema, agora);
-    }, kSemTexto);
+    ScreenErrors::executaProtegido(
+        [&] {
+            const QDateTime agora = relogio ? relogio() : QDateTime::currentDateTime();
+            m_relatorio = CourierReportLoad::carrega(m_filial, m_loja, de, ate, m_ajustes, m_esquema, agora);
+        },
+        kSemTexto);
 
     const auto& todos = m_relatorio.entregadores;
     grdEntregadores->setRowCount(int(todos.size()) + 1);
@@ -259,8 +261,8 @@ void TfrmRelEntregadores::mostraViagens()
     const auto& todos = m_relatorio.entregadores;
     const bool total = linha == todos.size();
     const Entregador e = linha >= 0 && linha < todos.size() ? todos.at(linha)
-                         : total                             ? m_relatorio.total()
-                                                             : Entregador();
+                         : total                            ? m_relatorio.total()
+                                                            : Entregador();
     const bool varios = !m_relatorio.umDia();
     const QString padrao = varios ? QStringLiteral("dd/mm hh:nn") : QStringLiteral("hh:nn");
     grdViagens->setRowCount(int(e.viagens.size()));
@@ -278,12 +280,14 @@ void TfrmRelEntregadores::mostraViagens()
             chegada += QStringLiteral(" (fechamento)");
         poe(grdViagens, i, 3, chegada);
         QTableWidgetItem* t = poe(grdViagens, i, 4,
-                                  s ? duracao(*s) : v.inconsistente() ? QStringLiteral("inconsistente") : QString(),
+                                  s                   ? duracao(*s)
+                                  : v.inconsistente() ? QStringLiteral("inconsistente")
+                                                      : QString(),
                                   true);
         if (v.inconsistente())
             t->setToolTip(QStringLiteral("Chegada anterior à saída: fora dos tempos do relatório."));
-        QTableWidgetItem* atraso =
-            poe(grdViagens, i, 5, v.atrasada() ? QStringLiteral("+%1 min").arg(v.minutosAlem()) : QString(), true);
+        QTableWidgetItem* atraso = poe(grdViagens, i, 5,
+                                       v.atrasada() ? QStringLiteral("+%1 min").arg(v.minutosAlem()) : QString(), true);
         if (v.atrasada()) {
             atraso->setForeground(ScreenColors::kSemSaida);
             QFont negrito = atraso->font();
@@ -303,28 +307,32 @@ void TfrmRelEntregadores::mostraViagens()
 void TfrmRelEntregadores::btnImprimirClick()
 {
     emDia();
-    ScreenErrors::executaProtegido([this] {
-        if (m_imprime)
-            m_imprime(CourierReportText::texto(m_relatorio));
-    }, kSemTexto);
+    ScreenErrors::executaProtegido(
+        [this] {
+            if (m_imprime)
+                m_imprime(CourierReportText::texto(m_relatorio));
+        },
+        kSemTexto);
 }
 
 void TfrmRelEntregadores::btnExportarClick()
 {
     emDia();
-    ScreenErrors::executaProtegido([this] {
-        const QString nome = QStringLiteral("entregadores_%1_%2.csv")
-                                 .arg(m_relatorio.de.toString(QStringLiteral("yyyyMMdd")),
-                                      m_relatorio.ate.toString(QStringLiteral("yyyyMMdd")));
-        const QString arquivo = escolheArquivo
-                                    ? escolheArquivo()
-                                    : QFileDialog::getSaveFileName(this, QStringLiteral("Exportar relatório"), nome,
-                                                                   QStringLiteral("CSV (*.csv)"));
-        if (arquivo.isEmpty())
-            return;
-        CourierReportCsv::grava(m_relatorio, arquivo);
-        Mensagemzel::Mensagem(QStringLiteral("Relatório exportado para %1.").arg(arquivo), QString(),
-                              QStringLiteral("N"), QStringLiteral("N"), 0, QString(), QStringLiteral("002"), 0,
-                              nullptr);
-    }, kSemTexto);
+    ScreenErrors::executaProtegido(
+        [this] {
+            const QString nome = QStringLiteral("entregadores_%1_%2.csv")
+                                     .arg(m_relatorio.de.toString(QStringLiteral("yyyyMMdd")),
+                                          m_relatorio.ate.toString(QStringLiteral("yyyyMMdd")));
+            const QString arquivo = escolheArquivo
+                                        ? escolheArquivo()
+                                        : QFileDialog::getSaveFileName(this, QStringLiteral("Exportar relatório"), nome,
+                                                                       QStringLiteral("CSV (*.csv)"));
+            if (arquivo.isEmpty())
+                return;
+            CourierReportCsv::grava(m_relatorio, arquivo);
+            Mensagemzel::Mensagem(QStringLiteral("Relatório exportado para %1.").arg(arquivo), QString(),
+                                  QStringLiteral("N"), QStringLiteral("N"), 0, QString(), QStringLiteral("002"), 0,
+                                  nullptr);
+        },
+        kSemTexto);
 }

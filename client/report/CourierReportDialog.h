@@ -28,12 +28,12 @@ public:
 
     QDateEdit* dtpDe = nullptr;
     QDateEdit* dtpAte = nullptr;
-    QLabel* lblRegra = nullptr;               // the hand-in rule in words
-    QTableWidget* grdEntregadores = nullptr;  // one row per courier, then the total
+    QLabel* lblRegra = nullptr;              // the hand-in rule in words
+    QTableWidget* grdEntregadores = nullptr; // one row per courier, then the total
     QTableWidget* grdViagens = nullptr;
     QTableWidget* grdFormas = nullptr;
     TripChart* chtViagens = nullptr;
-    QLabel* lblTotal = nullptr;               // "Total a entregar: R$ …"
+    QLabel* lblTotal = nullptr; // "Total a entregar: R$ …"
     QPushButton* btnImprimir = nullptr;
     QPushButton* btnExportar = nullptr;
     QPushButton* btnFechar = nullptr;
@@ -46,18 +46,31 @@ public:
 
     // Columns of grdEntregadores.
     enum Coluna {
-        cEntregador, cViagens, cEmRota, cPedidos, cAtrasados, cMaisCurta, cMediana, cMedia, cMaisLonga,
-        cValorPedidos, cDinheiro, cTroco, cTaxas, cAEntregar, cColunas
+        cEntregador,
+        cViagens,
+        cEmRota,
+        cPedidos,
+        cAtrasados,
+        cMaisCurta,
+        cMediana,
+        cMedia,
+        cMaisLonga,
+        cValorPedidos,
+        cDinheiro,
+        cTroco,
+        cTaxas,
+        cAEntregar,
+        cColunas
     };
 
-    void carrega();            // the report of the period in the two dates
+    void carrega(); // the report of the period in the two dates
     void btnImprimirClick();
     void btnExportarClick();
 
 private:
     void mostraViagens();
-    void agendaCarga();        // a date changed: reload once typing pauses
-    void emDia();              // a reload still pending runs now
+    void agendaCarga(); // a date changed: reload once typing pauses
+    void emDia();       // a reload still pending runs now
     QString m_filial, m_loja, m_esquema;
     CourierReport::Ajustes m_ajustes;
     std::function<void(const QString&)> m_imprime;

@@ -30,13 +30,17 @@ QDate diaPadrao(const QString& filial, const QDate& hoje, const QString& esquema
 }
 
 CourierReport::Relatorio carrega(const QString& filial, const QString& loja, const QDate& de, const QDate& ate,
-                                 const CourierReport::Ajustes& ajustes, const QString& esquema,
-                                 const QDateTime& agora)
+                                 const CourierReport::Ajustes& ajustes, const QString& esquema, const QDateTime& agora)
 {
     const QString chave = filial + u'-' + loja + u'-' + texto(de) + u'-' + texto(ate);
     const QVariantList pacotes = ServiceCall::chama(
-        [&](QVariant& v) { return Srv_trk04510::getRelEntregadores(filial, loja, texto(de), texto(ate), v); }, true,
-        QStringLiteral("getRelEntregadores"), ServiceCall::kUnidadeTela, chave, esquema).toList();
+                                     [&](QVariant& v) {
+                                         return Srv_trk04510::getRelEntregadores(filial, loja, texto(de), texto(ate),
+                                                                                 v);
+                                     },
+                                     true, QStringLiteral("getRelEntregadores"), ServiceCall::kUnidadeTela, chave,
+                                     esquema)
+                                     .toList();
     if (pacotes.size() < 2)
         throw platform::EDataSetError(QStringLiteral("Os dados do relatório de entregadores estão incompletos."));
     return CourierReport::monta(platform::DataPacket::fromVariant(pacotes.at(0)),

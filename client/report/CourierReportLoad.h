@@ -17,8 +17,7 @@ QDate diaPadrao(const QString& filial, const QDate& hoje, const QString& esquema
 // raise (the data service's error text has been shown through
 // MensagemMetodo by then).
 CourierReport::Relatorio carrega(const QString& filial, const QString& loja, const QDate& de, const QDate& ate,
-                                 const CourierReport::Ajustes& ajustes, const QString& esquema,
-                                 const QDateTime& agora);
+                                 const CourierReport::Ajustes& ajustes, const QString& esquema, const QDateTime& agora);
 
 // The report's settings from PARAMETROSZEL.CDS beside the host, for a caller
 // without the screen: the defaults when the file or a field is missing.

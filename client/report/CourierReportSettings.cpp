@@ -17,7 +17,8 @@ QStringList Ajustes::regra() const
 {
     QStringList linhas;
     linhas << (trocoDoEntregador
-                   ? QStringLiteral("A entregar = dinheiro recebido - troco levado (o troco saiu do bolso do entregador)")
+                   ? QStringLiteral(
+                       "A entregar = dinheiro recebido - troco levado (o troco saiu do bolso do entregador)")
                    : QStringLiteral("A entregar = dinheiro recebido (o troco levado saiu do caixa e volta nele)"));
     if (taxaDoEntregador)
         linhas << QStringLiteral("- taxas de entrega (ficam com o entregador)");

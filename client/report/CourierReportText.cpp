@@ -36,7 +36,7 @@ QString limpo(const QString& t)
     for (const QChar c : t)
         if (platform::isControlCharacter(c))
             return platform::printable(t);
-    return t;   // the usual case, as it is
+    return t; // the usual case, as it is
 }
 
 class Folha {
@@ -91,7 +91,7 @@ private:
 // that went wrong.
 void viagem(Folha& f, Horas& hora, const CourierReport::Viagem& v)
 {
-    QStringList pedidos;   // the orders, ten columns a line
+    QStringList pedidos; // the orders, ten columns a line
     QString atual;
     for (const CourierReport::Pedido& p : v.pedidos) {
         if (!atual.isEmpty() && atual.size() + 1 + limpo(p.rotulo).size() > 10) {
@@ -138,8 +138,8 @@ QString texto(const CourierReport::Relatorio& r)
     Horas hora;
     f.centro(QStringLiteral("Relatório de Entregadores"));
     const QString periodo = r.umDia() ? QStringLiteral("Dia: ") + platform::dateToStr(r.de)
-                                      : QStringLiteral("De %1 a %2").arg(platform::dateToStr(r.de),
-                                                                         platform::dateToStr(r.ate));
+                                      : QStringLiteral("De %1 a %2")
+                                            .arg(platform::dateToStr(r.de), platform::dateToStr(r.ate));
     f.par(QStringLiteral("Filial: %1 Loja: %2").arg(limpo(r.filial), limpo(r.loja)), periodo);
     f.linha(QStringLiteral("Emitido em ") + platform::dateTimeToStr(r.emitidoEm));
     f.linha(QStringLiteral("Atrasado: mais de %1 min fora da loja").arg(r.ajustes.limiteMinutos));
@@ -148,7 +148,8 @@ QString texto(const CourierReport::Relatorio& r)
     for (const CourierReport::Entregador& e : r.entregadores) {
         f.linha(e.codigo.isEmpty() ? limpo(e.nome) : QStringLiteral("%1 (%2)").arg(limpo(e.nome), limpo(e.codigo)));
         if (e.viagens.isEmpty()) {
-            f.linha(r.umDia() ? QStringLiteral("Nenhuma entrega no dia.") : QStringLiteral("Nenhuma entrega no período."));
+            f.linha(r.umDia() ? QStringLiteral("Nenhuma entrega no dia.")
+                              : QStringLiteral("Nenhuma entrega no período."));
         } else {
             f.linha(QStringLiteral("Entrega    Pedidos    Saída Chegada  Tempo"));
             QDate dia;

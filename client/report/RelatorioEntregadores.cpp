@@ -34,8 +34,8 @@ int RelatorioEntregadores(const QString& cdFilial, const QString& cdLoja, const 
         const QDate de = dtDe.trimmed().isEmpty() ? CourierReportLoad::diaPadrao(cdFilial, agora.date(), QString())
                                                   : data(dtDe);
         const QDate ate = dtAte.trimmed().isEmpty() ? de : data(dtAte);
-        const CourierReport::Relatorio r =
-            CourierReportLoad::carrega(cdFilial, cdLoja, de, ate, ajustes, QString(), agora);
+        const CourierReport::Relatorio r = CourierReportLoad::carrega(cdFilial, cdLoja, de, ate, ajustes, QString(),
+                                                                      agora);
         if (!arquivoCsv.isEmpty())
             CourierReportCsv::grava(r, arquivoCsv);
         texto = CourierReportText::texto(r);

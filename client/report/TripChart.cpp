@@ -43,8 +43,8 @@ void TripChart::paintEvent(QPaintEvent*)
     const int topoMinutos = int(((maiorSegundos + 59) / 60 + passo) / passo * passo);
 
     const QFontMetrics fm(font());
-    const QRectF area = QRectF(rect()).adjusted(fm.horizontalAdvance(QStringLiteral("0000")) + 10,
-                                                fm.height() * 1.6, -8, -(fm.height() + 6));
+    const QRectF area = QRectF(rect()).adjusted(fm.horizontalAdvance(QStringLiteral("0000")) + 10, fm.height() * 1.6,
+                                                -8, -(fm.height() + 6));
     if (entregadores.isEmpty() || area.width() <= 0 || area.height() <= 0)
         return;
     const auto y = [&](double minutos) { return area.bottom() - area.height() * minutos / topoMinutos; };
@@ -55,19 +55,20 @@ void TripChart::paintEvent(QPaintEvent*)
     g.drawLine(area.bottomLeft(), area.topLeft());
     for (int m = 0; m <= topoMinutos; m += passo) {
         g.drawLine(QPointF(area.left() - 3, y(m)), QPointF(area.left(), y(m)));
-        g.drawText(QRectF(0, y(m) - fm.height() / 2.0, area.left() - 5, fm.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, QString::number(m));
+        g.drawText(QRectF(0, y(m) - fm.height() / 2.0, area.left() - 5, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(m));
     }
     g.setPen(Qt::black);
-    g.drawText(QRectF(0, 0, area.left() + 40, fm.height()), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("min"));
+    g.drawText(QRectF(0, 0, area.left() + 40, fm.height()), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("min"));
 
     // Legend: what the two kinds of bar are, and the late orders as counted
     // in the table.
     const int atrasados = m_relatorio.total().atrasados;
     const QString noPrazo = QStringLiteral("no prazo");
-    const QString atrasada = QStringLiteral("atrasada (%1 %2)").arg(atrasados).arg(
-        atrasados == 1 ? QStringLiteral("pedido atrasado") : QStringLiteral("pedidos atrasados"));
+    const QString atrasada = QStringLiteral("atrasada (%1 %2)")
+                                 .arg(atrasados)
+                                 .arg(atrasados == 1 ? QStringLiteral("pedido atrasado")
+                                                     : QStringLiteral("pedidos atrasados"));
     const qreal q = fm.height() - 4;
     qreal x = area.right() - fm.horizontalAdvance(atrasada) - q - 6;
     const auto barraAtrasada = [&](const QRectF& r) {

@@ -1,8 +1,8 @@
 // Printing one order's delivery slip: the three packets of the slip data go
 // into the screen's tables, the layout makes the text, and the text goes to
 // the generic report or to the store's non-fiscal printer.
-#include "client/slip/SlipLayout.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
+#include "client/slip/SlipLayout.h"
 
 #include "contracts/Presenter.h"
 #include "contracts/Siblings.h"
@@ -10,8 +10,7 @@
 #include "platform/ControlCharacters.h"
 #include "platform/Exceptions.h"
 
-void TfrmControleSaidaEnt::ImpPedido_Entrega(const QString& porta, const QString& tipoImpressora,
-                                             const QVariant& dados)
+void TfrmControleSaidaEnt::ImpPedido_Entrega(const QString& porta, const QString& tipoImpressora, const QVariant& dados)
 {
     // Header, items and payments, in that order; anything else prints nothing.
     const QVariantList pacotes = dados.typeId() == QMetaType::QVariantList ? dados.toList() : QVariantList();

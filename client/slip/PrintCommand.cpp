@@ -32,8 +32,8 @@ void TfrmControleSaidaEnt::bldImpEntregaClick()
     QString porta, tipo;
     if (ImpressoraDaEntrega(porta, tipo))
         return ImpPedido_Entrega(porta, tipo, dados);
-    Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("IMP_NOT")), QString(), QStringLiteral("N"),
-                          QStringLiteral("N"), 0, QString(), QStringLiteral("002"), 0, nullptr);
+    Mensagemzel::Mensagem(msgPadrao.Msg(QStringLiteral("IMP_NOT")), QString(), QStringLiteral("N"), QStringLiteral("N"),
+                          0, QString(), QStringLiteral("002"), 0, nullptr);
 }
 
 bool TfrmControleSaidaEnt::ImpressoraDaEntrega(QString& porta, QString& tipoImpressora) const
@@ -76,9 +76,9 @@ void TfrmControleSaidaEnt::DefineDadosImpressora(const QString& tipoImpressora, 
         const QString& corte;
     };
     const Perfil perfis[] = {
-        {"1", 36, crlf, corteW},  {"2", 42, lf, corteW},   {"5", 42, lf, corteM},  {"6", 42, lf, corteM},
-        {"7", 40, lf, corteW},    {"8", 48, crlf, corteM}, {"9", 40, lf, corteW},  {"10", 48, crlf, corteM},
-        {"11", 40, lf, corteM},   {"13", 40, lf, corteM},  {"28", 40, lf, corteM}, {"14", 40, lf, corteM},
+        {"1", 36, crlf, corteW}, {"2", 42, lf, corteW},   {"5", 42, lf, corteM},  {"6", 42, lf, corteM},
+        {"7", 40, lf, corteW},   {"8", 48, crlf, corteM}, {"9", 40, lf, corteW},  {"10", 48, crlf, corteM},
+        {"11", 40, lf, corteM},  {"13", 40, lf, corteM},  {"28", 40, lf, corteM}, {"14", 40, lf, corteM},
     };
     for (const Perfil& p : perfis) {
         if (tipoImpressora == QLatin1String(p.tipo)) {

@@ -73,8 +73,7 @@ public:
     }
     bool terminaCom(char letra) const
     {
-        return m_texto.size() >= 2 && m_texto.at(m_texto.size() - 2) == kEsc
-               && m_texto.back() == QLatin1Char(letra);
+        return m_texto.size() >= 2 && m_texto.at(m_texto.size() - 2) == kEsc && m_texto.back() == QLatin1Char(letra);
     }
     void trocaUltimaLetra(char letra) { m_texto.back() = QLatin1Char(letra); }
     QString M(const char* chave) const { return m_msg.Msg(QLatin1String(chave)); }
@@ -169,7 +168,8 @@ QString texto(platform::MemTable& endereco, platform::MemTable& itens, platform:
         if (!vazio(H("DSAREAATENDVEN")))
             s.linha(maiusculas(s.M("Area") + u' ' + H("DSAREAATENDVEN")));
         const QString numero = H("NRENDECONSCOMAN");
-        s.linha(maiusculas(vazio(numero) ? H("DSENDECONSVENDA") : H("DSENDECONSVENDA") + QStringLiteral(" - N ") + numero));
+        s.linha(
+            maiusculas(vazio(numero) ? H("DSENDECONSVENDA") : H("DSENDECONSVENDA") + QStringLiteral(" - N ") + numero));
         if (!vazio(H("DSCOMPLENDCOVEN")))
             s.linha(maiusculas(H("DSCOMPLENDCOVEN")));
         s.linha(maiusculas(corta(H("NMBAIRRO") + QStringLiteral(" - ") + s.M("CEP") + u' ' + H("NRCEPCONSVENDA"))));
@@ -224,11 +224,10 @@ QString texto(platform::MemTable& endereco, platform::MemTable& itens, platform:
         const double quantidade = itens.asFloat(QStringLiteral("QTPRODVEND"));
         const double unitario = itens.asFloat(QStringLiteral("VRUNITVEND"));
         const double item = Zel_vortane::Trunc2(quantidade * unitario) - itens.asFloat(QStringLiteral("VRDESITVEND"));
-        s.linha((daPromocao ? QStringLiteral("   [ ] ") : QStringLiteral("[ ] "))
-                + corta(dado(itens, "NMPRODUTO")));
+        s.linha((daPromocao ? QStringLiteral("   [ ] ") : QStringLiteral("[ ] ")) + corta(dado(itens, "NMPRODUTO")));
         s.linha(Consiste::PadL(platform::formatFloat(QStringLiteral("0.000"), quantidade), 10) + u' '
-                + dado(itens, "SGUNIDADE") + QStringLiteral(" X ")
-                + Consiste::PadL(valor(unitario), 6) + QStringLiteral("    ") + Consiste::PadL(valor(item), 18));
+                + dado(itens, "SGUNIDADE") + QStringLiteral(" X ") + Consiste::PadL(valor(unitario), 6)
+                + QStringLiteral("    ") + Consiste::PadL(valor(item), 18));
         const QString prefixo = daPromocao ? QStringLiteral("   * ") : QStringLiteral(" * ");
         for (const char* observacao : {"DSOBSITEMVENDA", "DSOBSPEDDIGITA"}) {
             const QString texto = dado(itens, observacao);

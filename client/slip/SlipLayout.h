@@ -10,9 +10,9 @@
 namespace SlipLayout {
 
 struct Contexto {
-    bool utilizaImpFis = false;   // a fiscal printer: no bold sequences but the trailer's
-    QString tipoImpressora;       // only "17" changes the layout (a shorter separator)
-    QDateTime emissao;            // printed as the issue time
+    bool utilizaImpFis = false; // a fiscal printer: no bold sequences but the trailer's
+    QString tipoImpressora;     // only "17" changes the layout (a shorter separator)
+    QDateTime emissao;          // printed as the issue time
 };
 
 // The slip of the order held by the three tables (header, items, payments),

@@ -81,7 +81,7 @@ ColumnType fromSqlField(const QSqlField& field)
         break;
     case QMetaType::Int:
     case QMetaType::UInt:
-        if (field.typeID() == SQL_BIT) {   // QODBC hands bits over as integers
+        if (field.typeID() == SQL_BIT) { // QODBC hands bits over as integers
             t.type = FieldType::Boolean;
             break;
         }
@@ -204,9 +204,12 @@ QVariant convertValue(const QVariant& v, FieldType type, int size)
         return v.toBool();
     case FieldType::DateTime:
         switch (v.metaType().id()) {
-        case QMetaType::QDateTime: return v.toDateTime();
-        case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-        case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+        case QMetaType::QDateTime:
+            return v.toDateTime();
+        case QMetaType::QDate:
+            return QDateTime(v.toDate(), QTime(0, 0));
+        case QMetaType::QTime:
+            return QDateTime(QDate(1899, 12, 30), v.toTime());
         default: {
             const QDateTime dt = parseDateTimeText(v.toString());
             return dt.isValid() ? QVariant(dt) : QVariant();

@@ -75,8 +75,8 @@ private:
     qsizetype m_width;
     SameRow m_same;
     const QVariantList* m_like = nullptr;
-    qsizetype m_next = 0;   // previous row the walk expects next
-    qsizetype m_run = 0;    // new rows since the last one found
+    qsizetype m_next = 0; // previous row the walk expects next
+    qsizetype m_run = 0;  // new rows since the last one found
     int m_found = 0, m_missed = 0;
     bool m_off = false;
 };

@@ -58,8 +58,8 @@ void mapResultFields(const QList<FieldDef>& sourceColumns, const QList<FieldDef>
     mapUniqueResultFields(withUniqueNames(sourceColumns), persistent, queryName, out, source);
 }
 
-void mapUniqueResultFields(const QList<FieldDef>& columns, const QList<FieldDef>& persistent,
-                           const QString& queryName, QList<FieldDef>& out, QList<int>& source)
+void mapUniqueResultFields(const QList<FieldDef>& columns, const QList<FieldDef>& persistent, const QString& queryName,
+                           QList<FieldDef>& out, QList<int>& source)
 {
     out.clear();
     source.clear();

@@ -33,7 +33,7 @@ void mapResultFields(const QList<FieldDef>& columns, const QList<FieldDef>& pers
 // NAME_2, … (skipping names the list already holds).
 QList<FieldDef> withUniqueNames(QList<FieldDef> columns);
 // mapResultFields over columns already given unique names.
-void mapUniqueResultFields(const QList<FieldDef>& columns, const QList<FieldDef>& persistent,
-                           const QString& queryName, QList<FieldDef>& out, QList<int>& source);
+void mapUniqueResultFields(const QList<FieldDef>& columns, const QList<FieldDef>& persistent, const QString& queryName,
+                           QList<FieldDef>& out, QList<int>& source);
 
 } // namespace platform

@@ -39,15 +39,15 @@ enum class Committed {
 
 // What the last failed call left of the connection, asked right after it.
 enum class AfterFailure {
-    TransactionStands,   // the transaction (if any) goes on, or waits for its rollback
-    TransactionEnded,    // the database undid the transaction and closed it: nothing to roll back
-    TransactionUndone,   // the server undid it but keeps it open: it runs nothing more until rolled back
-    LinkLost,            // the link is gone, and an open transaction with it
+    TransactionStands, // the transaction (if any) goes on, or waits for its rollback
+    TransactionEnded,  // the database undid the transaction and closed it: nothing to roll back
+    TransactionUndone, // the server undid it but keeps it open: it runs nothing more until rolled back
+    LinkLost,          // the link is gone, and an open transaction with it
 };
 
 class Session {
 public:
-    virtual ~Session() = default;   // releases what the product holds before QtSql closes
+    virtual ~Session() = default; // releases what the product holds before QtSql closes
 
     // Before a transaction: empty while the database this session opened is
     // still the one the connection names; else the operator's text (nothing

@@ -90,8 +90,7 @@ void scanPlaceholders(const QString& sql, Found&& found)
             i = end < 0 ? n : end + 1;
             continue;
         }
-        if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')
-            && (i == 0 || sql[i - 1] != u':')) {
+        if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_') && (i == 0 || sql[i - 1] != u':')) {
             qsizetype j = i + 1;
             while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
                 ++j;
@@ -154,7 +153,10 @@ const ParamSet::Entry* ParamSet::find(const QString& key) const
     return nullptr;
 }
 
-void ParamSet::declareDateTime(const QString& name) { entryFor(paramKey(name)).dateTime = true; }
+void ParamSet::declareDateTime(const QString& name)
+{
+    entryFor(paramKey(name)).dateTime = true;
+}
 
 void ParamSet::setText(const QString& name, const QString& value)
 {
@@ -189,7 +191,8 @@ void ParamSet::requireKnownKeys(const QStringList& keys, const QString& statemen
 {
     for (const Entry& e : m_entries)
         if (e.set && !keys.contains(e.key))
-            throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' não encontrado na instrução.").arg(statement, e.key));
+            throw EDatabaseError(
+                QStringLiteral("%1: parâmetro '%2' não encontrado na instrução.").arg(statement, e.key));
 }
 
 void ParamSet::bind(QSqlQuery& q, const QString& sql, DbProduct product, const QString& statement) const
@@ -299,8 +302,8 @@ QVariant ParamSet::valueFor(const QString& key, const Entry* entry, DbProduct pr
         dt = parseDateTimeText(text);
         // Bound as text it would be stored as it stands where a date-time belongs.
         if (!dt.isValid())
-            throw EDatabaseError(QStringLiteral("%1: parâmetro '%2': '%3' não é uma data e hora válida.")
-                                     .arg(statement, key, text));
+            throw EDatabaseError(
+                QStringLiteral("%1: parâmetro '%2': '%3' não é uma data e hora válida.").arg(statement, key, text));
     }
     if (!dt.isValid())
         return nullOf(QMetaType::QDateTime);

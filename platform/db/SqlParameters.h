@@ -29,8 +29,8 @@ PositionalSql positionalSql(const QString& sql);
 // key values are set under; read once per prepared statement.
 struct SqliteParameters {
     QStringList keys;
-    bool namedOnly = true;      // all of the :name form
-    bool distinctKeys = true;   // no two under one key
+    bool namedOnly = true;    // all of the :name form
+    bool distinctKeys = true; // no two under one key
 };
 SqliteParameters sqliteParameters(sqlite3_stmt* stmt);
 
@@ -61,7 +61,7 @@ public:
 private:
     // A parameter named so far: its value when set, and whether it is a date-time.
     struct Entry {
-        QString key;   // upper-case name without the colon
+        QString key; // upper-case name without the colon
         QVariant value;
         bool set = false;
         bool dateTime = false;

@@ -41,8 +41,7 @@ void escreveParametros(const QString& arquivo, const QStringList& trocas)
     for (const QString& troca : trocas) {
         const qsizetype igual = troca.indexOf(QLatin1Char('='));
         if (igual <= 0)
-            throw platform::Exception(
-                QStringLiteral("Parâmetro inválido \"%1\": use CAMPO=VALOR.").arg(troca));
+            throw platform::Exception(QStringLiteral("Parâmetro inválido \"%1\": use CAMPO=VALOR.").arg(troca));
         valores.insert(troca.left(igual).trimmed().toUpper(), troca.mid(igual + 1));
     }
     ParametrosDemo::pacote(valores).saveToFile(arquivo);

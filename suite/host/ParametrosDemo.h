@@ -32,7 +32,7 @@ inline const QList<Campo>& campos()
 {
     using platform::FieldType;
     static const QList<Campo> lista{
-        {"INCOR1", FieldType::Integer, 0, 13408512},   // RGB(0,153,204) as the suite stores colours
+        {"INCOR1", FieldType::Integer, 0, 13408512}, // RGB(0,153,204) as the suite stores colours
         {"INCOR2", FieldType::Integer, 0, 16777215},
         {"INCOR3", FieldType::Integer, 0, 2906060},
         {"INCOR4", FieldType::Integer, 0, 12632256},

@@ -10,11 +10,9 @@ namespace ReportCommand {
 
 namespace {
 
-using RelatorioFn = int (*)(const QString&, const QString&, const QString&, const QString&, const QString&,
-                           QString&);
+using RelatorioFn = int (*)(const QString&, const QString&, const QString&, const QString&, const QString&, QString&);
 
-const char* const kUso =
-    "Uso: ZelHost --relatorio-entregadores [--de AAAA-MM-DD] [--ate AAAA-MM-DD] [--csv ARQUIVO]";
+const char* const kUso = "Uso: ZelHost --relatorio-entregadores [--de AAAA-MM-DD] [--ate AAAA-MM-DD] [--csv ARQUIVO]";
 
 struct Opcoes {
     QString de, ate, csv;

@@ -24,10 +24,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QStringList>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLibrary>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -108,8 +108,8 @@ QString pastaDeDados()
 {
     QStringList linhas;
     for (const char* nome : {"ZEL.INI", "PARAMETROSZEL.CDS", "REGISTRO.INI"})
-        linhas << QStringLiteral("%1: %2").arg(QLatin1String(nome),
-                                               QDir::toNativeSeparators(platform::hostSettingsFile(QLatin1String(nome))));
+        linhas << QStringLiteral("%1: %2").arg(
+            QLatin1String(nome), QDir::toNativeSeparators(platform::hostSettingsFile(QLatin1String(nome))));
     linhas << QStringLiteral("Dados (Dados/demo.db, logs e relatórios): %1")
                   .arg(QDir::toNativeSeparators(platform::hostDataFolder()));
     return linhas.join(QLatin1Char('\n'));
@@ -127,8 +127,9 @@ class PresenterConsole : public Support::Presenter {
 public:
     bool showMessage(const Support::MessageRequest& r) override
     {
-        diz(QStringLiteral("[mensagem %1] %2%3").arg(r.tipo).arg(r.texto,
-                                                               r.detalhe.isEmpty() ? QString() : " - " + r.detalhe));
+        diz(QStringLiteral("[mensagem %1] %2%3")
+                .arg(r.tipo)
+                .arg(r.texto, r.detalhe.isEmpty() ? QString() : " - " + r.detalhe));
         return true;
     }
 };

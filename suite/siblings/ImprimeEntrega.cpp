@@ -9,11 +9,11 @@
 #include <QTcpSocket>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <pthread.h>
-#include <csignal>
-#include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -164,8 +164,8 @@ bool enviaCups(const QString& fila, const QByteArray& bytes, const QString& titu
     if (!nomeFila.match(fila).hasMatch())
         return false;
     QProcess lp;
-    lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), fila, QStringLiteral("-o"), QStringLiteral("raw"),
-                                    QStringLiteral("-t"), titulo});
+    lp.start(QStringLiteral("lp"),
+             {QStringLiteral("-d"), fila, QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-t"), titulo});
     if (!lp.waitForStarted(restante(prazo)))
         return false;
     lp.write(bytes);

@@ -18,8 +18,7 @@ namespace Pkg_Kbn07102 {
 
 inline constexpr int kPrazoMs = 5000;
 
-bool ImprimeEntrega(const QString& porta, const QString& tipoImpressora, const QString& texto,
-                    const QString& nrPedido);
+bool ImprimeEntrega(const QString& porta, const QString& tipoImpressora, const QString& texto, const QString& nrPedido);
 
 // The same, for bytes already in the printer's code page.
 bool enviaParaPorta(const QString& porta, const QByteArray& bytes, const QString& titulo);

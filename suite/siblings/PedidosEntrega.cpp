@@ -56,8 +56,7 @@ const QString kArquivoParametros = QStringLiteral("PARAMETROSZEL.CDS");
 QString campo(const platform::DataPacket& p, const QString& nome, const QString& arquivo)
 {
     if (p.fieldIndex(nome) < 0 || p.rowCount() == 0)
-        throw platform::Exception(
-            QStringLiteral("O arquivo de parâmetros %1 não tem o campo %2.").arg(arquivo, nome));
+        throw platform::Exception(QStringLiteral("O arquivo de parâmetros %1 não tem o campo %2.").arg(arquivo, nome));
     return p.value(0, nome).toString().trimmed();
 }
 
@@ -151,9 +150,8 @@ int localizaPedido(const QList<PedidoEntrega>& pedidos, const QString& digitado)
 
 QList<platform::FieldDef> camposPedidosMarcados()
 {
-    return {texto("NRCOMANDA", 10),       texto("NRSEQVENDA", 10), texto("NMCONSUMIDOR", 50),
-            texto("CDVENDEDOR", 4),       texto("NRENTREGAPEDVND", 10), texto("DSCOMANDA", 50),
-            texto("CDCAIXA", 3)};
+    return {texto("NRCOMANDA", 10),       texto("NRSEQVENDA", 10), texto("NMCONSUMIDOR", 50), texto("CDVENDEDOR", 4),
+            texto("NRENTREGAPEDVND", 10), texto("DSCOMANDA", 50),  texto("CDCAIXA", 3)};
 }
 
 platform::DataPacket pacotePedidosMarcados(const QList<PedidoEntrega>& pedidos, bool saida)

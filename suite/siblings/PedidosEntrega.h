@@ -15,18 +15,18 @@
 namespace Pkg_Kbn07104 {
 
 struct PedidoEntrega {
-    QString nrComanda;      // the sale's NRCOMANDAVND
+    QString nrComanda; // the sale's NRCOMANDAVND
     QString nrSeqVenda;
     QString nmConsumidor;
-    bool saiu = false;      // out with a courier
-    QString cdVendedor;     // then: the courier
+    bool saiu = false;  // out with a courier
+    QString cdVendedor; // then: the courier
     QString nmVendedor;
-    QString nrEntrega;      // then: NRENTREGAPEDVND
-    QString dsComanda;      // the label as stored, "DLV_1001"
+    QString nrEntrega; // then: NRENTREGAPEDVND
+    QString dsComanda; // the label as stored, "DLV_1001"
     QString cdCaixa;
     QString endereco;
-    QDateTime hora;         // departure: when it was sold; arrival: when it left
-    bool aguardaFechamento = false;   // arrival: back already, its closing not finished
+    QDateTime hora;                 // departure: when it was sold; arrival: when it left
+    bool aguardaFechamento = false; // arrival: back already, its closing not finished
 };
 
 // Branch and store of PARAMETROSZEL.CDS beside the host. Raises

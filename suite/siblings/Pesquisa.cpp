@@ -4,16 +4,16 @@
 #include "suite/siblings/DialogWidgets.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -72,8 +72,7 @@ QColor corDeTColor(int tcolor)
     return QColor(tcolor & 0xFF, (tcolor >> 8) & 0xFF, (tcolor >> 16) & 0xFF);
 }
 
-TfrmPesquisa::TfrmPesquisa(platform::MemTable& table, bool comCaixa, QWidget* parent)
-    : QDialog(parent), m_table(table)
+TfrmPesquisa::TfrmPesquisa(platform::MemTable& table, bool comCaixa, QWidget* parent) : QDialog(parent), m_table(table)
 {
     setObjectName(QStringLiteral("frmPesquisa"));
     setWindowTitle(QStringLiteral("Pesquisa"));
@@ -153,7 +152,7 @@ void TfrmPesquisa::montaLista()
     QHeaderView* cabecalho = m_lista->horizontalHeader();
     const QFontMetrics fm(m_lista->font());
     QFont fonteTitulo = cabecalho->font();
-    fonteTitulo.setBold(true);   // titles may be drawn bold (the current column, the store's colours)
+    fonteTitulo.setBold(true); // titles may be drawn bold (the current column, the store's colours)
     const QFontMetrics fmTitulo(fonteTitulo);
     const int margemTitulo = 2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 8;
     int total = 0;
@@ -165,8 +164,8 @@ void TfrmPesquisa::montaLista()
         m_lista->setColumnWidth(c, largura);
         total += largura;
     }
-    const int moldura = 2 * m_lista->frameWidth() + m_lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                        layout()->contentsMargins().left() + layout()->contentsMargins().right() + 4;
+    const int moldura = 2 * m_lista->frameWidth() + m_lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                        + layout()->contentsMargins().left() + layout()->contentsMargins().right() + 4;
     const QScreen* tela = screen();
     const int maximo = tela ? tela->availableGeometry().width() - 40 : 1000;
     resize(qBound(width(), total + moldura, qMax(width(), maximo)), height());
@@ -187,7 +186,7 @@ void TfrmPesquisa::escolhe()
 {
     const QModelIndex atual = m_lista->currentIndex();
     if (!atual.isValid())
-        return;   // nothing under the cursor: keep the dialog open
+        return; // nothing under the cursor: keep the dialog open
     m_escolhido = m_filtro->index(atual.row(), 0).data(kRecNoRole).toInt();
     accept();
 }

@@ -21,8 +21,8 @@ namespace Pkg_Kbn07102 {
 // Colours are TColor values (0x00BBGGRR); 0 keeps the default:
 // inCor1 the title row, inCor2 the title text, inCor3 the cursor, inCor5 the background.
 // The first and last integers are accepted for the suite's callers and not used.
-bool Pesquisa(platform::MemTable* table, int zero, const QString& flag, int inCor1, int inCor2, int inCor3,
-              int inCor5, int modo);
+bool Pesquisa(platform::MemTable* table, int zero, const QString& flag, int inCor1, int inCor2, int inCor3, int inCor5,
+              int modo);
 
 class TfrmPesquisa : public QDialog {
     Q_OBJECT

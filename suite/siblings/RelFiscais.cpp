@@ -111,7 +111,7 @@ void TfrmRelFiscais::keyPressEvent(QKeyEvent* event)
         executa();
         return;
     }
-    QDialog::keyPressEvent(event);   // Esc closes
+    QDialog::keyPressEvent(event); // Esc closes
 }
 
 void RelFiscais()

@@ -47,8 +47,8 @@ QFont fonteMonoespacada()
 }
 
 struct Cabecalho {
-    QString esquerda;   // branch, register, serial number
-    QString direita;    // when it was issued
+    QString esquerda; // branch, register, serial number
+    QString direita;  // when it was issued
 };
 
 // Header line, the text's lines, page number at the foot; a new page when
@@ -173,8 +173,8 @@ QString ultimoRelatorio()
     return ultimo();
 }
 
-void Relatorio_Generico(const QString& idEsquema, const QString& cdFilial, const QString& cdCaixa,
-                        const QString& texto, const QString& nrSerieImp, int /*zero*/)
+void Relatorio_Generico(const QString& idEsquema, const QString& cdFilial, const QString& cdCaixa, const QString& texto,
+                        const QString& nrSerieImp, int /*zero*/)
 {
     const QString pasta = pastaRelatorios();
     if (!QDir().mkpath(pasta))
@@ -216,8 +216,8 @@ void Relatorio_Generico(const QString& idEsquema, const QString& cdFilial, const
         // Nothing comes out of a printer: the operator must know where the slip went.
         Mensagemzel::Mensagem(QStringLiteral("Não há impressora padrão definida. O relatório foi gravado em %1.")
                                   .arg(QDir::toNativeSeparators(caminho)),
-                              QString(), QStringLiteral("N"), QStringLiteral("N"), 0, QString(),
-                              QStringLiteral("002"), 0, nullptr);
+                              QString(), QStringLiteral("N"), QStringLiteral("N"), 0, QString(), QStringLiteral("002"),
+                              0, nullptr);
         return;
     }
     QPrinter impressora(padrao, QPrinter::HighResolution);

@@ -13,8 +13,8 @@ namespace Pkg_Kbn07101 {
 // Raises platform::Exception when the PDF cannot be written or the default
 // printer refuses the job (the PDF is kept then, and the message says where).
 // With no default printer it tells the operator where the PDF was written.
-void Relatorio_Generico(const QString& idEsquema, const QString& cdFilial, const QString& cdCaixa,
-                        const QString& texto, const QString& nrSerieImp, int zero);
+void Relatorio_Generico(const QString& idEsquema, const QString& cdFilial, const QString& cdCaixa, const QString& texto,
+                        const QString& nrSerieImp, int zero);
 
 // The text as the report shows it: printer commands dropped (ESC with its
 // command byte, and the switch byte after ESC "E"), other control characters

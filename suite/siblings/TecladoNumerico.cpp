@@ -65,7 +65,7 @@ TfrmTecladoNumerico::TfrmTecladoNumerico(const QString& titulo, const QString& p
     if (maxDigitos > 0)
         m_valor->setMaxLength(maxDigitos);
     m_valor->setText(soDigitos(inicial, maxDigitos));
-    m_valor->selectAll();   // the first digit typed replaces the starting value
+    m_valor->selectAll(); // the first digit typed replaces the starting value
     layout->addWidget(m_valor);
 
     // The warning's room is kept while it is hidden, so the keypad does not
@@ -119,7 +119,7 @@ QString TfrmTecladoNumerico::valor() const
 void TfrmTecladoNumerico::digita(QChar digito)
 {
     m_mensagem->hide();
-    m_valor->insert(QString(digito));   // replaces a selection; the validator keeps the limit
+    m_valor->insert(QString(digito)); // replaces a selection; the validator keeps the limit
     m_valor->setFocus();
 }
 
@@ -146,7 +146,7 @@ void TfrmTecladoNumerico::keyPressEvent(QKeyEvent* event)
         confirma();
         return;
     }
-    QDialog::keyPressEvent(event);   // Esc rejects
+    QDialog::keyPressEvent(event); // Esc rejects
 }
 
 bool TecladoNumerico(QString& valor, const QString& titulo, const QString& prompt, const QString& textoVazio,

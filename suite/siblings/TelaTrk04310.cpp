@@ -142,19 +142,20 @@ TfrmTelaTrk04310::TfrmTelaTrk04310(const QString& titulo, bool saida, QList<Pedi
 
 void TfrmTelaTrk04310::montaLista()
 {
-    const QStringList titulos =
-        m_saida ? QStringList{QStringLiteral("\u2713"), QStringLiteral("Pedido"), QStringLiteral("Cliente"),
-                              QStringLiteral("Endereço"), QStringLiteral("Hora"), QStringLiteral("Em rota com")}
-                : QStringList{QStringLiteral("\u2713"), QStringLiteral("Entrega"), QStringLiteral("Entregador"),
-                              QStringLiteral("Pedido"), QStringLiteral("Cliente"), QStringLiteral("Saída"),
-                              QStringLiteral("Situação")};
+    const QStringList titulos = m_saida ? QStringList{QStringLiteral("\u2713"),  QStringLiteral("Pedido"),
+                                                      QStringLiteral("Cliente"), QStringLiteral("Endereço"),
+                                                      QStringLiteral("Hora"),    QStringLiteral("Em rota com")}
+                                        : QStringList{QStringLiteral("\u2713"),     QStringLiteral("Entrega"),
+                                                      QStringLiteral("Entregador"), QStringLiteral("Pedido"),
+                                                      QStringLiteral("Cliente"),    QStringLiteral("Saída"),
+                                                      QStringLiteral("Situação")};
     m_modelo->setColumnCount(int(titulos.size()));
     m_modelo->setHorizontalHeaderLabels(titulos);
     for (const PedidoEntrega& e : m_pedidos) {
-        QStringList textos = m_saida ? QStringList{rotuloDoPedido(e.dsComanda), e.nmConsumidor, e.endereco, hora(e.hora),
-                                                   e.saiu ? entregador(e) : QString()}
-                                     : QStringList{e.nrEntrega, entregador(e), rotuloDoPedido(e.dsComanda),
-                                                   e.nmConsumidor, hora(e.hora), situacao(e)};
+        QStringList textos = m_saida ? QStringList{rotuloDoPedido(e.dsComanda), e.nmConsumidor, e.endereco,
+                                                   hora(e.hora), e.saiu ? entregador(e) : QString()}
+                                     : QStringList{e.nrEntrega,    entregador(e), rotuloDoPedido(e.dsComanda),
+                                                   e.nmConsumidor, hora(e.hora),  situacao(e)};
         QList<QStandardItem*> itens;
         auto* marcaItem = new QStandardItem;
         marcaItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -279,7 +280,7 @@ void TfrmTelaTrk04310::trocaAlternada(bool troca)
     if (troca && m_pedidos.at(primeiro).aguardaFechamento) {
         for (int i = 0; i < m_pedidos.size(); ++i)
             m_modelo->item(i, 0)->setData(Qt::Unchecked, Qt::CheckStateRole);
-        marca(primeiro, true);   // refused, and says why
+        marca(primeiro, true); // refused, and says why
         return;
     }
     if (!troca)
@@ -373,7 +374,7 @@ bool TfrmTelaTrk04310::eventFilter(QObject* watched, QEvent* event)
         }
         if (tecla->key() == Qt::Key_Space) {
             if (watched != m_lista)
-                return QDialog::eventFilter(watched, event);   // ticks the box
+                return QDialog::eventFilter(watched, event); // ticks the box
             alterna(m_lista->currentIndex().row());
             return true;
         }
@@ -401,7 +402,7 @@ void TfrmTelaTrk04310::keyPressEvent(QKeyEvent* event)
         confirmaOuMarcaDigitado();
         return;
     }
-    QDialog::keyPressEvent(event);   // Esc rejects
+    QDialog::keyPressEvent(event); // Esc rejects
 }
 
 void CriaTelaTrk04310(const QVariantList& valores, int ultimoIndice, QVariantList& resultado)

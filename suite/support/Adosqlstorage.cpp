@@ -10,10 +10,17 @@ const QString& variantFor(platform::DbProduct product, const QString& mssql, con
 {
     const QString* own = nullptr;
     switch (product) {
-    case platform::DbProduct::Oracle: own = &oracle; break;
-    case platform::DbProduct::SQLite: own = &sqlite; break;
-    case platform::DbProduct::PostgreSQL: own = &postgres; break;
-    default: break;
+    case platform::DbProduct::Oracle:
+        own = &oracle;
+        break;
+    case platform::DbProduct::SQLite:
+        own = &sqlite;
+        break;
+    case platform::DbProduct::PostgreSQL:
+        own = &postgres;
+        break;
+    default:
+        break;
     }
     return own && !own->trimmed().isEmpty() ? *own : mssql;
 }

@@ -13,10 +13,10 @@
 namespace Blendedshape {
 
 namespace {
-constexpr int kMargin = 4;       // between the border and the glyph or text
+constexpr int kMargin = 4; // between the border and the glyph or text
 constexpr qreal kRadius = 8.0;
-constexpr int kSmallestReadPx = 8;   // smaller than this a caption is hard to read at the counter
-constexpr int kSmallestPx = 7;       // the last resort of a caption that fits no other way
+constexpr int kSmallestReadPx = 8; // smaller than this a caption is hard to read at the counter
+constexpr int kSmallestPx = 7;     // the last resort of a caption that fits no other way
 
 QFont baseFont(int px)
 {
@@ -93,7 +93,10 @@ void TBlendedBitBtn::setCaption(const QString& caption)
     update();
 }
 
-QString TBlendedBitBtn::caption() const { return m_caption; }
+QString TBlendedBitBtn::caption() const
+{
+    return m_caption;
+}
 
 void TBlendedBitBtn::setGlyph(const QPixmap& glyph)
 {
@@ -107,7 +110,10 @@ void TBlendedBitBtn::setColor(const QColor& color)
     update();
 }
 
-QColor TBlendedBitBtn::color() const { return m_color; }
+QColor TBlendedBitBtn::color() const
+{
+    return m_color;
+}
 
 void TBlendedBitBtn::setDisabledColor(const QColor& color)
 {

@@ -3,7 +3,10 @@
 
 namespace Consiste {
 
-bool EmptyString(const QString& text) { return text.trimmed().isEmpty(); }
+bool EmptyString(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
 
 QVariant iif(bool condition, const QVariant& whenTrue, const QVariant& whenFalse)
 {
@@ -48,7 +51,10 @@ QString Centraliza(const QString& text, int width)
     return QString(left, QLatin1Char(' ')) + text.leftJustified(width - left, QLatin1Char(' '));
 }
 
-QString Replicate(QChar ch, int count) { return count > 0 ? QString(count, ch) : QString(); }
+QString Replicate(QChar ch, int count)
+{
+    return count > 0 ? QString(count, ch) : QString();
+}
 
 // Canonical decomposition splits every accented letter (ç included) into its
 // base letter and combining marks; dropping the marks leaves the plain text.

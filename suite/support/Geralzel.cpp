@@ -6,7 +6,10 @@
 
 namespace Geralzel {
 
-QString demoDatabasePath() { return platform::hostFilePath(QStringLiteral("Dados/demo.db")); }
+QString demoDatabasePath()
+{
+    return platform::hostFilePath(QStringLiteral("Dados/demo.db"));
+}
 
 QString zelIniPath()
 {

@@ -99,7 +99,7 @@ QString describeNetworkError(QNetworkReply::NetworkError error)
     case QNetworkReply::HostNotFoundError:
         return QStringLiteral("servidor não encontrado");
     case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ContentReSendError:   // closed before answering; not sent again
+    case QNetworkReply::ContentReSendError: // closed before answering; not sent again
         return QStringLiteral("o servidor encerrou a conexão antes de responder");
     case QNetworkReply::OperationCanceledError:
         return QStringLiteral("comunicação cancelada");
@@ -408,8 +408,9 @@ QString send(const Request& request)
         const QString text = excerpt(page);
         // One-pass arg(): a percent-encoded URL must not be read as a place marker.
         const QString code = QString::number(status);
-        fail(text.isEmpty() ? QStringLiteral("O servidor %1 respondeu com o erro HTTP %2.").arg(shownUrl, code)
-                            : QStringLiteral("O servidor %1 respondeu com o erro HTTP %2: %3").arg(shownUrl, code, text));
+        fail(text.isEmpty()
+                 ? QStringLiteral("O servidor %1 respondeu com o erro HTTP %2.").arg(shownUrl, code)
+                 : QStringLiteral("O servidor %1 respondeu com o erro HTTP %2: %3").arg(shownUrl, code, text));
     }
 
     if (reply->error() == QNetworkReply::SslHandshakeFailedError || !sslErrors.isEmpty()) {
@@ -435,7 +436,8 @@ QString send(const Request& request)
         const QUrl target = location.isEmpty() ? QUrl() : url.resolved(location);
         const QString code = QString::number(status);
         if (target.isEmpty() || target == url)
-            fail(QStringLiteral("O servidor %1 respondeu com o código HTTP %2 em vez de uma resposta.").arg(shownUrl, code));
+            fail(QStringLiteral("O servidor %1 respondeu com o código HTTP %2 em vez de uma resposta.")
+                     .arg(shownUrl, code));
         const bool plain = scheme == QLatin1String("https") && target.scheme().toLower() != QLatin1String("https");
         fail(QStringLiteral("O servidor %1 redirecionou a chamada para %2%3; redirecionamento recusado, a chamada não "
                             "foi repetida lá.")

@@ -18,12 +18,12 @@ inline constexpr qint64 DefaultMaxAnswerBytes = 2 * 1024 * 1024;
 
 struct Request {
     QString url;
-    QByteArray method = "GET";                        // GET, POST or PUT
-    QByteArray body;                                  // sent as is
-    QByteArray contentType;                           // empty: no Content-Type header
-    QList<QPair<QByteArray, QByteArray>> headers;     // extra headers, applied last
-    int timeoutSeconds = DefaultTimeoutSeconds;       // whole exchange
-    qint64 maxAnswerBytes = DefaultMaxAnswerBytes;    // answer body, after any decompression
+    QByteArray method = "GET";                     // GET, POST or PUT
+    QByteArray body;                               // sent as is
+    QByteArray contentType;                        // empty: no Content-Type header
+    QList<QPair<QByteArray, QByteArray>> headers;  // extra headers, applied last
+    int timeoutSeconds = DefaultTimeoutSeconds;    // whole exchange
+    qint64 maxAnswerBytes = DefaultMaxAnswerBytes; // answer body, after any decompression
 };
 
 // Seconds from the callers' text argument; empty, invalid or not positive gives 20.

@@ -54,8 +54,8 @@ QVariant MensagemMetodo(const QVariant& resultado, bool esperaPacote, int zero, 
         detalhe << QStringLiteral("Unidade: %1").arg(unidade);
     if (!chave.isEmpty())
         detalhe << QStringLiteral("Chave: %1").arg(chave);
-    Mensagem(erro, detalhe.join(QStringLiteral(" - ")), QStringLiteral("N"), QStringLiteral("N"), 3, QString(),
-             esquema, zero, nullptr);
+    Mensagem(erro, detalhe.join(QStringLiteral(" - ")), QStringLiteral("N"), QStringLiteral("N"), 3, QString(), esquema,
+             zero, nullptr);
     throw EMensagemMetodo(erro);
 }
 

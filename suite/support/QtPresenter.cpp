@@ -15,20 +15,28 @@ namespace {
 QString titleFor(int tipo)
 {
     switch (tipo) {
-    case 0: return QStringLiteral("Informação");
-    case 1: return QStringLiteral("Confirmação");
-    case 3: return QStringLiteral("Erro");
-    default: return QStringLiteral("Atenção");
+    case 0:
+        return QStringLiteral("Informação");
+    case 1:
+        return QStringLiteral("Confirmação");
+    case 3:
+        return QStringLiteral("Erro");
+    default:
+        return QStringLiteral("Atenção");
     }
 }
 
 QMessageBox::Icon iconFor(int tipo)
 {
     switch (tipo) {
-    case 0: return QMessageBox::Information;
-    case 1: return QMessageBox::Question;
-    case 3: return QMessageBox::Critical;
-    default: return QMessageBox::Warning;
+    case 0:
+        return QMessageBox::Information;
+    case 1:
+        return QMessageBox::Question;
+    case 3:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::Warning;
     }
 }
 

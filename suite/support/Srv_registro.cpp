@@ -13,11 +13,14 @@
 
 namespace Srv_registro {
 
-QString _sSiteWebCliKey() { return QStringLiteral("SOFTWARE\\Zel\\SiteWebCli"); }
+QString _sSiteWebCliKey()
+{
+    return QStringLiteral("SOFTWARE\\Zel\\SiteWebCli");
+}
 
 struct TRegistry::Impl {
     std::unique_ptr<QSettings> settings;
-    QString group;   // "SOFTWARE/Zel/SiteWebCli"; empty when no key is open
+    QString group; // "SOFTWARE/Zel/SiteWebCli"; empty when no key is open
     bool open = false;
 
     // The stored name of a value of the open key, letter case ignored.
@@ -82,7 +85,10 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate)
     return true;
 }
 
-bool TRegistry::ValueExists(const QString& name) const { return !d->storedName(name).isEmpty(); }
+bool TRegistry::ValueExists(const QString& name) const
+{
+    return !d->storedName(name).isEmpty();
+}
 
 QString TRegistry::ReadString(const QString& name) const
 {
@@ -101,8 +107,8 @@ void TRegistry::WriteString(const QString& name, const QString& value)
     d->settings->setValue(d->group + QLatin1Char('/') + (stored.isEmpty() ? name : stored), value);
     d->settings->sync();
     if (d->settings->status() != QSettings::NoError)
-        throw platform::Exception(QStringLiteral("Não foi possível gravar o registro em %1.")
-                                      .arg(d->settings->fileName()));
+        throw platform::Exception(
+            QStringLiteral("Não foi possível gravar o registro em %1.").arg(d->settings->fileName()));
 }
 
 void TRegistry::CloseKey()

@@ -3,7 +3,10 @@
 
 namespace Vor_msg {
 
-void TMessages::setLines(const QStringList& lines) { m_lines = lines; }
+void TMessages::setLines(const QStringList& lines)
+{
+    m_lines = lines;
+}
 
 // Only the first '|' separates: texts may hold bars of their own. A key the
 // table lacks gives the key itself, so a missing text shows up as its name

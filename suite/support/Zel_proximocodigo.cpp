@@ -44,8 +44,7 @@ QString TdtmZelProxCodigo::PrxEntrega(const QString& cdFilial)
     // Outside a transaction a number drawn for a departure that then fails
     // would be lost, and two terminals could not be kept apart.
     if (!m_connection.inTransaction())
-        throw platform::Exception(
-            QStringLiteral("O número da entrega só pode ser gerado dentro de uma transação."));
+        throw platform::Exception(QStringLiteral("O número da entrega só pode ser gerado dentro de uma transação."));
     const QString filial = Consiste::Ajusta(cdFilial, 4);
     if (filial.isEmpty())
         throw platform::Exception(QStringLiteral("Filial não informada para gerar o número da entrega."));

@@ -22,7 +22,7 @@ double Trunc2(double value)
     const double nearest = std::round(scaled);
     const double epsilon = 1e-9 * std::max(1.0, std::fabs(scaled));
     const double cents = std::fabs(scaled - nearest) <= epsilon ? nearest : std::trunc(scaled);
-    return cents / 100.0 + 0.0;   // + 0.0 turns -0 into 0
+    return cents / 100.0 + 0.0; // + 0.0 turns -0 into 0
 }
 
 namespace {
@@ -40,7 +40,7 @@ void switchToWal(platform::Connection& connection)
         if (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
             return;
         const QString code = q.lastError().nativeErrorCode();
-        const bool busy = code == u"5" || code == u"6";   // SQLITE_BUSY, SQLITE_LOCKED
+        const bool busy = code == u"5" || code == u"6"; // SQLITE_BUSY, SQLITE_LOCKED
         if (!busy || clock.elapsed() > 5000)
             throw platform::EDatabaseError(connection.errorText(q.lastError()));
         QThread::msleep(20);

@@ -8,12 +8,12 @@
 namespace BoardOrders {
 
 struct Pedido {
-    QString nr;                         // ticket and sale number; the board sorts on it as text
-    QString dsComanda;                  // e.g. "DLV_11"
-    QString municipio = QStringLiteral("3550308");   // São Paulo
-    QString bairro = QStringLiteral("B1");           // registered neighbourhood; empty: none
-    QString dsBairro;                   // the sale's own neighbourhood text (used without one)
-    QString saida;                      // DTSAIDAVENDA, "yyyy-MM-dd HH:mm:ss"; empty: not dispatched
+    QString nr;                                    // ticket and sale number; the board sorts on it as text
+    QString dsComanda;                             // e.g. "DLV_11"
+    QString municipio = QStringLiteral("3550308"); // São Paulo
+    QString bairro = QStringLiteral("B1");         // registered neighbourhood; empty: none
+    QString dsBairro;                              // the sale's own neighbourhood text (used without one)
+    QString saida;                                 // DTSAIDAVENDA, "yyyy-MM-dd HH:mm:ss"; empty: not dispatched
 };
 
 // Regions: SP 01 Centro, SP 02 Zona Sul, CP 01 Centro, SP O'1 Vila D'Ouro.
@@ -42,7 +42,9 @@ INSERT INTO VENDEDOR (CDVENDEDOR, NMFANVEN, NRINSJURVEN, CDOPERADOR, CDFILIAL) V
 inline QString sql(const Pedido& p)
 {
     const auto texto = [](const QString& v) {
-        return v.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        return v.isEmpty() ? QStringLiteral("NULL")
+                           : QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("''"))
+                                 + QLatin1Char('\'');
     };
     const QString vendedor = p.saida.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'0007'");
     return QStringLiteral(

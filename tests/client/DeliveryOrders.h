@@ -23,7 +23,7 @@
 
 namespace DeliveryOrders {
 
-inline const QString kEntrega = QStringLiteral("0001000005");   // delivery already on its way
+inline const QString kEntrega = QStringLiteral("0001000005"); // delivery already on its way
 
 inline QString entregadores()
 {
@@ -59,8 +59,8 @@ INSERT INTO MOVCAIXA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUMOVI, IDTIPOMOVIVE, V
 
 // A marked-orders packet as the delivery selection screen hands it back.
 struct Linha {
-    QString nr;                 // order and sale number (register 001)
-    QString entrega;            // NRENTREGAPEDVND; empty for a departure
+    QString nr;      // order and sale number (register 001)
+    QString entrega; // NRENTREGAPEDVND; empty for a departure
 };
 
 inline QVariant pacoteAgrupPed(const platform::MemTable& modelo, const QList<Linha>& linhas)

@@ -64,8 +64,11 @@ private slots:
             QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), kBranches * first);
             QCOMPARE(count(c, QStringLiteral("SELECT COUNT(DISTINCT CDFILIAL) FROM %1").arg(table)), kBranches);
         }
-        QCOMPARE(count(c, "SELECT COUNT(*) FROM VENDAREST WHERE CDFILIAL = '0003' AND NRVENDAREST >= '2' AND NRVENDAREST < '3'"),
-                 kTickets);
+        QCOMPARE(
+            count(
+                c,
+                "SELECT COUNT(*) FROM VENDAREST WHERE CDFILIAL = '0003' AND NRVENDAREST >= '2' AND NRVENDAREST < '3'"),
+            kTickets);
         QCOMPARE(count(c, "SELECT COUNT(*) FROM COMANDAVEN WHERE CDFILIAL = '0002' AND IDSTCOMANDA <> 'X'"), kOpen);
         // Delivery numbers: each led by its branch, none on two branches.
         QCOMPARE(count(c, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL "

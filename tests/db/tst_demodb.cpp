@@ -1,7 +1,7 @@
 // Schema, demo database and large-board generator on real SQLite files.
 #include "db/BoardGenerator.h"
-#include "db/HistoryGenerator.h"
 #include "db/DemoDatabase.h"
+#include "db/HistoryGenerator.h"
 #include "platform/Exceptions.h"
 
 #include <QCryptographicHash>
@@ -143,7 +143,8 @@ void TestDemoDb::splitStatements_data()
     QTest::addColumn<QStringList>("statements");
     QTest::newRow("plain") << "SELECT 1; SELECT 2;" << QStringList{"SELECT 1", "SELECT 2"};
     QTest::newRow("last without semicolon") << "SELECT 1;\nSELECT 2\n" << QStringList{"SELECT 1", "SELECT 2"};
-    QTest::newRow("semicolon in text") << "INSERT INTO T VALUES ('a;b');" << QStringList{"INSERT INTO T VALUES ('a;b')"};
+    QTest::newRow("semicolon in text") << "INSERT INTO T VALUES ('a;b');"
+                                       << QStringList{"INSERT INTO T VALUES ('a;b')"};
     QTest::newRow("doubled quote") << "SELECT 'D''Arc; x';SELECT 3" << QStringList{"SELECT 'D''Arc; x'", "SELECT 3"};
     QTest::newRow("line comment") << "-- one; 'two\nSELECT 1; -- tail;\n" << QStringList{"SELECT 1"};
     QTest::newRow("dashes in text") << "SELECT '--;';" << QStringList{"SELECT '--;'"};
@@ -165,8 +166,9 @@ void TestDemoDb::failingScriptLeavesNothing()
     {
         Db db(file);
         QVERIFY_THROWS_EXCEPTION(platform::Exception,
-                                 DemoDb::applySql(db.db(), "INSERT INTO PAIS (CDPAIS, NMPAIS) VALUES ('1058', 'Brasil');"
-                                                           "INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (1);"));
+                                 DemoDb::applySql(db.db(),
+                                                  "INSERT INTO PAIS (CDPAIS, NMPAIS) VALUES ('1058', 'Brasil');"
+                                                  "INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (1);"));
         QCOMPARE(db.count("SELECT COUNT(*) FROM PAIS"), 0);
     }
     // The message names the statement that failed.
@@ -184,7 +186,8 @@ void TestDemoDb::schemaAppliesTwiceWithoutChange()
     const QString file = path("schema.db");
     DemoDb::createSchemaDatabase(file);
     Db db(file);
-    const QString master = QStringLiteral("SELECT type || ' ' || name || ' ' || COALESCE(sql, '') FROM sqlite_master ORDER BY name");
+    const QString master = QStringLiteral(
+        "SELECT type || ' ' || name || ' ' || COALESCE(sql, '') FROM sqlite_master ORDER BY name");
     const QStringList before = db.column(master);
     QVERIFY(before.size() > 28);
     DemoDb::applySql(db.db(), DemoDb::schemaSql());
@@ -247,7 +250,8 @@ void TestDemoDb::demoBoardOfStore01()
     // Every delivered order can be closed: it has payments and, for cash, its change.
     QCOMPARE(db.count("SELECT COUNT(*) FROM VENDA V WHERE V.NRCOMANDAVND IS NOT NULL AND NOT EXISTS "
                       "(SELECT 1 FROM MOVCAIXA M WHERE M.CDFILIAL = V.CDFILIAL AND M.CDCAIXA = V.CDCAIXA "
-                      "AND M.NRSEQVENDA = V.NRSEQVENDA AND M.IDTIPOMOVIVE = 'E' AND M.DTABERCAIX = V.DTABERTUR)"), 0);
+                      "AND M.NRSEQVENDA = V.NRSEQVENDA AND M.IDTIPOMOVIVE = 'E' AND M.DTABERCAIX = V.DTABERTUR)"),
+             0);
     QVERIFY(db.count("SELECT COUNT(*) FROM MOVCAIXA WHERE IDTIPOMOVIVE = 'S'") > 0);
 }
 
@@ -274,7 +278,7 @@ void TestDemoDb::demoIsCreatedOnlyOnce()
     QVERIFY(!first.isEmpty());
     QVERIFY(!DemoDb::ensureDemoDatabase(file));
     QCOMPARE(fileHash(file), first);
-    QCOMPARE(QDir(path("once")).entryList(QDir::Files), QStringList{"demo.db"});   // no temporary left behind
+    QCOMPARE(QDir(path("once")).entryList(QDir::Files), QStringList{"demo.db"}); // no temporary left behind
 
     // Whatever is there already is left alone, even when it is no database.
     const QString other = path("once/other.db");
@@ -340,7 +344,8 @@ void TestDemoDb::existingDemoGetsMissingIndexes()
     }
     QVERIFY(!DemoDb::ensureDemoDatabase(file));
     Db db(file);
-    QCOMPARE(db.count("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = 'IX_COMANDAVEN_NRCOMANDA'"), 1);
+    QCOMPARE(db.count("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = 'IX_COMANDAVEN_NRCOMANDA'"),
+             1);
     QCOMPARE(db.board("0001", "01").size(), 30);
 }
 
@@ -360,32 +365,37 @@ void TestDemoDb::historyBesideTheOpenOrders()
     QCOMPARE(db.count("SELECT COUNT(*) FROM VENDA WHERE IDSITUVENDA IN ('F', 'C') AND " + history), 3600);
     // Every sale has items, a payment at the register and one at the delivery desk;
     // a finished one came back, a cancelled one did not.
-    for (const char* orphan : {
-             "SELECT COUNT(*) FROM VENDA V WHERE V.NRVENDAREST >= '2' AND V.NRVENDAREST < '3' AND NOT EXISTS "
-             "(SELECT 1 FROM ITEMVENDA I WHERE I.CDFILIAL = V.CDFILIAL AND I.CDCAIXA = V.CDCAIXA AND I.NRSEQVENDA = V.NRSEQVENDA)",
-             "SELECT COUNT(*) FROM VENDA V WHERE V.NRVENDAREST >= '2' AND V.NRVENDAREST < '3' AND NOT EXISTS "
-             "(SELECT 1 FROM MOVCAIXA M WHERE M.CDFILIAL = V.CDFILIAL AND M.CDCAIXA = V.CDCAIXA "
-             "AND M.NRSEQVENDA = V.NRSEQVENDA AND M.IDTIPOMOVIVE = 'E' AND M.DTABERCAIX = V.DTABERTUR)",
-             "SELECT COUNT(*) FROM VENDA V WHERE V.NRVENDAREST >= '2' AND V.NRVENDAREST < '3' AND NOT EXISTS "
-             "(SELECT 1 FROM MOVCAIXADLV M WHERE M.CDFILIAL = V.CDFILIAL AND M.NRVENDAREST = V.NRVENDAREST "
-             "AND M.IDTIPOMOVIVEDLV = 'E')",
-             "SELECT COUNT(*) FROM VENDA WHERE NRVENDAREST >= '2' AND NRVENDAREST < '3' "
-             "AND (IDSITUVENDA = 'F') = (DTCHEGAVENDA IS NULL)",
-         })
+    for (
+        const char* orphan : {
+            "SELECT COUNT(*) FROM VENDA V WHERE V.NRVENDAREST >= '2' AND V.NRVENDAREST < '3' AND NOT EXISTS "
+            "(SELECT 1 FROM ITEMVENDA I WHERE I.CDFILIAL = V.CDFILIAL AND I.CDCAIXA = V.CDCAIXA AND I.NRSEQVENDA = V.NRSEQVENDA)",
+            "SELECT COUNT(*) FROM VENDA V WHERE V.NRVENDAREST >= '2' AND V.NRVENDAREST < '3' AND NOT EXISTS "
+            "(SELECT 1 FROM MOVCAIXA M WHERE M.CDFILIAL = V.CDFILIAL AND M.CDCAIXA = V.CDCAIXA "
+            "AND M.NRSEQVENDA = V.NRSEQVENDA AND M.IDTIPOMOVIVE = 'E' AND M.DTABERCAIX = V.DTABERTUR)",
+            "SELECT COUNT(*) FROM VENDA V WHERE V.NRVENDAREST >= '2' AND V.NRVENDAREST < '3' AND NOT EXISTS "
+            "(SELECT 1 FROM MOVCAIXADLV M WHERE M.CDFILIAL = V.CDFILIAL AND M.NRVENDAREST = V.NRVENDAREST "
+            "AND M.IDTIPOMOVIVEDLV = 'E')",
+            "SELECT COUNT(*) FROM VENDA WHERE NRVENDAREST >= '2' AND NRVENDAREST < '3' "
+            "AND (IDSITUVENDA = 'F') = (DTCHEGAVENDA IS NULL)",
+        })
         QCOMPARE(db.count(orphan), 0);
     QVERIFY(db.count("SELECT COUNT(*) FROM VENDA WHERE IDSITUVENDA = 'C'") > 36);
     QVERIFY(db.count("SELECT COUNT(*) FROM OBSITEMVENDA") > 1000);
     // 300 a day: the first run's ten days end the day before the open orders, as the second's two do.
-    QCOMPARE(db.column("SELECT MIN(DTVENDA) FROM VENDA WHERE " + history).value(0).left(10), QStringLiteral("2025-03-04"));
-    QCOMPARE(db.column("SELECT MAX(DTVENDA) FROM VENDA WHERE " + history).value(0).left(10), QStringLiteral("2025-03-13"));
+    QCOMPARE(db.column("SELECT MIN(DTVENDA) FROM VENDA WHERE " + history).value(0).left(10),
+             QStringLiteral("2025-03-04"));
+    QCOMPARE(db.column("SELECT MAX(DTVENDA) FROM VENDA WHERE " + history).value(0).left(10),
+             QStringLiteral("2025-03-13"));
     // One to three sales per delivery, and the branch's counter past every number used.
     QCOMPARE(db.column("SELECT MIN(N) || '-' || MAX(N) FROM (SELECT COUNT(*) N FROM VENDA WHERE " + history
-                       + " GROUP BY NRENTREGAPEDVND)").value(0),
+                       + " GROUP BY NRENTREGAPEDVND)")
+                 .value(0),
              QStringLiteral("1-3"));
     QCOMPARE(db.count("SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE CDFILIAL = '0001' AND IDCODIGO = 'ENTREGA'"),
              db.count("SELECT MAX(CAST(SUBSTR(NRENTREGAPEDVND, 5) AS INTEGER)) FROM VENDA WHERE " + history));
     // Customers come back.
-    QVERIFY(db.count("SELECT MAX(N) FROM (SELECT COUNT(*) N FROM VENDA WHERE " + history + " GROUP BY CDCONSUMIDOR)") >= 5);
+    QVERIFY(db.count("SELECT MAX(N) FROM (SELECT COUNT(*) N FROM VENDA WHERE " + history + " GROUP BY CDCONSUMIDOR)")
+            >= 5);
 }
 
 QTEST_GUILESS_MAIN(TestDemoDb)

@@ -80,14 +80,17 @@ private slots:
         QTest::addColumn<QString>("postgres");
         QTest::newRow("date-time column") << "CREATE TABLE T (DTX DATETIME NOT NULL, NMX VARCHAR(4))"
                                           << "CREATE TABLE T (DTX TIMESTAMP(3) NOT NULL, NMX VARCHAR(4));";
-        QTest::newRow("the same on both") << "CREATE INDEX IF NOT EXISTS IX_T ON T (A, B);\nCREATE TABLE U (V DECIMAL(15,2), N INTEGER, X TEXT)"
-                                          << "CREATE INDEX IF NOT EXISTS IX_T ON T (A, B);\nCREATE TABLE U (V DECIMAL(15,2), N INTEGER, X TEXT);";
+        QTest::newRow("the same on both")
+            << "CREATE INDEX IF NOT EXISTS IX_T ON T (A, B);\nCREATE TABLE U (V DECIMAL(15,2), N INTEGER, X TEXT)"
+            << "CREATE INDEX IF NOT EXISTS IX_T ON T (A, B);\nCREATE TABLE U (V DECIMAL(15,2), N INTEGER, X TEXT);";
         QTest::newRow("a literal stays as written") << "INSERT INTO T VALUES ('datetime O''datetime', 'x')"
                                                     << "INSERT INTO T VALUES ('datetime O''datetime', 'x');";
-        QTest::newRow("SQLite's clauses dropped") << "CREATE INDEX IX_N ON T (NM COLLATE NOCASE);\nCREATE TABLE W (A INTEGER PRIMARY KEY) WITHOUT ROWID"
-                                                  << "CREATE INDEX IX_N ON T (NM);\nCREATE TABLE W (A INTEGER PRIMARY KEY);";
-        QTest::newRow("SQLite's statements left out") << "PRAGMA journal_mode=WAL;\nANALYZE;\nINSERT INTO sqlite_stat1 VALUES ('T', 'IX_T', '10 1');\nVACUUM"
-                                                      << "ANALYZE;";
+        QTest::newRow("SQLite's clauses dropped")
+            << "CREATE INDEX IX_N ON T (NM COLLATE NOCASE);\nCREATE TABLE W (A INTEGER PRIMARY KEY) WITHOUT ROWID"
+            << "CREATE INDEX IX_N ON T (NM);\nCREATE TABLE W (A INTEGER PRIMARY KEY);";
+        QTest::newRow("SQLite's statements left out")
+            << "PRAGMA journal_mode=WAL;\nANALYZE;\nINSERT INTO sqlite_stat1 VALUES ('T', 'IX_T', '10 1');\nVACUUM"
+            << "ANALYZE;";
         QTest::newRow("comments dropped") << "-- a DATETIME note\nCREATE TABLE T (A DATETIME) /* DATETIME */"
                                           << "CREATE TABLE T (A TIMESTAMP(3));";
     }
@@ -103,7 +106,8 @@ private slots:
     void sameStoreOnTheServer()
     {
         if (testpg::serverString().isEmpty())
-            QSKIP("No PostgreSQL server to load the schema into: DELIVERY_POSTGRES is not set (scripts/with-postgres.sh sets it)");
+            QSKIP(
+                "No PostgreSQL server to load the schema into: DELIVERY_POSTGRES is not set (scripts/with-postgres.sh sets it)");
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("demo.db"));
         QVERIFY(DemoDb::ensureDemoDatabase(file));
@@ -120,14 +124,16 @@ private slots:
         const QStringList tables = sqliteObjects(lite, QStringLiteral("table"));
         QVERIFY(tables.contains(QStringLiteral("VENDA")));
         QCOMPARE(postgresObjects(pg, QStringLiteral("SELECT UPPER(table_name) AS NM FROM information_schema.tables "
-                                                     "WHERE table_schema = current_schema()")),
+                                                    "WHERE table_schema = current_schema()")),
                  tables);
         // Primary keys are PostgreSQL's <table>_pkey indexes; the rest by name.
-        QCOMPARE(postgresObjects(pg, QStringLiteral("SELECT UPPER(indexname) AS NM FROM pg_indexes "
-                                                     "WHERE schemaname = current_schema() AND indexname NOT LIKE '%_pkey'")),
-                 sqliteObjects(lite, QStringLiteral("index")));
-        QCOMPARE(postgresObjects(pg, QStringLiteral("SELECT UPPER(table_name) AS NM FROM information_schema.table_constraints "
-                                                     "WHERE table_schema = current_schema() AND constraint_type = 'PRIMARY KEY'")),
+        QCOMPARE(
+            postgresObjects(pg, QStringLiteral("SELECT UPPER(indexname) AS NM FROM pg_indexes "
+                                               "WHERE schemaname = current_schema() AND indexname NOT LIKE '%_pkey'")),
+            sqliteObjects(lite, QStringLiteral("index")));
+        QCOMPARE(postgresObjects(
+                     pg, QStringLiteral("SELECT UPPER(table_name) AS NM FROM information_schema.table_constraints "
+                                        "WHERE table_schema = current_schema() AND constraint_type = 'PRIMARY KEY'")),
                  tables);
         for (const QString& table : tables) {
             QCOMPARE(fieldsOf(pg, table), fieldsOf(lite, table));

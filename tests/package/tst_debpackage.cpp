@@ -80,16 +80,15 @@ private slots:
     void holdsEveryFile_data()
     {
         QTest::addColumn<QString>("caminho");
-        for (const QString& nome : {QStringLiteral("ZelHost"), QStringLiteral("PKG_TRK04510.so"),
-                                    QStringLiteral("libplatform.so"), QStringLiteral("libcontracts.so"),
-                                    QStringLiteral("libsupport.so"), QStringLiteral("libsiblings.so"),
-                                    QStringLiteral("libdemodb.so")})
+        for (const QString& nome :
+             {QStringLiteral("ZelHost"), QStringLiteral("PKG_TRK04510.so"), QStringLiteral("libplatform.so"),
+              QStringLiteral("libcontracts.so"), QStringLiteral("libsupport.so"), QStringLiteral("libsiblings.so"),
+              QStringLiteral("libdemodb.so")})
             QTest::newRow(qPrintable(nome)) << kPastaHost + u'/' + nome;
-        for (const char* arquivo : {"/usr/share/zelhost/schema.sql", "/usr/share/zelhost/demo.sql",
-                                    "/usr/share/applications/zelhost.desktop",
-                                    "/usr/share/icons/hicolor/scalable/apps/zelhost.svg",
-                                    "/usr/share/man/man1/zelhost.1.gz", "/usr/share/doc/zelhost/copyright",
-                                    "/usr/share/doc/zelhost/changelog.gz"})
+        for (const char* arquivo :
+             {"/usr/share/zelhost/schema.sql", "/usr/share/zelhost/demo.sql", "/usr/share/applications/zelhost.desktop",
+              "/usr/share/icons/hicolor/scalable/apps/zelhost.svg", "/usr/share/man/man1/zelhost.1.gz",
+              "/usr/share/doc/zelhost/copyright", "/usr/share/doc/zelhost/changelog.gz"})
             QTest::newRow(arquivo) << QString::fromLatin1(arquivo);
     }
 
@@ -130,7 +129,8 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
             QSKIP("lintian ausente (scripts/setup.sh o instala)");
-        const Resultado r = roda(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), m_deb});
+        const Resultado r = roda(QStringLiteral("lintian"),
+                                 {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), m_deb});
         QVERIFY2(r.codigo == 0, qPrintable(r.saida));
     }
 
@@ -159,11 +159,14 @@ private slots:
             // Root writes anywhere: the run is made as nobody, who can read
             // the scratch root but write only its own folder.
             QVERIFY(QFile::setPermissions(m_tmp.path(), QFileDevice::Permissions(0x7755)));
-            QVERIFY(roda(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), usuario}).codigo == 0);
+            QVERIFY(roda(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), usuario}).codigo
+                    == 0);
             programa = QStringLiteral("setpriv");
-            prefixo = {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), host};
+            prefixo = {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                       QStringLiteral("--clear-groups"), host};
         } else {
-            QVERIFY(roda(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w"), pastaHost}).codigo == 0);
+            QVERIFY(roda(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w"), pastaHost}).codigo
+                    == 0);
         }
 
         const Resultado ajuda = roda(programa, prefixo + QStringList{QStringLiteral("--help")}, ambiente, usuario, 60);
@@ -173,8 +176,10 @@ private slots:
         const Resultado tela = roda(programa, prefixo + QStringList{QStringLiteral("--screenshot"), imagem}, ambiente,
                                     usuario, 120);
         // The report without the screen, on the demo's finished day.
-        const Resultado relatorio = roda(programa, prefixo + QStringList{QStringLiteral("--relatorio-entregadores"),
-                                                                      QStringLiteral("--data"), QStringLiteral("2025-03-13")},
+        const Resultado relatorio = roda(programa,
+                                         prefixo
+                                             + QStringList{QStringLiteral("--relatorio-entregadores"),
+                                                           QStringLiteral("--data"), QStringLiteral("2025-03-13")},
                                          ambiente, usuario, 60);
         if (::geteuid() != 0)
             roda(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), pastaHost});

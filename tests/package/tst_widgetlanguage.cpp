@@ -32,25 +32,25 @@ QMap<QString, QString> textosVistos()
     if (auto* mes = calendario->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")))
         vistos[QStringLiteral("mês do calendário")] = mes->text();
     if (auto* dias = calendario->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
-        QStringList titulos;   // the calendar's title row: the days of the week
+        QStringList titulos; // the calendar's title row: the days of the week
         for (int c = 0; c < dias->model()->columnCount(); ++c)
             titulos << dias->model()->data(dias->model()->index(0, c), Qt::DisplayRole).toString();
         vistos[QStringLiteral("dias da semana")] = titulos.join(u' ');
     }
-    vistos[QStringLiteral("data longa")] =
-        relatorio.dtpDe->locale().toString(relatorio.dtpDe->date(), QLocale::LongFormat);
+    vistos[QStringLiteral("data longa")] = relatorio.dtpDe->locale().toString(relatorio.dtpDe->date(),
+                                                                              QLocale::LongFormat);
 
     if (auto* campo = relatorio.dtpDe->findChild<QLineEdit*>()) {
         const std::unique_ptr<QMenu> menu(campo->createStandardContextMenu());
-        QStringList acoes;   // without their accelerators and shortcuts
+        QStringList acoes; // without their accelerators and shortcuts
         for (QAction* a : menu->actions())
             if (!a->isSeparator())
                 acoes << a->text().section(u'\t', 0, 0).remove(u'&');
         vistos[QStringLiteral("menu de edição")] = acoes.join(u';');
     }
 
-    QDialogButtonBox botoes(QDialogButtonBox::Cancel | QDialogButtonBox::Yes
-                            | QDialogButtonBox::No | QDialogButtonBox::Close);
+    QDialogButtonBox botoes(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No
+                            | QDialogButtonBox::Close);
     for (QAbstractButton* b : botoes.buttons())
         vistos[QStringLiteral("botão ") + QString::number(botoes.standardButton(b), 16)] = b->text().remove(u'&');
     return vistos;

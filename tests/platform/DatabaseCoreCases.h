@@ -19,12 +19,12 @@ inline QString createFixture(const QTemporaryDir& dir)
     c.setCreateIfMissing(true);
     c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
     c.open();
-    c.executeDirect(QStringLiteral(
-        "CREATE TABLE VENDA (CDVENDA INTEGER PRIMARY KEY, NMCLIENTE VARCHAR(30), DSOBS TEXT, "
-        "DTSAIDA DATETIME, VRTOTAL DECIMAL(15,2), IDATIVO BOOLEAN)"));
-    c.executeDirect(QStringLiteral(
-        "INSERT INTO VENDA VALUES (1, 'Ana', 'primeira', '2024-03-05 14:30:00', 12.5, 1), "
-        "(2, 'O''Brien', NULL, '2024-03-05T09:05:07.250', 7, 0), (3, 'Zé', 'x', NULL, 0.1, 1)"));
+    c.executeDirect(
+        QStringLiteral("CREATE TABLE VENDA (CDVENDA INTEGER PRIMARY KEY, NMCLIENTE VARCHAR(30), DSOBS TEXT, "
+                       "DTSAIDA DATETIME, VRTOTAL DECIMAL(15,2), IDATIVO BOOLEAN)"));
+    c.executeDirect(
+        QStringLiteral("INSERT INTO VENDA VALUES (1, 'Ana', 'primeira', '2024-03-05 14:30:00', 12.5, 1), "
+                       "(2, 'O''Brien', NULL, '2024-03-05T09:05:07.250', 7, 0), (3, 'Zé', 'x', NULL, 0.1, 1)"));
     c.close();
     return file;
 }
@@ -205,10 +205,14 @@ inline void refusedParameterRows()
     QTest::addColumn<bool>("command");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    QTest::newRow("query: name the statement lacks") << false << "P_CDLOJA" << "01";
-    QTest::newRow("command: name the statement lacks") << true << "p_cdloja" << "01";
-    QTest::newRow("query: date-time that is none") << false << "P_DTSAIDA" << "garbage";
-    QTest::newRow("command: date-time that is none") << true << "P_DTSAIDA" << "31/02/2024 10:00";
+    QTest::newRow("query: name the statement lacks") << false << "P_CDLOJA"
+                                                     << "01";
+    QTest::newRow("command: name the statement lacks") << true << "p_cdloja"
+                                                       << "01";
+    QTest::newRow("query: date-time that is none") << false << "P_DTSAIDA"
+                                                   << "garbage";
+    QTest::newRow("command: date-time that is none") << true << "P_DTSAIDA"
+                                                     << "31/02/2024 10:00";
 }
 
 // DSOBS and DTSAIDA of one sale as the database holds them: "null" or the
@@ -327,8 +331,8 @@ inline void persistentFields(Connection& c)
 
     Query missing(c, QStringLiteral("adqFalta"));
     missing.setSql(QStringLiteral("SELECT CDVENDA FROM VENDA"));
-    missing.setPersistentFields({field(QStringLiteral("CDVENDA"), FieldType::Integer),
-                                 field(QStringLiteral("NRVENDA"), FieldType::Integer)});
+    missing.setPersistentFields(
+        {field(QStringLiteral("CDVENDA"), FieldType::Integer), field(QStringLiteral("NRVENDA"), FieldType::Integer)});
     const QString error = errorOf([&] { missing.open(); });
     QVERIFY2(error.contains(QStringLiteral("NRVENDA")), qPrintable(error));
     QVERIFY(!missing.active());

@@ -67,7 +67,8 @@ private slots:
     void dateTimeBeyondFourDigitYears()
     {
         Command insert(*m_conn, QStringLiteral("acmInsere"));
-        insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE, DTSAIDA) VALUES (5, 'Cinco', :P_DTSAIDA)"));
+        insert.setSql(
+            QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE, DTSAIDA) VALUES (5, 'Cinco', :P_DTSAIDA)"));
         insert.declareDateTimeParam(QStringLiteral("P_DTSAIDA"));
         insert.setParamDateTime(QStringLiteral("P_DTSAIDA"), QDateTime(QDate(10000, 1, 2), QTime(8, 0)));
         QCOMPARE(insert.execute(), 1);
@@ -151,7 +152,7 @@ private slots:
             }
             sqlite3_close(db);
         });
-        QThread::msleep(300);   // the other terminal has written by now, or is waiting for us
+        QThread::msleep(300); // the other terminal has written by now, or is waiting for us
 
         Command write(*m_conn, QStringLiteral("acmGrava"));
         write.setSql(QStringLiteral("UPDATE VENDA SET VRTOTAL = :P_VRTOTAL WHERE CDVENDA = 1"));
@@ -252,35 +253,53 @@ private slots:
             << "Provider=SQLOLEDB.1;Data Source=srv\\inst;Initial Catalog=ZEL;User ID=sa;Password=s3cr"
             << "QODBC"
             << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv\\inst;DATABASE=ZEL;Encrypt=yes;TrustServerCertificate=no;"
-            << "sa" << "s3cr" << int(DbProduct::SqlServer) << "srv\\inst/ZEL";
+            << "sa"
+            << "s3cr" << int(DbProduct::SqlServer) << "srv\\inst/ZEL";
         QTest::newRow("ado sql server quoted, trusted")
             << "Provider=SQLNCLI11;Server=\"a;b\";Database={Loja 1};Integrated Security=SSPI;TrustServerCertificate=True"
             << "QODBC"
             << "DRIVER={ODBC Driver 18 for SQL Server};SERVER={a;b};DATABASE=Loja 1;Trusted_Connection=yes;Encrypt=yes;"
                "TrustServerCertificate=yes;"
-            << "" << "" << int(DbProduct::SqlServer) << "a;b/Loja 1";
-        QTest::newRow("ado oracle")
-            << "Provider=OraOLEDB.Oracle;Data Source=ZELTNS;User ID=zel;Password=\"p;w\"" << "QODBC"
-            << "DRIVER={Oracle};DBQ=ZELTNS;" << "zel" << "p;w" << int(DbProduct::Oracle) << "ZELTNS";
-        QTest::newRow("msdasql")
-            << "Provider=MSDASQL.1;DRIVER={SQLite3};Database=/tmp/x.db;UID=u;PWD={a}}b}" << "QODBC"
-            << "DRIVER={SQLite3};Database=/tmp/x.db;" << "u" << "a}b" << int(DbProduct::SQLite) << "/tmp/x.db";
-        QTest::newRow("ado sqlite") << "Provider=SQLite;Data Source=/data/zel.db" << "QSQLITE" << "/data/zel.db"
-                                    << "" << "" << int(DbProduct::SQLite) << "/data/zel.db";
+            << ""
+            << "" << int(DbProduct::SqlServer) << "a;b/Loja 1";
+        QTest::newRow("ado oracle") << "Provider=OraOLEDB.Oracle;Data Source=ZELTNS;User ID=zel;Password=\"p;w\""
+                                    << "QODBC"
+                                    << "DRIVER={Oracle};DBQ=ZELTNS;"
+                                    << "zel"
+                                    << "p;w" << int(DbProduct::Oracle) << "ZELTNS";
+        QTest::newRow("msdasql") << "Provider=MSDASQL.1;DRIVER={SQLite3};Database=/tmp/x.db;UID=u;PWD={a}}b}"
+                                 << "QODBC"
+                                 << "DRIVER={SQLite3};Database=/tmp/x.db;"
+                                 << "u"
+                                 << "a}b" << int(DbProduct::SQLite) << "/tmp/x.db";
+        QTest::newRow("ado sqlite") << "Provider=SQLite;Data Source=/data/zel.db"
+                                    << "QSQLITE"
+                                    << "/data/zel.db"
+                                    << ""
+                                    << "" << int(DbProduct::SQLite) << "/data/zel.db";
         QTest::newRow("odbc driver")
-            << "DRIVER={ODBC Driver 17 for SQL Server};SERVER=tcp:host,1433;DATABASE=ZEL;UID=sa;PWD=x" << "QODBC"
-            << "DRIVER={ODBC Driver 17 for SQL Server};SERVER=tcp:host,1433;DATABASE=ZEL;" << "sa" << "x"
-            << int(DbProduct::SqlServer) << "tcp:host,1433/ZEL";
-        QTest::newRow("odbc dsn") << "DSN=ZelOra;UID=zel;PWD=y" << "QODBC" << "DSN=ZelOra;" << "zel" << "y"
-                                  << int(DbProduct::Unknown) << "ZelOra";
+            << "DRIVER={ODBC Driver 17 for SQL Server};SERVER=tcp:host,1433;DATABASE=ZEL;UID=sa;PWD=x"
+            << "QODBC"
+            << "DRIVER={ODBC Driver 17 for SQL Server};SERVER=tcp:host,1433;DATABASE=ZEL;"
+            << "sa"
+            << "x" << int(DbProduct::SqlServer) << "tcp:host,1433/ZEL";
+        QTest::newRow("odbc dsn") << "DSN=ZelOra;UID=zel;PWD=y"
+                                  << "QODBC"
+                                  << "DSN=ZelOra;"
+                                  << "zel"
+                                  << "y" << int(DbProduct::Unknown) << "ZelOra";
         QTest::newRow("odbc postgresql")
-            << "DRIVER={PostgreSQL Unicode};Server=db.loja;Port=5433;Database=zel;Uid=zel;Pwd=p" << "QODBC"
+            << "DRIVER={PostgreSQL Unicode};Server=db.loja;Port=5433;Database=zel;Uid=zel;Pwd=p"
+            << "QODBC"
             << "DRIVER={PostgreSQL Unicode};Server=db.loja;Port=5433;Database=zel;BoolsAsChar=0;CommLog=0;Debug=0;"
-            << "zel" << "p" << int(DbProduct::PostgreSQL) << "db.loja/zel";
+            << "zel"
+            << "p" << int(DbProduct::PostgreSQL) << "db.loja/zel";
         QTest::newRow("odbc postgresql, its own settings kept")
-            << "Driver=psqlODBC;Servername=db;Database=zel;BoolsAsChar=1;CommLog=1;Debug=1;PWD={p;w}" << "QODBC"
+            << "Driver=psqlODBC;Servername=db;Database=zel;BoolsAsChar=1;CommLog=1;Debug=1;PWD={p;w}"
+            << "QODBC"
             << "DRIVER={psqlODBC};Servername=db;Database=zel;BoolsAsChar=1;CommLog=1;Debug=1;"
-            << "" << "p;w" << int(DbProduct::PostgreSQL) << "db/zel";
+            << ""
+            << "p;w" << int(DbProduct::PostgreSQL) << "db/zel";
     }
     void parseConnectionString()
     {
@@ -305,7 +324,8 @@ private slots:
         qputenv("DELIVERY_ODBC_MSSQL_DRIVER", "{FreeTDS}");
         qputenv("DELIVERY_ODBC_ORACLE_DRIVER", "Oracle 21 ODBC driver");
         const ConnectionSpec mssql = platform::parseConnectionString(QStringLiteral("Provider=SQLOLEDB;Data Source=s"));
-        const ConnectionSpec ora = platform::parseConnectionString(QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=t"));
+        const ConnectionSpec ora = platform::parseConnectionString(
+            QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=t"));
         qunsetenv("DELIVERY_ODBC_MSSQL_DRIVER");
         qunsetenv("DELIVERY_ODBC_ORACLE_DRIVER");
         QVERIFY(mssql.databaseName.startsWith(QStringLiteral("DRIVER={FreeTDS};SERVER=s;")));
@@ -342,7 +362,8 @@ private slots:
                  qPrintable(error));
         QVERIFY(!c.connected());
         // A driver that quotes them in other letter case shows them no more.
-        const QString quoted = c.errorText(QSqlError(QString(), QStringLiteral("Login failed for USUARIOX (Senha;123)")));
+        const QString quoted = c.errorText(
+            QSqlError(QString(), QStringLiteral("Login failed for USUARIOX (Senha;123)")));
         QVERIFY2(quoted.contains(QStringLiteral("Login failed for")), qPrintable(quoted));
         QVERIFY2(!quoted.contains(QStringLiteral("usuariox"), Qt::CaseInsensitive)
                      && !quoted.contains(QStringLiteral("senha"), Qt::CaseInsensitive),

@@ -11,8 +11,8 @@ using namespace platform;
 namespace {
 bool sqliteOdbcDriverInstalled()
 {
-    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc",
-                            "/usr/local/lib"})
+    for (const char* dir :
+         {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc", "/usr/local/lib"})
         if (QFile::exists(QString::fromLatin1(dir) + QStringLiteral("/libsqlite3odbc.so")))
             return true;
     return false;
@@ -115,7 +115,7 @@ private slots:
         else
             qputenv("ODBCINI", previous);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(c.product(), DbProduct::SQLite);   // from the driver, the name says nothing
+        QCOMPARE(c.product(), DbProduct::SQLite); // from the driver, the name says nothing
         QCOMPARE(dbcases::countVendas(c), 3);
     }
 

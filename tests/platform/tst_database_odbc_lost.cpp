@@ -66,11 +66,12 @@ private slots:
     void linkLostMidSession_data()
     {
         QTest::addColumn<Where>("where");
-        QTest::addColumn<QString>("told");   // what the caller hears; empty: nothing
+        QTest::addColumn<QString>("told"); // what the caller hears; empty: nothing
         QTest::addColumn<QStringList>("after");
         const QStringList before{"Ana", "O'Brien", "Zé"};
         const QString lost = QStringLiteral("foi perdida");
-        const QString inDoubt = QStringLiteral("foi perdida durante a confirmação: não se sabe se a gravação foi concluída");
+        const QString inDoubt = QStringLiteral(
+            "foi perdida durante a confirmação: não se sabe se a gravação foi concluída");
         // A read, and a transaction that has done nothing yet, simply run
         // again on a new link: nothing of theirs can have reached the server.
         QTest::newRow("before a query") << Where::BeforeAQuery << QString() << before;

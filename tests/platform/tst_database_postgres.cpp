@@ -21,12 +21,12 @@ void createFixture(const QString& connectionString)
     Connection c(QStringLiteral("adcFixture"));
     c.setConnectionString(connectionString);
     c.open();
-    c.executeDirect(QStringLiteral(
-        "CREATE TABLE VENDA (CDVENDA INTEGER PRIMARY KEY, NMCLIENTE VARCHAR(30), DSOBS TEXT, "
-        "DTSAIDA TIMESTAMP(3), VRTOTAL DECIMAL(15,2), IDATIVO BOOLEAN)"));
-    c.executeDirect(QStringLiteral(
-        "INSERT INTO VENDA VALUES (1, 'Ana', 'primeira', '2024-03-05 14:30:00', 12.5, TRUE), "
-        "(2, 'O''Brien', NULL, '2024-03-05T09:05:07.250', 7, FALSE), (3, 'Zé', 'x', NULL, 0.1, TRUE)"));
+    c.executeDirect(
+        QStringLiteral("CREATE TABLE VENDA (CDVENDA INTEGER PRIMARY KEY, NMCLIENTE VARCHAR(30), DSOBS TEXT, "
+                       "DTSAIDA TIMESTAMP(3), VRTOTAL DECIMAL(15,2), IDATIVO BOOLEAN)"));
+    c.executeDirect(
+        QStringLiteral("INSERT INTO VENDA VALUES (1, 'Ana', 'primeira', '2024-03-05 14:30:00', 12.5, TRUE), "
+                       "(2, 'O''Brien', NULL, '2024-03-05T09:05:07.250', 7, FALSE), (3, 'Zé', 'x', NULL, 0.1, TRUE)"));
 }
 
 } // namespace
@@ -62,7 +62,8 @@ private slots:
     {
         QCOMPARE(m_conn->database().driverName(), QStringLiteral("QODBC"));
         QCOMPARE(m_conn->product(), DbProduct::PostgreSQL);
-        QVERIFY2(m_conn->databaseDisplayName().endsWith(u'/' + m_db->name()), qPrintable(m_conn->databaseDisplayName()));
+        QVERIFY2(m_conn->databaseDisplayName().endsWith(u'/' + m_db->name()),
+                 qPrintable(m_conn->databaseDisplayName()));
     }
 
     // A data source name whose driver is psqlODBC: the product comes from

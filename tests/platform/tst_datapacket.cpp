@@ -69,7 +69,7 @@ void TestDataPacket::xmlRoundTripOfEachType()
     QCOMPARE(out.fields().at(0).size, size);
     QCOMPARE(out.rowCount(), 2);
     QCOMPARE(out.rows().at(0).at(0), value);
-    QVERIFY(!out.rows().at(1).at(0).isValid());   // null stays null
+    QVERIFY(!out.rows().at(1).at(0).isValid()); // null stays null
 }
 
 void TestDataPacket::fileRoundTripKeepsEveryRow()
@@ -148,8 +148,8 @@ void TestDataPacket::readsFileOfAnotherTool()
     const DataPacket p = DataPacket::fromXml(xml);
     QCOMPARE(p.rowCount(), 1);
     QCOMPARE(p.fields().at(2).size, 20);
-    const QList<FieldType> types = {FieldType::Integer, FieldType::Text, FieldType::Text, FieldType::Integer,
-                                    FieldType::Float, FieldType::Float, FieldType::DateTime, FieldType::DateTime,
+    const QList<FieldType> types = {FieldType::Integer, FieldType::Text,  FieldType::Text,     FieldType::Integer,
+                                    FieldType::Float,   FieldType::Float, FieldType::DateTime, FieldType::DateTime,
                                     FieldType::Boolean, FieldType::Memo};
     for (int i = 0; i < types.size(); ++i)
         QCOMPARE(p.fields().at(i).type, types.at(i));
@@ -180,13 +180,14 @@ void TestDataPacket::mergesChangeLog()
                            "<ROW RowState=\"2\" A=\"gone\" B=\"2\"/><ROW A=\"kept\" B=\"3\"/>"
                            "</ROWDATA></DATAPACKET>";
     const DataPacket p = DataPacket::fromXml(xml);
-    QCOMPARE(p.rows(), (QList<QVariantList>{{QStringLiteral("new"), qlonglong(1)}, {QStringLiteral("kept"), qlonglong(3)}}));
+    QCOMPARE(p.rows(),
+             (QList<QVariantList>{{QStringLiteral("new"), qlonglong(1)}, {QStringLiteral("kept"), qlonglong(3)}}));
 }
 
 void TestDataPacket::rejectsBadXml_data()
 {
     QTest::addColumn<QByteArray>("xml");
-    QTest::addColumn<QString>("named");   // what the error must name; empty: any error
+    QTest::addColumn<QString>("named"); // what the error must name; empty: any error
     const QByteArray head = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\""
                             " WIDTH=\"5\"/><FIELD attrname=\"VR\" fieldtype=\"r8\"/>";
     QTest::newRow("not xml") << QByteArray("isto não é xml") << "";
@@ -201,26 +202,29 @@ void TestDataPacket::rejectsBadXml_data()
                                  << "'A'";
     QTest::newRow("truncated") << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\"")
                                << "";
-    QTest::newRow("field named twice")
-        << QByteArray(head + "<FIELD attrname=\"a\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
-        << "'a'";
+    QTest::newRow("field named twice") << QByteArray(
+        head + "<FIELD attrname=\"a\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
+                                       << "'a'";
     QTest::newRow("field renamed onto another")
-        << QByteArray(head + "<FIELD attrname=\"A_2\" fieldname=\"VR\" fieldtype=\"i4\"/></FIELDS></METADATA>"
-                             "<ROWDATA/></DATAPACKET>")
+        << QByteArray(head
+                      + "<FIELD attrname=\"A_2\" fieldname=\"VR\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+                        "<ROWDATA/></DATAPACKET>")
         << "'VR'";
-    QTest::newRow("negative width")
-        << QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\""
-                      " WIDTH=\"-10\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
-        << "'A'";
-    QTest::newRow("row outside ROWDATA")
-        << QByteArray(head + "</FIELDS></METADATA><ROW A=\"x\"/><ROWDATA/></DATAPACKET>") << "ROWDATA";
-    QTest::newRow("row inside a row")
-        << QByteArray(head + "</FIELDS></METADATA><ROWDATA><ROW A=\"x\"><ROW A=\"y\"/></ROW></ROWDATA></DATAPACKET>")
-        << "ROWDATA";
+    QTest::newRow("negative width") << QByteArray(
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\""
+        " WIDTH=\"-10\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
+                                    << "'A'";
+    QTest::newRow("row outside ROWDATA") << QByteArray(head
+                                                       + "</FIELDS></METADATA><ROW A=\"x\"/><ROWDATA/></DATAPACKET>")
+                                         << "ROWDATA";
+    QTest::newRow("row inside a row") << QByteArray(
+        head + "</FIELDS></METADATA><ROWDATA><ROW A=\"x\"><ROW A=\"y\"/></ROW></ROWDATA></DATAPACKET>")
+                                      << "ROWDATA";
     QTest::newRow("nan") << QByteArray(head + "</FIELDS></METADATA><ROWDATA><ROW VR=\"nan\"/></ROWDATA></DATAPACKET>")
                          << "'VR'";
-    QTest::newRow("infinity")
-        << QByteArray(head + "</FIELDS></METADATA><ROWDATA><ROW VR=\"-inf\"/></ROWDATA></DATAPACKET>") << "'VR'";
+    QTest::newRow("infinity") << QByteArray(head
+                                            + "</FIELDS></METADATA><ROWDATA><ROW VR=\"-inf\"/></ROWDATA></DATAPACKET>")
+                              << "'VR'";
 }
 
 void TestDataPacket::rejectsBadXml()
@@ -290,21 +294,34 @@ void TestDataPacket::integerMustFitItsField_data()
 {
     QTest::addColumn<QString>("fieldtype");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QVariant>("expected");   // invalid: refused
+    QTest::addColumn<QVariant>("expected"); // invalid: refused
 
-    QTest::newRow("i4 largest") << "i4" << "2147483647" << QVariant(qlonglong(2147483647));
-    QTest::newRow("i4 smallest") << "i4" << "-2147483648" << QVariant(qlonglong(-2147483648LL));
-    QTest::newRow("i4 holding 2^32") << "i4" << "4294967296" << QVariant();
-    QTest::newRow("i4 holding 3000000000") << "i4" << "3000000000" << QVariant();
-    QTest::newRow("i4 below its range") << "i4" << "-2147483649" << QVariant();
-    QTest::newRow("i2 beyond") << "i2" << "40000" << QVariant();
-    QTest::newRow("i1 beyond") << "i1" << "200" << QVariant();
-    QTest::newRow("ui1 negative") << "ui1" << "-1" << QVariant();
-    QTest::newRow("ui4 largest") << "ui4" << "4294967295" << QVariant(qlonglong(4294967295LL));
-    QTest::newRow("ui4 beyond") << "ui4" << "4294967296" << QVariant();
-    QTest::newRow("i8 largest") << "i8" << "9223372036854775807" << QVariant(qlonglong(9223372036854775807LL));
-    QTest::newRow("i8 beyond") << "i8" << "9223372036854775808" << QVariant();
-    QTest::newRow("ui8 beyond 63 bits") << "ui8" << "18446744073709551615" << QVariant();
+    QTest::newRow("i4 largest") << "i4"
+                                << "2147483647" << QVariant(qlonglong(2147483647));
+    QTest::newRow("i4 smallest") << "i4"
+                                 << "-2147483648" << QVariant(qlonglong(-2147483648LL));
+    QTest::newRow("i4 holding 2^32") << "i4"
+                                     << "4294967296" << QVariant();
+    QTest::newRow("i4 holding 3000000000") << "i4"
+                                           << "3000000000" << QVariant();
+    QTest::newRow("i4 below its range") << "i4"
+                                        << "-2147483649" << QVariant();
+    QTest::newRow("i2 beyond") << "i2"
+                               << "40000" << QVariant();
+    QTest::newRow("i1 beyond") << "i1"
+                               << "200" << QVariant();
+    QTest::newRow("ui1 negative") << "ui1"
+                                  << "-1" << QVariant();
+    QTest::newRow("ui4 largest") << "ui4"
+                                 << "4294967295" << QVariant(qlonglong(4294967295LL));
+    QTest::newRow("ui4 beyond") << "ui4"
+                                << "4294967296" << QVariant();
+    QTest::newRow("i8 largest") << "i8"
+                                << "9223372036854775807" << QVariant(qlonglong(9223372036854775807LL));
+    QTest::newRow("i8 beyond") << "i8"
+                               << "9223372036854775808" << QVariant();
+    QTest::newRow("ui8 beyond 63 bits") << "ui8"
+                                        << "18446744073709551615" << QVariant();
 }
 
 void TestDataPacket::integerMustFitItsField()
@@ -326,7 +343,8 @@ void TestDataPacket::integerMustFitItsField()
         const DataPacket p = DataPacket::fromXml(xml);
         QFAIL(qPrintable(QStringLiteral("read as %1").arg(p.value(0, QStringLiteral("INCOR1")).toString())));
     } catch (const EDataSetError& e) {
-        QVERIFY2(e.message().contains(QLatin1String("'INCOR1'")) && e.message().contains(text), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QLatin1String("'INCOR1'")) && e.message().contains(text),
+                 qPrintable(e.message()));
     }
 }
 
@@ -339,7 +357,7 @@ void TestDataPacket::variantSharesRowsAndRejectsOtherValues()
     const QVariant v = p.toVariant();
     QVERIFY(DataPacket::isPacket(v));
     const DataPacket back = DataPacket::fromVariant(v);
-    QCOMPARE(back.rows().constData(), p.rows().constData());   // nothing copied on the way
+    QCOMPARE(back.rows().constData(), p.rows().constData()); // nothing copied on the way
 
     QVERIFY(!DataPacket::isPacket(QVariant(QStringLiteral("erro no servidor"))));
     QVERIFY_THROWS_EXCEPTION(EDataSetError, DataPacket::fromVariant(QVariant(QStringLiteral("erro"))));
@@ -354,35 +372,43 @@ void TestDataPacket::coerce_data()
     QTest::addColumn<bool>("fails");
 
     QTest::newRow("null stays null") << QVariant() << int(FieldType::Integer) << QVariant() << false;
-    QTest::newRow("blank to integer is null") << QVariant(QStringLiteral(" ")) << int(FieldType::Integer) << QVariant() << false;
-    QTest::newRow("text to integer") << QVariant(QStringLiteral(" 12 ")) << int(FieldType::Integer) << QVariant(qlonglong(12)) << false;
+    QTest::newRow("blank to integer is null")
+        << QVariant(QStringLiteral(" ")) << int(FieldType::Integer) << QVariant() << false;
+    QTest::newRow("text to integer") << QVariant(QStringLiteral(" 12 ")) << int(FieldType::Integer)
+                                     << QVariant(qlonglong(12)) << false;
     QTest::newRow("int to integer") << QVariant(7) << int(FieldType::Integer) << QVariant(qlonglong(7)) << false;
     QTest::newRow("bad integer") << QVariant(QStringLiteral("12a")) << int(FieldType::Integer) << QVariant() << true;
-    QTest::newRow("digits before a NUL") << QVariant(QString::fromUtf8("12\0" "34", 5)) << int(FieldType::Integer)
-                                         << QVariant() << true;
-    QTest::newRow("exponent text to integer") << QVariant(QStringLiteral("1e3")) << int(FieldType::Integer)
-                                              << QVariant(qlonglong(1000)) << false;
-    QTest::newRow("1e20 text beyond 64 bits") << QVariant(QStringLiteral("1e20")) << int(FieldType::Integer) << QVariant()
-                                              << true;
-    QTest::newRow("-1e19 text beyond 64 bits") << QVariant(QStringLiteral("-1e19")) << int(FieldType::Integer)
-                                               << QVariant() << true;
+    QTest::newRow("digits before a NUL") << QVariant(QString::fromUtf8("12\0"
+                                                                       "34",
+                                                                       5))
+                                         << int(FieldType::Integer) << QVariant() << true;
+    QTest::newRow("exponent text to integer")
+        << QVariant(QStringLiteral("1e3")) << int(FieldType::Integer) << QVariant(qlonglong(1000)) << false;
+    QTest::newRow("1e20 text beyond 64 bits")
+        << QVariant(QStringLiteral("1e20")) << int(FieldType::Integer) << QVariant() << true;
+    QTest::newRow("-1e19 text beyond 64 bits")
+        << QVariant(QStringLiteral("-1e19")) << int(FieldType::Integer) << QVariant() << true;
     QTest::newRow("2^63 as text") << QVariant(QStringLiteral("9223372036854775808")) << int(FieldType::Integer)
                                   << QVariant() << true;
     QTest::newRow("1e20 double beyond 64 bits") << QVariant(1e20) << int(FieldType::Integer) << QVariant() << true;
     QTest::newRow("2^63 double") << QVariant(9223372036854775808.0) << int(FieldType::Integer) << QVariant() << true;
-    QTest::newRow("whole double") << QVariant(4294967296.0) << int(FieldType::Integer) << QVariant(qlonglong(4294967296LL))
-                                  << false;
-    QTest::newRow("unsigned beyond 63 bits") << QVariant(quint64(18446744073709551615ULL)) << int(FieldType::Integer)
-                                             << QVariant() << true;
-    QTest::newRow("integer to text") << QVariant(qlonglong(5)) << int(FieldType::Text) << QVariant(QStringLiteral("5")) << false;
-    QTest::newRow("text to float") << QVariant(QStringLiteral("2.5")) << int(FieldType::Float) << QVariant(2.5) << false;
+    QTest::newRow("whole double") << QVariant(4294967296.0) << int(FieldType::Integer)
+                                  << QVariant(qlonglong(4294967296LL)) << false;
+    QTest::newRow("unsigned beyond 63 bits")
+        << QVariant(quint64(18446744073709551615ULL)) << int(FieldType::Integer) << QVariant() << true;
+    QTest::newRow("integer to text") << QVariant(qlonglong(5)) << int(FieldType::Text) << QVariant(QStringLiteral("5"))
+                                     << false;
+    QTest::newRow("text to float") << QVariant(QStringLiteral("2.5")) << int(FieldType::Float) << QVariant(2.5)
+                                   << false;
     QTest::newRow("int to float") << QVariant(3) << int(FieldType::Float) << QVariant(3.0) << false;
     QTest::newRow("text to date-time") << QVariant(QStringLiteral("2026-12-18 10:30:00")) << int(FieldType::DateTime)
                                        << QVariant(QDateTime(QDate(2026, 12, 18), QTime(10, 30))) << false;
     QTest::newRow("date to date-time") << QVariant(QDate(2026, 1, 2)) << int(FieldType::DateTime)
                                        << QVariant(QDateTime(QDate(2026, 1, 2), QTime(0, 0))) << false;
-    QTest::newRow("bad date-time") << QVariant(QStringLiteral("ontem")) << int(FieldType::DateTime) << QVariant() << true;
-    QTest::newRow("S to boolean") << QVariant(QStringLiteral("S")) << int(FieldType::Boolean) << QVariant(true) << false;
+    QTest::newRow("bad date-time") << QVariant(QStringLiteral("ontem")) << int(FieldType::DateTime) << QVariant()
+                                   << true;
+    QTest::newRow("S to boolean") << QVariant(QStringLiteral("S")) << int(FieldType::Boolean) << QVariant(true)
+                                  << false;
     QTest::newRow("0 to boolean") << QVariant(0) << int(FieldType::Boolean) << QVariant(false) << false;
     QTest::newRow("bad boolean") << QVariant(QStringLiteral("talvez")) << int(FieldType::Boolean) << QVariant() << true;
 }
@@ -398,7 +424,7 @@ void TestDataPacket::coerce()
             const QVariant out = DataPacket::coerce(in, FieldType(type));
             QFAIL(qPrintable(QStringLiteral("stored as %1").arg(out.toString())));
         } catch (const EDataSetError& e) {
-            QVERIFY2(e.message().contains(in.toString()), qPrintable(e.message()));   // the refusal names the value
+            QVERIFY2(e.message().contains(in.toString()), qPrintable(e.message())); // the refusal names the value
         }
         return;
     }

@@ -95,14 +95,22 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
-        QTest::newRow("date") << "dd/mm/yyyy" << "05/03/2024";
-        QTest::newRow("minutes after hours") << "hh:mm:ss" << "14:07:09";
-        QTest::newRow("file stamp") << "yyyymmdd_hhnnss" << "20240305_140709";
-        QTest::newRow("upper case") << "DD/MM/YY HH:NN" << "05/03/24 14:07";
-        QTest::newRow("millis and literal") << "hh:nn:ss.zzz 'h'" << "14:07:09.045 h";
-        QTest::newRow("short forms") << "d/m/yyyy h:n" << "5/3/2024 14:7";
-        QTest::newRow("twelve hour") << "hh:nn am/pm" << "02:07 pm";
-        QTest::newRow("c") << "c" << "05/03/2024 14:07:09";
+        QTest::newRow("date") << "dd/mm/yyyy"
+                              << "05/03/2024";
+        QTest::newRow("minutes after hours") << "hh:mm:ss"
+                                             << "14:07:09";
+        QTest::newRow("file stamp") << "yyyymmdd_hhnnss"
+                                    << "20240305_140709";
+        QTest::newRow("upper case") << "DD/MM/YY HH:NN"
+                                    << "05/03/24 14:07";
+        QTest::newRow("millis and literal") << "hh:nn:ss.zzz 'h'"
+                                            << "14:07:09.045 h";
+        QTest::newRow("short forms") << "d/m/yyyy h:n"
+                                     << "5/3/2024 14:7";
+        QTest::newRow("twelve hour") << "hh:nn am/pm"
+                                     << "02:07 pm";
+        QTest::newRow("c") << "c"
+                           << "05/03/2024 14:07:09";
     }
     void formatDateTime()
     {
@@ -117,8 +125,9 @@ private slots:
         setRegionalFormats({QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH.mm.ss"), QChar(u'.'), QChar(u',')});
         QCOMPARE(platform::formatFloat(QStringLiteral("#,##0.00"), 1234.5), QStringLiteral("1,234.50"));
         QCOMPARE(platform::floatToStr(2.5), QStringLiteral("2.5"));
-        QCOMPARE(platform::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), QDateTime(QDate(2024, 3, 5), QTime(8, 1))),
-                 QStringLiteral("05-03-2024 08.01"));
+        QCOMPARE(
+            platform::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), QDateTime(QDate(2024, 3, 5), QTime(8, 1))),
+            QStringLiteral("05-03-2024 08.01"));
         QCOMPARE(dateTimeToStr(QDateTime(QDate(2024, 3, 5), QTime(8, 1))), QStringLiteral("2024-03-05 08.01.00"));
     }
 
@@ -175,7 +184,8 @@ private slots:
         setHostExecutableOverride(loja.path() + QStringLiteral("/"), QStringLiteral("QRM.EXE"));
         QCOMPARE(hostExecutableFolder(), loja.path());
         QCOMPARE(hostExecutableName(), QStringLiteral("QRM.EXE"));
-        QCOMPARE(hostFilePath(QStringLiteral("Dados\\LogTrk4510\\a.txt")), loja.path() + QStringLiteral("/Dados/LogTrk4510/a.txt"));
+        QCOMPARE(hostFilePath(QStringLiteral("Dados\\LogTrk4510\\a.txt")),
+                 loja.path() + QStringLiteral("/Dados/LogTrk4510/a.txt"));
         setHostExecutableOverride(QString());
         QCOMPARE(hostExecutableName(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     }

@@ -31,10 +31,16 @@ private slots:
         QTest::addColumn<QString>("xdg");
         QTest::addColumn<QString>("home");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("XDG_DATA_HOME") << "/srv/dados" << "/home/caixa" << "/srv/dados/zelhost";
-        QTest::newRow("no XDG_DATA_HOME") << "" << "/home/caixa" << "/home/caixa/.local/share/zelhost";
+        QTest::newRow("XDG_DATA_HOME") << "/srv/dados"
+                                       << "/home/caixa"
+                                       << "/srv/dados/zelhost";
+        QTest::newRow("no XDG_DATA_HOME") << ""
+                                          << "/home/caixa"
+                                          << "/home/caixa/.local/share/zelhost";
         // A relative value is not a base directory: ignored.
-        QTest::newRow("relative XDG_DATA_HOME") << "dados" << "/home/caixa" << "/home/caixa/.local/share/zelhost";
+        QTest::newRow("relative XDG_DATA_HOME") << "dados"
+                                                << "/home/caixa"
+                                                << "/home/caixa/.local/share/zelhost";
     }
 
     void userDataFolder()

@@ -14,8 +14,9 @@ namespace {
 
 
 // A small customer list; the names are what the filter and locate tests look for.
-const QStringList kNames = {QStringLiteral("Ana"), QStringLiteral("O'Brien"), QStringLiteral("ANA"),
-                            QStringLiteral("X' OR 'A' = 'A"), QStringLiteral("Bruno"), QStringLiteral("Ana")};
+const QStringList kNames = {QStringLiteral("Ana"),   QStringLiteral("O'Brien"),
+                            QStringLiteral("ANA"),   QStringLiteral("X' OR 'A' = 'A"),
+                            QStringLiteral("Bruno"), QStringLiteral("Ana")};
 
 DataPacket customers()
 {
@@ -89,7 +90,8 @@ void TestMemTable::filterMatchesExactText_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("blank around =") << QStringLiteral("NMCLIENTE = 'Ana'") << QStringList{"Ana", "Ana"};
-    QTest::newRow("no blank after =") << QStringLiteral("IDATIVO ='S'") << QStringList{"O'Brien", "X' OR 'A' = 'A", "Ana"};
+    QTest::newRow("no blank after =") << QStringLiteral("IDATIVO ='S'")
+                                      << QStringList{"O'Brien", "X' OR 'A' = 'A", "Ana"};
     QTest::newRow("field name case") << QStringLiteral("nmcliente = 'ANA'") << QStringList{"ANA"};
     QTest::newRow("doubled quote") << QStringLiteral("NMCLIENTE = ") + MemTable::quoted(QStringLiteral("O'Brien"))
                                    << QStringList{"O'Brien"};
@@ -213,7 +215,7 @@ void TestMemTable::locate_data()
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("options");
-    QTest::addColumn<int>("expectedNumber");   // 0: not found
+    QTest::addColumn<int>("expectedNumber"); // 0: not found
 
     QTest::newRow("exact") << "NMCLIENTE" << QVariant("ANA") << int(MemTable::NoOptions) << 3;
     QTest::newRow("ignore case finds first") << "NMCLIENTE" << QVariant("ana") << int(MemTable::CaseInsensitive) << 1;
@@ -236,7 +238,7 @@ void TestMemTable::locate()
     t.last();
     const bool found = t.locate(fieldName, value, MemTable::LocateOptions(options));
     QCOMPARE(found, expectedNumber != 0);
-    QCOMPARE(t.asInteger(QStringLiteral("NRCLIENTE")), found ? expectedNumber : 6);   // not found: stays put
+    QCOMPARE(t.asInteger(QStringLiteral("NRCLIENTE")), found ? expectedNumber : 6); // not found: stays put
 }
 
 void TestMemTable::declaredFieldsAreKeptAndConverted()
@@ -252,8 +254,8 @@ void TestMemTable::declaredFieldsAreKeptAndConverted()
                         makeField(QStringLiteral("DTPEDIDO"), FieldType::Text, 19),
                         makeField(QStringLiteral("VRTOTAL"), FieldType::Text, 10),
                         makeField(QStringLiteral("NRPEDIDO"), FieldType::Text, 10)},
-                       {{qlonglong(77), QStringLiteral("x"), QStringLiteral("2026-12-18 10:30:00"), QStringLiteral("12.5"),
-                         QStringLiteral(" 42 ")},
+                       {{qlonglong(77), QStringLiteral("x"), QStringLiteral("2026-12-18 10:30:00"),
+                         QStringLiteral("12.5"), QStringLiteral(" 42 ")},
                         {QVariant(), QVariant(), QString(), QVariant(), QString()}});
     t.loadPacket(p);
     QCOMPARE(t.fieldCount(), 4);
@@ -268,11 +270,13 @@ void TestMemTable::declaredFieldsAreKeptAndConverted()
     QVERIFY(!t.asDateTime(QStringLiteral("DTPEDIDO")).isValid());
 
     // A value that the declared type cannot hold is an error naming the field.
-    const DataPacket bad({makeField(QStringLiteral("NRPEDIDO"), FieldType::Text, 5), makeField(QStringLiteral("VRTOTAL"), FieldType::Float),
-                          makeField(QStringLiteral("DTPEDIDO"), FieldType::DateTime), makeField(QStringLiteral("DSCOMANDA"), FieldType::Text, 20)},
+    const DataPacket bad({makeField(QStringLiteral("NRPEDIDO"), FieldType::Text, 5),
+                          makeField(QStringLiteral("VRTOTAL"), FieldType::Float),
+                          makeField(QStringLiteral("DTPEDIDO"), FieldType::DateTime),
+                          makeField(QStringLiteral("DSCOMANDA"), FieldType::Text, 20)},
                          {{QStringLiteral("abc"), 1.0, QVariant(), QVariant()}});
     QVERIFY(errorOf([&] { t.loadPacket(bad); }).contains(QStringLiteral("NRPEDIDO")));
-    QCOMPARE(t.recordCount(), 2);   // the failed load lost nothing
+    QCOMPARE(t.recordCount(), 2); // the failed load lost nothing
 
     // Created empty from the declared fields.
     MemTable empty(QStringLiteral("cdsVazia"));
@@ -286,7 +290,8 @@ void TestMemTable::declaredFieldsAreKeptAndConverted()
 void TestMemTable::declaredFieldMissingFromPacketIsAnError()
 {
     MemTable t(QStringLiteral("cdsY"));
-    t.setDeclaredFields({makeField(QStringLiteral("NMCLIENTE"), FieldType::Text, 40), makeField(QStringLiteral("X"), FieldType::Text, 1)});
+    t.setDeclaredFields({makeField(QStringLiteral("NMCLIENTE"), FieldType::Text, 40),
+                         makeField(QStringLiteral("X"), FieldType::Text, 1)});
     QCOMPARE(errorOf([&] { t.loadPacket(customers()); }), QStringLiteral("Campo 'X' não encontrado em cdsY"));
     QVERIFY(!t.active());
 }
@@ -297,9 +302,12 @@ void TestMemTable::sameLayoutSharesRows()
     QList<QVariantList> rows;
     for (int i = 0; i < 10000; ++i)
         rows.append({QString::number(i), qlonglong(i)});
-    const DataPacket p({makeField(QStringLiteral("A"), FieldType::Text, 10), makeField(QStringLiteral("B"), FieldType::Integer)}, rows);
+    const DataPacket p(
+        {makeField(QStringLiteral("A"), FieldType::Text, 10), makeField(QStringLiteral("B"), FieldType::Integer)},
+        rows);
     MemTable t(QStringLiteral("cdsGrande"));
-    t.setDeclaredFields({makeField(QStringLiteral("a"), FieldType::Text, 10), makeField(QStringLiteral("b"), FieldType::Integer)});
+    t.setDeclaredFields(
+        {makeField(QStringLiteral("a"), FieldType::Text, 10), makeField(QStringLiteral("b"), FieldType::Integer)});
     t.loadPacket(p);
     QCOMPARE(t.recordCount(), 10000);
     QCOMPARE(t.packet().rows().constData(), p.rows().constData());
@@ -307,9 +315,9 @@ void TestMemTable::sameLayoutSharesRows()
 
 void TestMemTable::fieldsInAnotherOrderShareRows_data()
 {
-    QTest::addColumn<int>("packetWidth");        // of NMCLIENTE; 0: unknown
-    QTest::addColumn<QString>("name");           // the second row's NMCLIENTE in the packet
-    QTest::addColumn<FieldType>("packetType");   // of NRCLIENTE
+    QTest::addColumn<int>("packetWidth");      // of NMCLIENTE; 0: unknown
+    QTest::addColumn<QString>("name");         // the second row's NMCLIENTE in the packet
+    QTest::addColumn<FieldType>("packetType"); // of NRCLIENTE
     QTest::addColumn<bool>("shared");
 
     const QString fits = QStringLiteral("Ana Bea"), tooLong = QStringLiteral("Ana Beatriz");
@@ -331,7 +339,9 @@ void TestMemTable::fieldsInAnotherOrderShareRows()
     QFETCH(QString, name);
     QFETCH(FieldType, packetType);
     QFETCH(bool, shared);
-    const auto number = [&](int n) { return packetType == FieldType::Text ? QVariant(QString::number(n)) : QVariant(qlonglong(n)); };
+    const auto number = [&](int n) {
+        return packetType == FieldType::Text ? QVariant(QString::number(n)) : QVariant(qlonglong(n));
+    };
     const DataPacket p({makeField(QStringLiteral("IDATIVO"), FieldType::Text, 1),
                         makeField(QStringLiteral("EXTRA"), FieldType::Text, 3),
                         makeField(QStringLiteral("NRCLIENTE"), packetType, packetType == FieldType::Text ? 5 : 0),
@@ -414,7 +424,7 @@ void TestMemTable::restorePosition()
     const QString saved = t.savePosition();
     const DataPacket all = customers();
     t.loadPacket(DataPacket(all.fields(), all.rows().mid(0, rowsAfterReload)));
-    QCOMPARE(t.recNo(), rowsAfterReload > 0 ? 1 : 0);   // a load starts at the first row
+    QCOMPARE(t.recNo(), rowsAfterReload > 0 ? 1 : 0); // a load starts at the first row
     t.restorePosition(saved);
     QCOMPARE(t.recNo(), expectedRecNo);
 }
@@ -433,8 +443,8 @@ void TestMemTable::editStateRules()
     QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("Ana"));
 
     t.edit();
-    t.setValue(QStringLiteral("NRCLIENTE"), QStringLiteral("100"));   // converted to the field's type
-    t.next();                                                         // moving posts
+    t.setValue(QStringLiteral("NRCLIENTE"), QStringLiteral("100")); // converted to the field's type
+    t.next();                                                       // moving posts
     QCOMPARE(t.state(), MemTable::State::Browse);
     t.first();
     QCOMPARE(t.value(QStringLiteral("NRCLIENTE")), QVariant(qlonglong(100)));
@@ -468,16 +478,16 @@ void TestMemTable::appendRemoveEmpty()
     t.setRecNo(2);
     t.remove();
     QCOMPARE(t.recordCount(), 6);
-    QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("ANA"));   // the next row took its place
+    QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("ANA")); // the next row took its place
     t.last();
     t.remove();
-    QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("Ana"));   // removing the last: the new last
+    QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("Ana")); // removing the last: the new last
 
     t.emptyDataSet();
     QVERIFY(t.isEmpty() && t.active());
     QCOMPARE(t.fieldCount(), 3);
     QVERIFY(!errorOf([&] { t.remove(); }).isEmpty());
-    t.edit();   // editing an empty table inserts
+    t.edit(); // editing an empty table inserts
     QCOMPARE(t.state(), MemTable::State::Insert);
 }
 
@@ -508,7 +518,12 @@ void TestMemTable::afterScrollFires()
         {"locate found", [&] { t.locate(QStringLiteral("NMCLIENTE"), QStringLiteral("Bruno")); }, 1},
         {"locate missing", [&] { t.locate(QStringLiteral("NMCLIENTE"), QStringLiteral("Zeca")); }, 0},
         {"restore position", [&] { t.restorePosition(QStringLiteral("2")); }, 1},
-        {"filter change", [&] { t.setFilter(QStringLiteral("IDATIVO = 'S'")); t.setFiltered(true); }, 1},
+        {"filter change",
+         [&] {
+             t.setFilter(QStringLiteral("IDATIVO = 'S'"));
+             t.setFiltered(true);
+         },
+         1},
         {"empty", [&] { t.emptyDataSet(); }, 1},
     };
     for (const Step& s : steps) {
@@ -524,9 +539,10 @@ void TestMemTable::afterScrollFires()
 
 void TestMemTable::packetAndFileRoundTrip()
 {
-    const QList<FieldDef> fields = {makeField(QStringLiteral("TXT"), FieldType::Text, 10), makeField(QStringLiteral("INT"), FieldType::Integer),
-                                    makeField(QStringLiteral("FLT"), FieldType::Float), makeField(QStringLiteral("DTH"), FieldType::DateTime),
-                                    makeField(QStringLiteral("BOO"), FieldType::Boolean), makeField(QStringLiteral("MEM"), FieldType::Memo)};
+    const QList<FieldDef> fields = {
+        makeField(QStringLiteral("TXT"), FieldType::Text, 10), makeField(QStringLiteral("INT"), FieldType::Integer),
+        makeField(QStringLiteral("FLT"), FieldType::Float),    makeField(QStringLiteral("DTH"), FieldType::DateTime),
+        makeField(QStringLiteral("BOO"), FieldType::Boolean),  makeField(QStringLiteral("MEM"), FieldType::Memo)};
     MemTable t(QStringLiteral("cdsTipos"));
     t.setDeclaredFields(fields);
     t.createDataSet();
@@ -538,7 +554,7 @@ void TestMemTable::packetAndFileRoundTrip()
     t.setValue(QStringLiteral("BOO"), true);
     t.setValue(QStringLiteral("MEM"), QStringLiteral("linha 1\r\nlinha \"2\" 'três'"));
     t.post();
-    t.append();   // a row of nulls
+    t.append(); // a row of nulls
     t.post();
 
     QTemporaryDir dir;
@@ -558,7 +574,8 @@ void TestMemTable::packetAndFileRoundTrip()
 void TestMemTable::textWithoutWidthSurvivesTheFile()
 {
     MemTable t(QStringLiteral("cdsSemTamanho"));
-    t.setDeclaredFields({makeField(QStringLiteral("CDCAIXA"), FieldType::Text), makeField(QStringLiteral("NMPESSOA"), FieldType::Text)});
+    t.setDeclaredFields({makeField(QStringLiteral("CDCAIXA"), FieldType::Text),
+                         makeField(QStringLiteral("NMPESSOA"), FieldType::Text)});
     t.createDataSet();
     t.append();
     t.setValue(QStringLiteral("CDCAIXA"), QStringLiteral("001"));
@@ -580,7 +597,7 @@ void TestMemTable::asIntegerRefusesWhatAnIntCannotHold_data()
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("expected");
-    QTest::addColumn<QString>("refusalNames");   // empty: read as expected
+    QTest::addColumn<QString>("refusalNames"); // empty: read as expected
 
     QTest::newRow("largest int") << QVariant(qlonglong(2147483647)) << int(FieldType::Integer) << 2147483647 << "";
     QTest::newRow("smallest int") << QVariant(qlonglong(-2147483648LL)) << int(FieldType::Integer) << int(-2147483648LL)
@@ -617,18 +634,17 @@ void TestMemTable::setValueRefusesIntegerBeyondItsField()
     t.append();
     const QString why = errorOf([&] { t.setValue(QStringLiteral("INCOR1"), QStringLiteral("1e20")); });
     QVERIFY2(why.contains(QLatin1String("'INCOR1'")) && why.contains(QLatin1String("1e20")), qPrintable(why));
-    QVERIFY(t.isNull(QStringLiteral("INCOR1")));   // nothing stored in its place
+    QVERIFY(t.isNull(QStringLiteral("INCOR1"))); // nothing stored in its place
 }
 
 void TestMemTable::displayTextHook()
 {
     MemTable t(QStringLiteral("cdsClientes"));
     t.loadPacket(customers());
-    t.setDisplayTextHook(QStringLiteral("nmcliente"), [](const MemTable&, const QVariant& v) {
-        return v.toString().toUpper();
-    });
+    t.setDisplayTextHook(QStringLiteral("nmcliente"),
+                         [](const MemTable&, const QVariant& v) { return v.toString().toUpper(); });
     QCOMPARE(t.displayText(QStringLiteral("NMCLIENTE")), QStringLiteral("ANA"));
-    QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("Ana"));   // stored value unchanged
+    QCOMPARE(t.asString(QStringLiteral("NMCLIENTE")), QStringLiteral("Ana")); // stored value unchanged
     QCOMPARE(t.displayText(QStringLiteral("NRCLIENTE")), QStringLiteral("1"));
     QCOMPARE(t.rowDisplayText(t.visibleRowIndex(1), 0), QStringLiteral("O'BRIEN"));
 }
@@ -640,7 +656,7 @@ void TestMemTable::modelFollowsTable()
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     t.loadPacket(customers());
     t.fieldDef(QStringLiteral("IDATIVO")).visible = false;
-    t.loadPacket(customers());   // visibility survives a reload
+    t.loadPacket(customers()); // visibility survives a reload
     QCOMPARE(m.rowCount(), 6);
     QCOMPARE(m.columnCount(), 2);
     QCOMPARE(m.fieldOfColumn(1), QStringLiteral("NRCLIENTE"));
@@ -649,9 +665,9 @@ void TestMemTable::modelFollowsTable()
     QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
     QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
 
-    m.setCurrentRow(3);                                   // view → table
+    m.setCurrentRow(3); // view → table
     QCOMPARE(t.recNo(), 4);
-    t.next();                                             // table → view
+    t.next(); // table → view
     QCOMPARE(current.last().at(0).toInt(), 4);
 
     t.edit();
@@ -699,7 +715,7 @@ void TestMemTable::modelAnnouncesRowChanges()
     QCOMPARE(m.rowCount(), 4);
     QCOMPARE(m.data(m.index(3, 0)).toString(), QStringLiteral("Nova"));
 
-    t.append();   // behind the filter: nothing shown changes
+    t.append(); // behind the filter: nothing shown changes
     t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("N"));
     t.post();
     QCOMPARE(inserted.size(), 1);
@@ -711,7 +727,7 @@ void TestMemTable::modelAnnouncesRowChanges()
     QCOMPARE(removed.last().at(1).toInt(), 0);
     QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("X' OR 'A' = 'A"));
 
-    t.edit();   // out of the filter's sight
+    t.edit(); // out of the filter's sight
     t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("N"));
     t.post();
     QCOMPARE(removed.size(), 2);
@@ -743,7 +759,7 @@ void TestMemTable::bulkEditReportsOnceAtTheEnd()
     t.onAfterScroll = [&](MemTable& table) { seenByHook << table.asString(QStringLiteral("NMCLIENTE")); };
 
     t.bulkEdit([&] {
-        t.bulkEdit([&] {   // nested: reported at the outer end
+        t.bulkEdit([&] { // nested: reported at the outer end
             for (t.first(); !t.eof(); t.next()) {
                 t.edit();
                 t.setValue(QStringLiteral("NRCLIENTE"), 100 + t.recNo());
@@ -792,9 +808,9 @@ void TestMemTable::bulkEditThatMovesRowsIsOneReset()
     t.bulkEdit([&] {
         t.first();
         t.edit();
-        t.setValue(QStringLiteral("NRCLIENTE"), 7);   // stays shown
+        t.setValue(QStringLiteral("NRCLIENTE"), 7); // stays shown
         t.post();
-        while (!t.eof()) {                            // every shown row leaves
+        while (!t.eof()) { // every shown row leaves
             t.edit();
             t.setValue(QStringLiteral("IDATIVO"), QStringLiteral("N"));
             t.post();
@@ -826,7 +842,7 @@ void TestMemTable::bulkEditFailureStillClosesTheReports()
         t.bulkEdit([&] {
             t.last();
             t.remove();
-            t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("x"));   // not in edit state
+            t.setValue(QStringLiteral("NMCLIENTE"), QStringLiteral("x")); // not in edit state
         });
     });
     QCOMPARE(error, QStringLiteral("A tabela cdsClientes não está em edição ou inserção."));

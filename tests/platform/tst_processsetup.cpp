@@ -23,7 +23,7 @@ private slots:
             epochs << p.toMSecsSinceEpoch();
 
         Connection c(QStringLiteral("adcZona"));
-        ensureProcessSetup();   // again: nothing more happens
+        ensureProcessSetup(); // again: nothing more happens
 
         if (wasSet)
             QCOMPARE(qgetenv("TZ"), before);

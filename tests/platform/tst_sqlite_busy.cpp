@@ -51,7 +51,8 @@ private slots:
         m_file = m_dir.filePath(QStringLiteral("busy.db"));
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(m_file.toUtf8().constData(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE T (A TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE T (A TEXT)", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
         sqlite3_close(db);
     }
 
@@ -110,8 +111,9 @@ private slots:
             ins.execute();
             QFAIL("the busy file was written to");
         } catch (const platform::EDatabaseError& e) {
-            QCOMPARE(e.message(),
-                     QStringLiteral("Outro terminal está gravando no banco de dados. Nada foi gravado; tente novamente."));
+            QCOMPARE(
+                e.message(),
+                QStringLiteral("Outro terminal está gravando no banco de dados. Nada foi gravado; tente novamente."));
         }
         QVERIFY(waited.elapsed() >= 200 && waited.elapsed() < 1400);
         QVERIFY(!c.inTransaction());

@@ -6,8 +6,8 @@
 #include "platform/Formats.h"
 
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -71,16 +71,18 @@ private slots:
     void dateTimeForms_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QDateTime>("expected");   // invalid: null
+        QTest::addColumn<QDateTime>("expected"); // invalid: null
         QTest::addColumn<bool>("needsGapZone");
         const QDate day(2024, 3, 5);
         QTest::newRow("seconds") << "2024-03-05 14:30:00" << QDateTime(day, QTime(14, 30)) << false;
-        QTest::newRow("T and milliseconds") << "2024-03-05T09:05:07.250" << QDateTime(day, QTime(9, 5, 7, 250)) << false;
+        QTest::newRow("T and milliseconds")
+            << "2024-03-05T09:05:07.250" << QDateTime(day, QTime(9, 5, 7, 250)) << false;
         QTest::newRow("minutes") << "2024-03-05 14:30" << QDateTime(day, QTime(14, 30)) << false;
         QTest::newRow("date only") << "2024-03-05" << QDateTime(day, QTime(0, 0)) << false;
-        QTest::newRow("one fraction digit") << "2024-03-05 14:30:00.5" << QDateTime(day, QTime(14, 30, 0, 500)) << false;
-        QTest::newRow("six fraction digits") << "2024-03-05T14:30:00.123456" << QDateTime(day, QTime(14, 30, 0, 123))
-                                             << false;
+        QTest::newRow("one fraction digit")
+            << "2024-03-05 14:30:00.5" << QDateTime(day, QTime(14, 30, 0, 500)) << false;
+        QTest::newRow("six fraction digits")
+            << "2024-03-05T14:30:00.123456" << QDateTime(day, QTime(14, 30, 0, 123)) << false;
         QTest::newRow("blanks around") << " 2024-03-05 14:30:00 " << QDateTime(day, QTime(14, 30)) << false;
         QTest::newRow("regional form") << "05/03/2024 14:30:00" << QDateTime(day, QTime(14, 30)) << false;
         QTest::newRow("no such day") << "2024-02-30 10:00:00" << QDateTime() << false;
@@ -115,8 +117,9 @@ private slots:
     // Values met again read the same; a bad value never reads as a good one it resembles.
     void repeatedDateTimes()
     {
-        fill(QStringLiteral("DATETIME"), {QStringLiteral("2024-03-05 14:31:15"), QStringLiteral("2024-03-05 14:30:75"),
-                                          QStringLiteral("2024-03-05T14:31:15"), QStringLiteral("2024-03-05 14:31:15")});
+        fill(QStringLiteral("DATETIME"),
+             {QStringLiteral("2024-03-05 14:31:15"), QStringLiteral("2024-03-05 14:30:75"),
+              QStringLiteral("2024-03-05T14:31:15"), QStringLiteral("2024-03-05 14:31:15")});
         const QList<QVariantList> rows = rowsOf();
         QCOMPARE(rows.size(), 4);
         const QDateTime expected(QDate(2024, 3, 5), QTime(14, 31, 15));
@@ -137,12 +140,14 @@ private slots:
                                         << QVariant(QStringLiteral("Conce"));
         QTest::newRow("memo kept whole") << QVariant(QStringLiteral("Conceição")) << int(FieldType::Memo) << 0
                                          << QVariant(QStringLiteral("Conceição"));
-        QTest::newRow("integer as text") << QVariant(42) << int(FieldType::Text) << 10 << QVariant(QStringLiteral("42"));
-        QTest::newRow("real as text") << QVariant(12.5) << int(FieldType::Text) << 10 << QVariant(QStringLiteral("12.5"));
+        QTest::newRow("integer as text") << QVariant(42) << int(FieldType::Text) << 10
+                                         << QVariant(QStringLiteral("42"));
+        QTest::newRow("real as text") << QVariant(12.5) << int(FieldType::Text) << 10
+                                      << QVariant(QStringLiteral("12.5"));
         QTest::newRow("text as integer") << QVariant(QStringLiteral(" 7.6 ")) << int(FieldType::Integer) << 0
                                          << QVariant(qlonglong(8));
-        QTest::newRow("bad text as integer") << QVariant(QStringLiteral("sete")) << int(FieldType::Integer) << 0
-                                             << QVariant();
+        QTest::newRow("bad text as integer")
+            << QVariant(QStringLiteral("sete")) << int(FieldType::Integer) << 0 << QVariant();
         QTest::newRow("real as integer") << QVariant(2.5) << int(FieldType::Integer) << 0 << QVariant(qlonglong(3));
         QTest::newRow("integer as float") << QVariant(7) << int(FieldType::Float) << 0 << QVariant(7.0);
         QTest::newRow("text as float") << QVariant(QStringLiteral("3.25")) << int(FieldType::Float) << 0
@@ -160,7 +165,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, size);
         QFETCH(QVariant, expected);
-        fill(QString(), {stored});   // no declared type: SQLite keeps each value as given
+        fill(QString(), {stored}); // no declared type: SQLite keeps each value as given
         const QList<QVariantList> rows = rowsOf({dbcases::field(QStringLiteral("V"), FieldType(type), size)});
         QCOMPARE(rows.size(), 1);
         const QVariant got = rows.at(0).at(0);
@@ -261,19 +266,19 @@ private slots:
             "CREATE TABLE R (ID INTEGER PRIMARY KEY, NOME VARCHAR(5), QT INTEGER, VR REAL, DT DATETIME)"));
         m_conn->executeDirect(QStringLiteral("BEGIN"));
         for (int id = 10; id <= 3000; id += 10)
-            m_conn->executeDirect(QStringLiteral("INSERT INTO R VALUES (%1, 'Ana', %1, 1.5, '2024-03-05 14:30:00')").arg(id));
+            m_conn->executeDirect(
+                QStringLiteral("INSERT INTO R VALUES (%1, 'Ana', %1, 1.5, '2024-03-05 14:30:00')").arg(id));
         m_conn->executeDirect(QStringLiteral("COMMIT"));
         m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = NULL, DT = NULL WHERE ID = 40"));
-        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'Ana Beatriz' WHERE ID = 70"));   // cut to 5
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'Ana Beatriz' WHERE ID = 70")); // cut to 5
         m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'Ã£' WHERE ID = 50"));
         m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'São' WHERE ID = 60"));
 
         const QString sql = QStringLiteral("SELECT ID, NOME, QT, VR, DT FROM R ORDER BY ID");
-        const QList<FieldDef> campos{makeField(QStringLiteral("ID"), FieldType::Integer),
-                                     makeField(QStringLiteral("NOME"), FieldType::Text, 5),
-                                     makeField(QStringLiteral("QT"), FieldType::Integer),
-                                     makeField(QStringLiteral("VR"), FieldType::Float),
-                                     makeField(QStringLiteral("DT"), FieldType::DateTime)};
+        const QList<FieldDef> campos{
+            makeField(QStringLiteral("ID"), FieldType::Integer), makeField(QStringLiteral("NOME"), FieldType::Text, 5),
+            makeField(QStringLiteral("QT"), FieldType::Integer), makeField(QStringLiteral("VR"), FieldType::Float),
+            makeField(QStringLiteral("DT"), FieldType::DateTime)};
         Query q(*m_conn, QStringLiteral("adqQuadro"));
         q.setSql(sql);
         q.setPersistentFields(campos);
@@ -304,13 +309,14 @@ private slots:
 
         // A few changes: each changed row is read anew, the others are shared.
         m_conn->executeDirect(QStringLiteral("UPDATE R SET QT = 0 WHERE ID = 100"));
-        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'ANA' WHERE ID = 110"));      // letter case
+        m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'ANA' WHERE ID = 110")); // letter case
         // Its bytes read as Latin-1 are the old text: still another text.
         m_conn->executeDirect(QStringLiteral("UPDATE R SET NOME = 'ã' WHERE ID = 50"));
         m_conn->executeDirect(QStringLiteral("UPDATE R SET VR = 1.5000001 WHERE ID = 120"));
         m_conn->executeDirect(QStringLiteral("UPDATE R SET DT = '2024-03-05 14:30:01' WHERE ID = 130"));
-        m_conn->executeDirect(QStringLiteral("UPDATE R SET DT = '2024-03-05 14:30:00.000' WHERE ID = 140"));   // same instant
-        m_conn->executeDirect(QStringLiteral("DELETE FROM R WHERE ID BETWEEN 200 AND 290"));   // ten rows go
+        m_conn->executeDirect(
+            QStringLiteral("UPDATE R SET DT = '2024-03-05 14:30:00.000' WHERE ID = 140"));   // same instant
+        m_conn->executeDirect(QStringLiteral("DELETE FROM R WHERE ID BETWEEN 200 AND 290")); // ten rows go
         m_conn->executeDirect(QStringLiteral("INSERT INTO R VALUES (15, 'Bia', 15, 2.5, NULL)"));
         q.close();
         q.open();
@@ -364,13 +370,18 @@ private slots:
     void refusedStatementsAndUnsetParameters_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("error");   // empty: runs
+        QTest::addColumn<QString>("error"); // empty: runs
         QTest::addColumn<int>("rows");
-        QTest::newRow("positional parameter") << "SELECT 1 WHERE ? IS NULL" << "Parameter count mismatch" << 0;
-        QTest::newRow("two statements") << "SELECT 1; SELECT 2" << "multiple statements" << 0;
-        QTest::newRow("syntax") << "SELEC 1" << "syntax error" << 0;
-        QTest::newRow("unset parameter is null") << "SELECT 1 WHERE :P_NADA IS NULL" << "" << 1;
-        QTest::newRow("trailing blanks") << "SELECT 1 \n  " << "" << 1;
+        QTest::newRow("positional parameter") << "SELECT 1 WHERE ? IS NULL"
+                                              << "Parameter count mismatch" << 0;
+        QTest::newRow("two statements") << "SELECT 1; SELECT 2"
+                                        << "multiple statements" << 0;
+        QTest::newRow("syntax") << "SELEC 1"
+                                << "syntax error" << 0;
+        QTest::newRow("unset parameter is null") << "SELECT 1 WHERE :P_NADA IS NULL"
+                                                 << "" << 1;
+        QTest::newRow("trailing blanks") << "SELECT 1 \n  "
+                                         << "" << 1;
     }
     void refusedStatementsAndUnsetParameters()
     {

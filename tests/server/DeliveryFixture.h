@@ -4,20 +4,20 @@
 // unless told otherwise, and the marked-orders packet that names them.
 #include "ServerFixture.h"
 
-#include "server/MarkedOrdersFields.h"
 #include "platform/DataPacket.h"
+#include "server/MarkedOrdersFields.h"
 
 #include <QSqlQuery>
 
 struct DeliveryOrder {
-    QString nrComanda;        // ticket number (NRCOMANDAVND of the sale)
+    QString nrComanda; // ticket number (NRCOMANDAVND of the sale)
     QString nrSeqVenda;
     QString cdCaixa = QStringLiteral("001");
     QString nrVendaRest;
     QString idImpVenda = QStringLiteral("S");
-    QString idStComanda = QStringLiteral("P");   // empty: no ticket row
+    QString idStComanda = QStringLiteral("P"); // empty: no ticket row
     QString cdFilial = QStringLiteral("0001");
-    QString nrEntrega;        // delivery number already carried, if any
+    QString nrEntrega; // delivery number already carried, if any
 };
 
 inline void addCustomer(ServerDatabase& db)
@@ -27,20 +27,30 @@ inline void addCustomer(ServerDatabase& db)
 
 inline void addOrder(ServerDatabase& db, const DeliveryOrder& o)
 {
-    const auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
-    db.insert(QStringLiteral("VENDA"),
-              {{"CDFILIAL", o.cdFilial}, {"CDCAIXA", o.cdCaixa}, {"NRSEQVENDA", o.nrSeqVenda},
-               {"CDLOJA", "01"}, {"NRVENDAREST", o.nrVendaRest}, {"NRCOMANDAVND", o.nrComanda},
-               {"DSCOMANDAVND", QStringLiteral("DLV_") + o.nrComanda}, {"IDSITUVENDA", "O"},
-               {"IDIMPVENDA", o.idImpVenda}, {"CDCLIENTE", "C1"}, {"CDCONSUMIDOR", "1"},
-               {"NRENTREGAPEDVND", orNull(o.nrEntrega)}});
+    const auto orNull = [](const QString& s) {
+        return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
+    };
+    db.insert(QStringLiteral("VENDA"), {{"CDFILIAL", o.cdFilial},
+                                        {"CDCAIXA", o.cdCaixa},
+                                        {"NRSEQVENDA", o.nrSeqVenda},
+                                        {"CDLOJA", "01"},
+                                        {"NRVENDAREST", o.nrVendaRest},
+                                        {"NRCOMANDAVND", o.nrComanda},
+                                        {"DSCOMANDAVND", QStringLiteral("DLV_") + o.nrComanda},
+                                        {"IDSITUVENDA", "O"},
+                                        {"IDIMPVENDA", o.idImpVenda},
+                                        {"CDCLIENTE", "C1"},
+                                        {"CDCONSUMIDOR", "1"},
+                                        {"NRENTREGAPEDVND", orNull(o.nrEntrega)}});
     db.insert(QStringLiteral("VENDAREST"),
               {{"CDFILIAL", o.cdFilial}, {"NRVENDAREST", o.nrVendaRest}, {"CDLOJA", "01"}});
     if (!o.idStComanda.isEmpty())
-        db.insert(QStringLiteral("COMANDAVEN"),
-                  {{"CDFILIAL", o.cdFilial}, {"NRVENDAREST", o.nrVendaRest}, {"NRCOMANDA", o.nrComanda},
-                   {"CDLOJA", "01"}, {"DSCOMANDA", QStringLiteral("DLV_") + o.nrComanda},
-                   {"IDSTCOMANDA", o.idStComanda}});
+        db.insert(QStringLiteral("COMANDAVEN"), {{"CDFILIAL", o.cdFilial},
+                                                 {"NRVENDAREST", o.nrVendaRest},
+                                                 {"NRCOMANDA", o.nrComanda},
+                                                 {"CDLOJA", "01"},
+                                                 {"DSCOMANDA", QStringLiteral("DLV_") + o.nrComanda},
+                                                 {"IDSTCOMANDA", o.idStComanda}});
 }
 
 // The marked-orders packet as the screen fills it (courier and delivery
@@ -49,8 +59,9 @@ inline QVariant markedOrders(const QList<DeliveryOrder>& orders)
 {
     QList<QVariantList> rows;
     for (const DeliveryOrder& o : orders)
-        rows << QVariantList{o.nrComanda, o.nrSeqVenda, QStringLiteral("Ana"), QString(), o.nrEntrega,
-                             QStringLiteral("DLV_") + o.nrComanda, o.cdCaixa};
+        rows << QVariantList{o.nrComanda, o.nrSeqVenda, QStringLiteral("Ana"),
+                             QString(),   o.nrEntrega,  QStringLiteral("DLV_") + o.nrComanda,
+                             o.cdCaixa};
     return platform::DataPacket(Srv_trk04510::markedOrdersFields(), rows).toVariant();
 }
 

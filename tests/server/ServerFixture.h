@@ -4,10 +4,10 @@
 // PostgreSQL run of a test gets a fresh database on the test server instead.
 #include "db/DemoDatabase.h"
 #include "db/PostgresSchema.h"
+#include "server/SrvComponents.h"
+#include "server/Srv_trk04510.h"
 #include "tests/support/PostgresScratch.h"
 #include "tests/support/PostgresTriggers.h"
-#include "server/Srv_trk04510.h"
-#include "server/SrvComponents.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,6 +87,6 @@ public:
 public:
     QTemporaryDir dir;
     QString path;
-    std::unique_ptr<testpg::Scratch> pg;   // the PostgreSQL run's database
+    std::unique_ptr<testpg::Scratch> pg; // the PostgreSQL run's database
     QString connectionString;
 };

@@ -45,8 +45,13 @@ int main(int argc, char** argv)
         QList<QVariantList> rows;
         for (int k = from; k < qMin(from + perDeparture, int(numbers.size())); ++k) {
             const int i = numbers[k];
-            rows << QVariantList{QString::number(i), QString::number(i), QStringLiteral("Ana"), QString(), QString(),
-                                 QStringLiteral("DLV_%1").arg(i), QStringLiteral("001")};
+            rows << QVariantList{QString::number(i),
+                                 QString::number(i),
+                                 QStringLiteral("Ana"),
+                                 QString(),
+                                 QString(),
+                                 QStringLiteral("DLV_%1").arg(i),
+                                 QStringLiteral("001")};
         }
         packets << platform::DataPacket(Srv_trk04510::markedOrdersFields(), rows).toVariant();
     }

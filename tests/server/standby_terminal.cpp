@@ -34,9 +34,9 @@ namespace {
 QVariant packet(int order, const QString& delivery)
 {
     const QString n = QString::number(order);
-    return platform::DataPacket(Srv_trk04510::markedOrdersFields(),
-                                {{n, n, QStringLiteral("Ana"), QString(), delivery, QStringLiteral("DLV_") + n,
-                                  QStringLiteral("001")}})
+    return platform::DataPacket(
+               Srv_trk04510::markedOrdersFields(),
+               {{n, n, QStringLiteral("Ana"), QString(), delivery, QStringLiteral("DLV_") + n, QStringLiteral("001")}})
         .toVariant();
 }
 
@@ -51,7 +51,8 @@ QString oneLine(const QVariant& outcome)
 QString deliveryOf(const QString& branch, int order)
 {
     QSqlQuery q(rdmControlEntradaSaida->adcControlEntradaSaida.database());
-    q.prepare(QStringLiteral("SELECT NRENTREGAPEDVND FROM VENDA WHERE CDFILIAL = ? AND CDCAIXA = '001' AND NRSEQVENDA = ?"));
+    q.prepare(
+        QStringLiteral("SELECT NRENTREGAPEDVND FROM VENDA WHERE CDFILIAL = ? AND CDCAIXA = '001' AND NRSEQVENDA = ?"));
     q.addBindValue(branch);
     q.addBindValue(QString::number(order));
     return q.exec() && q.next() ? q.value(0).toString() : QString();
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
             report('D', order, QStringLiteral("ok ") + (delivery.isEmpty() ? QStringLiteral("?") : delivery));
             QThread::msleep(pause);
             if (delivery.isEmpty())
-                continue;   // the link went before it could be read back: no arrival to record
+                continue; // the link went before it could be read back: no arrival to record
             Srv_trk04510::SetGravaOper(branch, QString(), QString(), QString(), QString(), QString(), QString(),
                                        packet(order, delivery), false, QString(), outcome);
             const bool arrived = outcome.typeId() == QMetaType::Bool && outcome.toBool();

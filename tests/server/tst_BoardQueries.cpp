@@ -25,12 +25,19 @@ class tst_BoardQueries : public QObject {
     {
         db->insert("PAIS", {{"CDPAIS", "1058"}, {"NMPAIS", "Brasil"}});
         db->insert("ESTADO", {{"CDPAIS", "1058"}, {"SGESTADO", "SP"}, {"NMESTADO", "São Paulo"}});
-        db->insert("MUNICIPIO", {{"CDPAIS", "1058"}, {"SGESTADO", "SP"}, {"CDMUNICIPIO", "3550308"},
-                                 {"NMMUNICIPIO", "São Paulo"}});
-        db->insert("REGIAOMUNI", {{"CDPAIS", "1058"}, {"SGESTADO", "SP"}, {"CDMUNICIPIO", "3550308"},
-                                  {"CDREGIAOMUNI", "0002"}, {"NMREGIAOMUNI", "Zona Sul"}});
-        db->insert("BAIRRO", {{"CDPAIS", "1058"}, {"SGESTADO", "SP"}, {"CDMUNICIPIO", "3550308"},
-                              {"CDBAIRRO", "0007"}, {"NMBAIRRO", "Moema"}, {"CDREGIAOMUNI", "0002"}});
+        db->insert("MUNICIPIO",
+                   {{"CDPAIS", "1058"}, {"SGESTADO", "SP"}, {"CDMUNICIPIO", "3550308"}, {"NMMUNICIPIO", "São Paulo"}});
+        db->insert("REGIAOMUNI", {{"CDPAIS", "1058"},
+                                  {"SGESTADO", "SP"},
+                                  {"CDMUNICIPIO", "3550308"},
+                                  {"CDREGIAOMUNI", "0002"},
+                                  {"NMREGIAOMUNI", "Zona Sul"}});
+        db->insert("BAIRRO", {{"CDPAIS", "1058"},
+                              {"SGESTADO", "SP"},
+                              {"CDMUNICIPIO", "3550308"},
+                              {"CDBAIRRO", "0007"},
+                              {"NMBAIRRO", "Moema"},
+                              {"CDREGIAOMUNI", "0002"}});
         db->insert("CONSUMIDOR", {{"CDCLIENTE", "C1"}, {"CDCONSUMIDOR", "K1"}, {"NMCONSUMIDOR", "Ana Souza"}});
     }
 
@@ -39,8 +46,12 @@ class tst_BoardQueries : public QObject {
     {
         const QString op = QStringLiteral("OP") + cdVendedor;
         db->insert("OPERADOR", {{"CDOPERADOR", op}, {"CDSENHOPER", "segredo"}, {"IDOPERATIVO", idOperativo}});
-        db->insert("VENDEDOR", {{"CDVENDEDOR", cdVendedor}, {"NMFANVEN", nome}, {"NRINSJURVEN", "123" + cdVendedor},
-                                {"CDOPERADOR", op}, {"CDFILIAL", cdFilial}, {"CDROTEIRIZADOR", "R" + cdVendedor}});
+        db->insert("VENDEDOR", {{"CDVENDEDOR", cdVendedor},
+                                {"NMFANVEN", nome},
+                                {"NRINSJURVEN", "123" + cdVendedor},
+                                {"CDOPERADOR", op},
+                                {"CDFILIAL", cdFilial},
+                                {"CDROTEIRIZADOR", "R" + cdVendedor}});
     }
 
     // One open delivery order: sale, restaurant sale and ticket.
@@ -48,17 +59,27 @@ class tst_BoardQueries : public QObject {
     {
         const QString seq = QStringLiteral("S") + ticket;
         const QString rest = QStringLiteral("R") + ticket;
-        QVariantMap ve{{"CDFILIAL", kFilial}, {"CDCAIXA", "001"}, {"NRSEQVENDA", seq}, {"CDLOJA", kLoja},
-                       {"NRVENDAREST", rest}, {"NRCOMANDAVND", ticket}, {"DSCOMANDAVND", "DLV_" + ticket},
-                       {"IDSITUVENDA", "O"}, {"CDCLIENTE", "C1"}, {"CDCONSUMIDOR", "K1"},
-                       {"DTVENDA", "2024-03-05 19:42:07.000"}, {"SGESTADO", "SP"},
-                       {"DSENDECONSVENDA", "Rua A, 10"}, {"DSBAIRRO", "Vila Sem Cadastro"},
-                       {"NMBAIRRO", "Vila Sem Cadastro"}, {"DSCOMPLENDCOVEN", "ap 3"},
+        QVariantMap ve{{"CDFILIAL", kFilial},
+                       {"CDCAIXA", "001"},
+                       {"NRSEQVENDA", seq},
+                       {"CDLOJA", kLoja},
+                       {"NRVENDAREST", rest},
+                       {"NRCOMANDAVND", ticket},
+                       {"DSCOMANDAVND", "DLV_" + ticket},
+                       {"IDSITUVENDA", "O"},
+                       {"CDCLIENTE", "C1"},
+                       {"CDCONSUMIDOR", "K1"},
+                       {"DTVENDA", "2024-03-05 19:42:07.000"},
+                       {"SGESTADO", "SP"},
+                       {"DSENDECONSVENDA", "Rua A, 10"},
+                       {"DSBAIRRO", "Vila Sem Cadastro"},
+                       {"NMBAIRRO", "Vila Sem Cadastro"},
+                       {"DSCOMPLENDCOVEN", "ap 3"},
                        {"DSREFENDCONSVEN", "perto da praça"}};
         for (auto it = sale.begin(); it != sale.end(); ++it)
             ve[it.key()] = it.value();
-        QVariantMap co{{"CDFILIAL", kFilial}, {"NRVENDAREST", rest}, {"NRCOMANDA", ticket}, {"CDLOJA", kLoja},
-                       {"DSCOMANDA", "DLV_" + ticket}, {"IDSTCOMANDA", "P"}};
+        QVariantMap co{{"CDFILIAL", kFilial}, {"NRVENDAREST", rest},          {"NRCOMANDA", ticket},
+                       {"CDLOJA", kLoja},     {"DSCOMANDA", "DLV_" + ticket}, {"IDSTCOMANDA", "P"}};
         for (auto it = comanda.begin(); it != comanda.end(); ++it)
             co[it.key()] = it.value();
         db->insert("VENDAREST", {{"CDFILIAL", kFilial}, {"NRVENDAREST", rest}, {"CDLOJA", kLoja}});
@@ -93,13 +114,14 @@ private slots:
     {
         const DataPacket p = board();
         QCOMPARE(p.rowCount(), 0);
-        const QStringList expected{
-            "CDFILIAL", "CDCAIXA", "NRSEQVENDA", "DTSAIDAVENDA", "DTCHEGAVENDA", "NRINSJURVEN", "NMFANVEN",
-            "NMMUNICIPIO", "CDREGIAOMUNI", "NMREGIAOMUNI", "DSENDECONSVENDA", "SGESTADO", "CDBAIRRO",
-            "NMBAIRRO", "NMPAIS", "NMESTADO", "NRCOMANDAVND", "CDCLIENTE", "CDCONSUMIDOR", "NMCONSUMIDOR",
-            "DSCOMPLENDCOVEN", "DTVENDA", "NRVENDAREST", "DSREFENDCONSVEN", "DSCOMANDA", "IDCHECK"};
-        const QList<int> sizes{4, 3, 10, 0, 0, 20, 50, 30, 4, 50, 50, 2, 4, 50, 30, 30, 250, 21, 21, 50,
-                               200, 50, 10, 2000, 50, 1};
+        const QStringList expected{"CDFILIAL",        "CDCAIXA",      "NRSEQVENDA",  "DTSAIDAVENDA",    "DTCHEGAVENDA",
+                                   "NRINSJURVEN",     "NMFANVEN",     "NMMUNICIPIO", "CDREGIAOMUNI",    "NMREGIAOMUNI",
+                                   "DSENDECONSVENDA", "SGESTADO",     "CDBAIRRO",    "NMBAIRRO",        "NMPAIS",
+                                   "NMESTADO",        "NRCOMANDAVND", "CDCLIENTE",   "CDCONSUMIDOR",    "NMCONSUMIDOR",
+                                   "DSCOMPLENDCOVEN", "DTVENDA",      "NRVENDAREST", "DSREFENDCONSVEN", "DSCOMANDA",
+                                   "IDCHECK"};
+        const QList<int> sizes{4,  3,  10, 0,   0,  20, 50, 30,  4,  50, 50,   2,  4,
+                               50, 30, 30, 250, 21, 21, 50, 200, 50, 10, 2000, 50, 1};
         QCOMPARE(p.fieldCount(), 26);
         for (int i = 0; i < p.fieldCount(); ++i) {
             QCOMPARE(p.fields()[i].name, expected[i]);
@@ -112,13 +134,13 @@ private slots:
     void rowsOfTheBoard()
     {
         operatorAndCourier("0001", "Carlos", kFilial, "A");
-        order("9");                                                       // no neighbourhood, no courier
+        order("9"); // no neighbourhood, no courier
         order("10", {}, inMoema());
         order("11", {{"DTSAIDAVENDA", "2024-03-05 20:01:00.000"}, {"CDVENDEDOR", "0001"}},
               QVariantMap{{"IDSTCOMANDA", "5"}, {"CDPAIS", "1058"}, {"SGESTADO", "SP"}});
 
         const DataPacket p = board();
-        QCOMPARE(column(p, "NRCOMANDAVND"), (QStringList{"10", "11", "9"}));   // text order
+        QCOMPARE(column(p, "NRCOMANDAVND"), (QStringList{"10", "11", "9"})); // text order
         QCOMPARE(column(p, "IDCHECK"), (QStringList{"U", "U", "U"}));
         QCOMPARE(column(p, "DTVENDA"), (QStringList{"19:42:07", "19:42:07", "19:42:07"}));
 
@@ -174,7 +196,7 @@ private slots:
         QFETCH(QString, update);
         QFETCH(bool, stays);
         order("20");
-        order("21", {{"CDLOJA", "02"}});        // another store never shows
+        order("21", {{"CDLOJA", "02"}}); // another store never shows
         for (const QString& sql : update.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             db->exec(sql);
         const DataPacket p = board();
@@ -183,7 +205,7 @@ private slots:
 
     void longReferenceReachesTheBoardWhole()
     {
-        const QString referencia = QString(QStringLiteral("Portão verde ")).repeated(50);   // 650 characters
+        const QString referencia = QString(QStringLiteral("Portão verde ")).repeated(50); // 650 characters
         order("30", {{"DSREFENDCONSVEN", referencia}});
         QCOMPARE(board().value(0, "DSREFENDCONSVEN").toString(), referencia);
     }
@@ -191,10 +213,10 @@ private slots:
     void couriersOfTheBranch()
     {
         operatorAndCourier("0001", "Carlos", kFilial, "A");
-        operatorAndCourier("0002", "Dora", QVariant(), "A");          // serves every branch
-        operatorAndCourier("0003", "Edu", "0002", "A");               // another branch
-        operatorAndCourier("0004", "Fabio", kFilial, "I");            // operator not active
-        db->insert("VENDEDOR", {{"CDVENDEDOR", "0005"}, {"NMFANVEN", "Gil"}, {"CDFILIAL", kFilial}});   // no operator
+        operatorAndCourier("0002", "Dora", QVariant(), "A"); // serves every branch
+        operatorAndCourier("0003", "Edu", "0002", "A");      // another branch
+        operatorAndCourier("0004", "Fabio", kFilial, "I");   // operator not active
+        db->insert("VENDEDOR", {{"CDVENDEDOR", "0005"}, {"NMFANVEN", "Gil"}, {"CDFILIAL", kFilial}}); // no operator
 
         QVariant result;
         QCOMPARE(Srv_trk04510::getEntregador(kFilial, result), 0);
@@ -218,8 +240,8 @@ private slots:
         QVariant result;
         QCOMPARE(Srv_trk04510::getAgruPed(kFilial, "123", result), 0);
         DataPacket p = packetOf(result);
-        const QStringList fields{"NRCOMANDA", "NRSEQVENDA", "NMCONSUMIDOR", "CDVENDEDOR", "NRENTREGAPEDVND",
-                                 "DSCOMANDA", "CDCAIXA"};
+        const QStringList fields{"NRCOMANDA",       "NRSEQVENDA", "NMCONSUMIDOR", "CDVENDEDOR",
+                                 "NRENTREGAPEDVND", "DSCOMANDA",  "CDCAIXA"};
         const QList<int> sizes{10, 10, 50, 4, 10, 50, 3};
         QCOMPARE(p.fieldCount(), fields.size());
         for (int i = 0; i < fields.size(); ++i) {
@@ -245,11 +267,26 @@ private slots:
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<QString>("loja");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("register set") << "getParamCaixa" << "001" << "01" << "S";
-        QTest::newRow("register of another store") << "getParamCaixa" << "001" << "02" << "";
-        QTest::newRow("register missing") << "getParamCaixa" << "999" << "01" << "";
-        QTest::newRow("store with Loggi") << "getIDUTILLOGGI" << "" << "01" << "S";
-        QTest::newRow("store missing") << "getIDUTILLOGGI" << "" << "09" << "";
+        QTest::newRow("register set") << "getParamCaixa"
+                                      << "001"
+                                      << "01"
+                                      << "S";
+        QTest::newRow("register of another store") << "getParamCaixa"
+                                                   << "001"
+                                                   << "02"
+                                                   << "";
+        QTest::newRow("register missing") << "getParamCaixa"
+                                          << "999"
+                                          << "01"
+                                          << "";
+        QTest::newRow("store with Loggi") << "getIDUTILLOGGI"
+                                          << ""
+                                          << "01"
+                                          << "S";
+        QTest::newRow("store missing") << "getIDUTILLOGGI"
+                                       << ""
+                                       << "09"
+                                       << "";
     }
 
     void textSettings()
@@ -263,7 +300,7 @@ private slots:
 
         QVariant result = QStringLiteral("lixo");
         const int status = function == "getParamCaixa" ? Srv_trk04510::getParamCaixa(caixa, kFilial, loja, result)
-                                                        : Srv_trk04510::getIDUTILLOGGI(kFilial, loja, result);
+                                                       : Srv_trk04510::getIDUTILLOGGI(kFilial, loja, result);
         QCOMPARE(status, 0);
         QCOMPARE(result.typeId(), QMetaType::QString);
         QCOMPARE(result.toString(), expected);
@@ -271,8 +308,9 @@ private slots:
 
     void routingSwitch()
     {
-        db->insert("LOJA", {{"CDFILIAL", kFilial}, {"CDLOJA", "01"}, {"IDUTILINTROT", "S"},
-                            {"CDURLROT", "https://rot.example/api"}});
+        db->insert(
+            "LOJA",
+            {{"CDFILIAL", kFilial}, {"CDLOJA", "01"}, {"IDUTILINTROT", "S"}, {"CDURLROT", "https://rot.example/api"}});
         QVariant result;
         QCOMPARE(Srv_trk04510::getRoteirizador(kFilial, "01", result), 0);
         const DataPacket p = packetOf(result);
@@ -292,11 +330,21 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("rows");
-        QTest::newRow("courier with operator") << "GetVendedor" << "0001" << "" << 1;
-        QTest::newRow("not a courier") << "GetVendedor" << "0099" << "" << 0;
-        QTest::newRow("courier without operator") << "GetVendedor" << "0005" << "" << 0;
-        QTest::newRow("operator and password") << "GetControlEntradaSaida" << "OP0001" << "segredo" << 1;
-        QTest::newRow("wrong password") << "GetControlEntradaSaida" << "OP0001" << "outra" << 0;
+        QTest::newRow("courier with operator") << "GetVendedor"
+                                               << "0001"
+                                               << "" << 1;
+        QTest::newRow("not a courier") << "GetVendedor"
+                                       << "0099"
+                                       << "" << 0;
+        QTest::newRow("courier without operator") << "GetVendedor"
+                                                  << "0005"
+                                                  << "" << 0;
+        QTest::newRow("operator and password") << "GetControlEntradaSaida"
+                                               << "OP0001"
+                                               << "segredo" << 1;
+        QTest::newRow("wrong password") << "GetControlEntradaSaida"
+                                        << "OP0001"
+                                        << "outra" << 0;
     }
 
     void operatorChecks()
@@ -310,7 +358,7 @@ private slots:
 
         QVariant result;
         const int status = function == "GetVendedor" ? Srv_trk04510::GetVendedor(code, result)
-                                                      : Srv_trk04510::GetControlEntradaSaida(code, password, result);
+                                                     : Srv_trk04510::GetControlEntradaSaida(code, password, result);
         QCOMPARE(status, 0);
         const DataPacket p = packetOf(result);
         QCOMPARE(p.fieldCount(), 2);

@@ -61,10 +61,18 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("ip");
         QTest::addColumn<int>("port");
-        QTest::newRow("address and port") << "QRM.EXE" << "10.0.0.5:3050" << "10.0.0.5" << 3050;
-        QTest::newRow("no colon: default port") << "QRM.EXE" << "servidor" << "servidor" << 211;
-        QTest::newRow("name in lower case") << "qrm.exe" << "10.0.0.5:3050" << "10.0.0.5" << 3050;
-        QTest::newRow("name in mixed case") << "Qrm.Exe" << "10.0.0.5" << "10.0.0.5" << 211;
+        QTest::newRow("address and port") << "QRM.EXE"
+                                          << "10.0.0.5:3050"
+                                          << "10.0.0.5" << 3050;
+        QTest::newRow("no colon: default port") << "QRM.EXE"
+                                                << "servidor"
+                                                << "servidor" << 211;
+        QTest::newRow("name in lower case") << "qrm.exe"
+                                            << "10.0.0.5:3050"
+                                            << "10.0.0.5" << 3050;
+        QTest::newRow("name in mixed case") << "Qrm.Exe"
+                                            << "10.0.0.5"
+                                            << "10.0.0.5" << 211;
     }
 
     void qrmReadsTheRegistry()
@@ -75,7 +83,7 @@ private slots:
         QFETCH(int, port);
         host(exe);
         writeRegistry(QStringLiteral("IpSrvQrm"), value);
-        writeRegistry(QStringLiteral("IpServer"), QStringLiteral("nunca:1"));   // not this program's value
+        writeRegistry(QStringLiteral("IpServer"), QStringLiteral("nunca:1")); // not this program's value
         TrdmControlEntradaSaida rdm;
         QVERIFY(rdm.BuscaIP());
         QCOMPARE(rdm.IpServidor(), ip);
@@ -122,7 +130,7 @@ private slots:
         QFETCH(bool, withFile);
         QFETCH(QString, expectedCall);
         host(QStringLiteral("ZelHost"));
-        writeRegistry(QStringLiteral("IpSrvQrm"), QStringLiteral("nunca:1"));   // only QRM reads it
+        writeRegistry(QStringLiteral("IpSrvQrm"), QStringLiteral("nunca:1")); // only QRM reads it
         if (withFile)
             writeParameters(QStringLiteral("10.1.1.1"), QStringLiteral("10.1.1.2"));
         TrdmControlEntradaSaida rdm;
@@ -157,7 +165,7 @@ private slots:
         registry.WriteString(QStringLiteral("IpSrvQrm"), QStringLiteral("10.0.0.6:x"));
         registry.CloseKey();
         QVERIFY_THROWS_EXCEPTION(platform::Exception, rdm.BuscaIP());
-        QCOMPARE(rdm.PortaServidor(), 0);   // nothing of the previous lookup is left
+        QCOMPARE(rdm.PortaServidor(), 0); // nothing of the previous lookup is left
     }
 };
 

@@ -27,12 +27,20 @@ void addClosingFixture(ServerDatabase& db)
     addOrder(db, {"12", "3", "002", "R3", "A", "5", "0001", "0001000009"});
     db.exec("UPDATE VENDA SET CDVENDEDOR = '0007' WHERE NRSEQVENDA IN ('1', '3')");
     db.insert("VENDEDOR", {{"CDVENDEDOR", "0007"}, {"NMFANVEN", "Beto"}});
-    db.insert("TIPORECE", {{"CDTIPORECE", "01"}, {"NMTIPORECE", "CARTAO CREDITO"}, {"IDTIPORECE", "1"},
-                           {"IDSOLNSUCREDDEB", "S"}, {"IDDESABTEF", "N"}});
+    db.insert("TIPORECE", {{"CDTIPORECE", "01"},
+                           {"NMTIPORECE", "CARTAO CREDITO"},
+                           {"IDTIPORECE", "1"},
+                           {"IDSOLNSUCREDDEB", "S"},
+                           {"IDDESABTEF", "N"}});
     db.insert("TIPORECE", {{"CDTIPORECE", "04"}, {"NMTIPORECE", "DINHEIRO"}, {"IDTIPORECE", "4"}});
     const auto movement = [&](const char* sale, const char* seq, const char* kind, double value, const char* type) {
-        db.insert("MOVCAIXA", {{"CDFILIAL", "0001"}, {"CDCAIXA", "001"}, {"NRSEQVENDA", sale}, {"NRSEQUMOVI", seq},
-                               {"IDTIPOMOVIVE", kind}, {"VRMOVIVEND", value}, {"CDTIPORECE", type}});
+        db.insert("MOVCAIXA", {{"CDFILIAL", "0001"},
+                               {"CDCAIXA", "001"},
+                               {"NRSEQVENDA", sale},
+                               {"NRSEQUMOVI", seq},
+                               {"IDTIPOMOVIVE", kind},
+                               {"VRMOVIVEND", value},
+                               {"CDTIPORECE", type}});
     };
     movement("1", "1", "E", 50.5, "01");
     movement("1", "2", "E", 20.0, "04");
@@ -56,8 +64,8 @@ QString ticketColumn(ServerDatabase& db, const char* column, const char* nrComan
 
 QVariant nsuOf(ServerDatabase& db, const char* seq)
 {
-    return valueOf(db, QStringLiteral("SELECT CDNSUHOSTTEF FROM MOVCAIXA WHERE NRSEQVENDA = '1' AND NRSEQUMOVI = '%1'")
-                           .arg(seq));
+    return valueOf(
+        db, QStringLiteral("SELECT CDNSUHOSTTEF FROM MOVCAIXA WHERE NRSEQVENDA = '1' AND NRSEQUMOVI = '%1'").arg(seq));
 }
 
 const char* kOldTime = "2020-01-01 10:00:00.000";
@@ -94,9 +102,9 @@ private slots:
         // After the nine columns, where each sale stands: back or not, its ticket's state.
         QCOMPARE(names.size(), 11);
         names[7] = "*";
-        QCOMPARE(names, (QStringList{"CDFILIAL", "NRSEQVENDA", "NRVENDAREST", "DSCOMANDAVND", "NRCOMANDAVND",
-                                     "NRENTREGAPEDVND", "NMCONSUMIDOR", "*", "CDCAIXA", "DTCHEGAVENDA",
-                                     "IDSTCOMANDA"}));
+        QCOMPARE(names,
+                 (QStringList{"CDFILIAL", "NRSEQVENDA", "NRVENDAREST", "DSCOMANDAVND", "NRCOMANDAVND",
+                              "NRENTREGAPEDVND", "NMCONSUMIDOR", "*", "CDCAIXA", "DTCHEGAVENDA", "IDSTCOMANDA"}));
         QStringList got;
         for (int row = 0; row < packet.rowCount(); ++row)
             got << packet.value(row, "NRSEQVENDA").toString();
@@ -121,10 +129,14 @@ private slots:
         QTest::addColumn<QString>("cdFilial");
         QTest::addColumn<QString>("nrComanda");
         QTest::addColumn<int>("rows");
-        QTest::newRow("payments and change") << "0001" << "10" << 3;
-        QTest::newRow("another branch") << "0002" << "10" << 0;
-        QTest::newRow("a sale without courier") << "0001" << "11" << 0;
-        QTest::newRow("no movements") << "0001" << "12" << 0;
+        QTest::newRow("payments and change") << "0001"
+                                             << "10" << 3;
+        QTest::newRow("another branch") << "0002"
+                                        << "10" << 0;
+        QTest::newRow("a sale without courier") << "0001"
+                                                << "11" << 0;
+        QTest::newRow("no movements") << "0001"
+                                      << "12" << 0;
     }
 
     void paymentsOfAnOrder()
@@ -165,9 +177,12 @@ private slots:
         QTest::addColumn<QString>("nrComanda");
         QTest::addColumn<QString>("statusBefore");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("a ticket with the courier") << "10" << "5" << true;
-        QTest::newRow("a ticket already closed") << "10" << "X" << true;
-        QTest::newRow("an order with no ticket") << "99" << "5" << false;
+        QTest::newRow("a ticket with the courier") << "10"
+                                                   << "5" << true;
+        QTest::newRow("a ticket already closed") << "10"
+                                                 << "X" << true;
+        QTest::newRow("an order with no ticket") << "99"
+                                                 << "5" << false;
     }
 
     void closingATicket()
@@ -177,7 +192,8 @@ private slots:
         QFETCH(bool, closed);
         ServerDatabase db;
         addClosingFixture(db);
-        db.exec(QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = '%1', DTSAIDACMD = '%2'").arg(statusBefore, kOldTime));
+        db.exec(
+            QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = '%1', DTSAIDACMD = '%2'").arg(statusBefore, kOldTime));
 
         QVariant result = QStringLiteral("resto");
         QCOMPARE(setFechaVenda("0001", nrComanda, "R1", "", result), 0);
@@ -198,14 +214,14 @@ private slots:
     void closingADeliverySale_data()
     {
         QTest::addColumn<QString>("nrComanda");
-        QTest::addColumn<QStringList>("statesBefore");   // order 10's tickets, R1 then R9
+        QTest::addColumn<QStringList>("statesBefore"); // order 10's tickets, R1 then R9
         QTest::addColumn<bool>("closedNow");
         QTest::addColumn<QStringList>("timesMoved");
         QTest::newRow("an open ticket") << "10" << QStringList{"5"} << true << QStringList{"R1"};
         QTest::newRow("a ticket without state") << "10" << QStringList{""} << true << QStringList{"R1"};
         QTest::newRow("a ticket closed already") << "10" << QStringList{"X"} << false << QStringList{};
-        QTest::newRow("one of two tickets closed already") << "10" << QStringList{"X", "5"} << true
-                                                           << QStringList{"R9"};
+        QTest::newRow("one of two tickets closed already")
+            << "10" << QStringList{"X", "5"} << true << QStringList{"R9"};
         QTest::newRow("two tickets closed already") << "10" << QStringList{"X", "X"} << false << QStringList{};
         QTest::newRow("an order with no ticket") << "99" << QStringList{"5"} << true << QStringList{};
     }
@@ -219,14 +235,17 @@ private slots:
         ServerDatabase db;
         addClosingFixture(db);
         if (statesBefore.size() > 1)
-            db.insert("COMANDAVEN", {{"CDFILIAL", "0001"}, {"NRVENDAREST", "R9"}, {"NRCOMANDA", "10"}, {"CDLOJA", "01"},
+            db.insert("COMANDAVEN", {{"CDFILIAL", "0001"},
+                                     {"NRVENDAREST", "R9"},
+                                     {"NRCOMANDA", "10"},
+                                     {"CDLOJA", "01"},
                                      {"DSCOMANDA", "DLV_10"}});
         db.exec(QStringLiteral("UPDATE COMANDAVEN SET DTSAIDACMD = '%1'").arg(kOldTime));
         const QStringList tickets{"R1", "R9"};
         for (int i = 0; i < statesBefore.size(); ++i)
-            db.exec(QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = %1 WHERE NRCOMANDA = '10' AND NRVENDAREST = '%2'")
-                        .arg(statesBefore[i].isEmpty() ? QStringLiteral("NULL") : "'" + statesBefore[i] + "'",
-                             tickets[i]));
+            db.exec(
+                QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = %1 WHERE NRCOMANDA = '10' AND NRVENDAREST = '%2'")
+                    .arg(statesBefore[i].isEmpty() ? QStringLiteral("NULL") : "'" + statesBefore[i] + "'", tickets[i]));
 
         QVariant result;
         QCOMPARE(setFechaVendaEntrega("0001", nrComanda, result), 0);
@@ -258,7 +277,8 @@ private slots:
             adc.open();
             adc.beginTrans();
             adc.executeDirect(QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'X', DTSAIDACMD = '%1'"
-                                             " WHERE NRCOMANDA = '10'").arg(QLatin1String(kOldTime)));
+                                             " WHERE NRCOMANDA = '10'")
+                                  .arg(QLatin1String(kOldTime)));
             written.set_value();
             QThread::msleep(400);
             adc.commitTrans();
@@ -284,9 +304,12 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("another code") << "111" << "222" << true;
-        QTest::newRow("the same code") << "111" << "111" << false;
-        QTest::newRow("an empty code stored") << "" << "222" << false;
+        QTest::newRow("another code") << "111"
+                                      << "222" << true;
+        QTest::newRow("the same code") << "111"
+                                       << "111" << false;
+        QTest::newRow("an empty code stored") << ""
+                                              << "222" << false;
     }
 
     void anNsuCodeStoredIsKept()
@@ -342,12 +365,15 @@ private slots:
     {
         ServerDatabase db;
         addClosingFixture(db);
-        db.exec("CREATE TRIGGER FALHA_CMD BEFORE UPDATE ON COMANDAVEN BEGIN SELECT RAISE(ABORT, 'comanda travada'); END");
-        db.exec("CREATE TRIGGER FALHA_MOV BEFORE UPDATE ON MOVCAIXA BEGIN SELECT RAISE(ABORT, 'movimento travado'); END");
+        db.exec(
+            "CREATE TRIGGER FALHA_CMD BEFORE UPDATE ON COMANDAVEN BEGIN SELECT RAISE(ABORT, 'comanda travada'); END");
+        db.exec(
+            "CREATE TRIGGER FALHA_MOV BEFORE UPDATE ON MOVCAIXA BEGIN SELECT RAISE(ABORT, 'movimento travado'); END");
 
         QVariant result;
         QCOMPARE(setFechaVenda("0001", "10", "R1", "", result), 0);
-        QVERIFY2(result.toString().startsWith("comanda travada\nBanco: " + db.productName()), qPrintable(result.toString()));
+        QVERIFY2(result.toString().startsWith("comanda travada\nBanco: " + db.productName()),
+                 qPrintable(result.toString()));
         QCOMPARE(ticketColumn(db, "IDSTCOMANDA", "10"), QStringLiteral("5"));
 
         const QString text = setMovCaixaNSU("0001", "001", "1", "1", "123456").toString();
@@ -365,8 +391,10 @@ private slots:
             QSKIP("PostgreSQL has no trigger that ends the transaction: the rollback cannot fail this way");
         ServerDatabase db;
         addClosingFixture(db);
-        db.exec("CREATE TRIGGER FALHA_CMD BEFORE UPDATE ON COMANDAVEN BEGIN SELECT RAISE(ROLLBACK, 'comanda travada'); END");
-        db.exec("CREATE TRIGGER FALHA_MOV BEFORE UPDATE ON MOVCAIXA BEGIN SELECT RAISE(ROLLBACK, 'movimento travado'); END");
+        db.exec(
+            "CREATE TRIGGER FALHA_CMD BEFORE UPDATE ON COMANDAVEN BEGIN SELECT RAISE(ROLLBACK, 'comanda travada'); END");
+        db.exec(
+            "CREATE TRIGGER FALHA_MOV BEFORE UPDATE ON MOVCAIXA BEGIN SELECT RAISE(ROLLBACK, 'movimento travado'); END");
 
         QVariant result;
         const int status = setFechaVenda("0001", "10", "R1", "", result);
@@ -384,10 +412,14 @@ private slots:
     {
         QTest::addColumn<QString>("function");
         QTest::addColumn<QString>("wording");
-        QTest::newRow("getEntregaVend") << "getEntregaVend" << "A consulta não foi feita.";
-        QTest::newRow("getValVenda") << "getValVenda" << "A consulta não foi feita.";
-        QTest::newRow("setFechaVenda") << "setFechaVenda" << "Nada foi gravado.";
-        QTest::newRow("setMovCaixaNSU") << "setMovCaixaNSU" << "Nada foi gravado.";
+        QTest::newRow("getEntregaVend") << "getEntregaVend"
+                                        << "A consulta não foi feita.";
+        QTest::newRow("getValVenda") << "getValVenda"
+                                     << "A consulta não foi feita.";
+        QTest::newRow("setFechaVenda") << "setFechaVenda"
+                                       << "Nada foi gravado.";
+        QTest::newRow("setMovCaixaNSU") << "setMovCaixaNSU"
+                                        << "Nada foi gravado.";
     }
 
     void overLongTextIsRefused()
@@ -396,7 +428,7 @@ private slots:
         QFETCH(QString, wording);
         ServerDatabase db;
         addClosingFixture(db);
-        const QString longo = QStringLiteral("00010000090000001");   // 17 characters
+        const QString longo = QStringLiteral("00010000090000001"); // 17 characters
         QVariant result;
         int status = 0;
         if (function == "getEntregaVend")

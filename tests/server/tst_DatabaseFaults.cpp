@@ -29,8 +29,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // The refusal another terminal's write lock gets once the wait is over.
-const QString kOutroTerminal =
-    QStringLiteral("Outro terminal está gravando no banco de dados. Nada foi gravado; tente novamente.");
+const QString kOutroTerminal = QStringLiteral(
+    "Outro terminal está gravando no banco de dados. Nada foi gravado; tente novamente.");
 // The same met by a read on its own.
 const QString kOutroTerminalNaConsulta = QStringLiteral(
     "Outro terminal está gravando no banco de dados. A consulta não foi feita; tente novamente.");
@@ -111,8 +111,13 @@ void addFaultFixture(ServerDatabase& db)
     addCustomer(db);
     addOrder(db, {"10", "1", "001", "R1", "S", "P"});
     db.insert("TIPORECE", {{"CDTIPORECE", "01"}, {"NMTIPORECE", "CARTAO"}, {"IDTIPORECE", "1"}});
-    db.insert("MOVCAIXA", {{"CDFILIAL", "0001"}, {"CDCAIXA", "001"}, {"NRSEQVENDA", "1"}, {"NRSEQUMOVI", "1"},
-                           {"IDTIPOMOVIVE", "E"}, {"VRMOVIVEND", 30.0}, {"CDTIPORECE", "01"}});
+    db.insert("MOVCAIXA", {{"CDFILIAL", "0001"},
+                           {"CDCAIXA", "001"},
+                           {"NRSEQVENDA", "1"},
+                           {"NRSEQUMOVI", "1"},
+                           {"IDTIPOMOVIVE", "E"},
+                           {"VRMOVIVEND", 30.0},
+                           {"CDTIPORECE", "01"}});
 }
 
 enum class Write { Departure, TicketClosing, NsuCode };
@@ -140,9 +145,12 @@ QString runWrite(Write write, int& status)
 QString written(ServerDatabase& db, Write write)
 {
     switch (write) {
-    case Write::Departure: return valueOf(db, "SELECT CDVENDEDOR FROM VENDA WHERE NRSEQVENDA = '1'").toString();
-    case Write::TicketClosing: return valueOf(db, "SELECT IDSTCOMANDA FROM COMANDAVEN WHERE NRCOMANDA = '10'").toString();
-    case Write::NsuCode: return valueOf(db, "SELECT CDNSUHOSTTEF FROM MOVCAIXA WHERE NRSEQVENDA = '1'").toString();
+    case Write::Departure:
+        return valueOf(db, "SELECT CDVENDEDOR FROM VENDA WHERE NRSEQVENDA = '1'").toString();
+    case Write::TicketClosing:
+        return valueOf(db, "SELECT IDSTCOMANDA FROM COMANDAVEN WHERE NRCOMANDA = '10'").toString();
+    case Write::NsuCode:
+        return valueOf(db, "SELECT CDNSUHOSTTEF FROM MOVCAIXA WHERE NRSEQVENDA = '1'").toString();
     }
     return {};
 }
@@ -525,9 +533,13 @@ private slots:
             // A sale, ticket and payment of another branch fill each page
             // to the brim: what the write adds needs a page more.
             addOrder(db, {"10", "1", "001", "R1", "S", "P", "9999"});
-            db.insert("MOVCAIXA", {{"CDFILIAL", "9999"}, {"CDCAIXA", "001"}, {"NRSEQVENDA", "1"},
-                                   {"NRSEQUMOVI", "1"}, {"IDTIPOMOVIVE", "E"}, {"VRMOVIVEND", 1.0}});
-            QVERIFY(other.exec("VACUUM"));   // no free page left to take
+            db.insert("MOVCAIXA", {{"CDFILIAL", "9999"},
+                                   {"CDCAIXA", "001"},
+                                   {"NRSEQVENDA", "1"},
+                                   {"NRSEQUMOVI", "1"},
+                                   {"IDTIPOMOVIVE", "E"},
+                                   {"VRMOVIVEND", 1.0}});
+            QVERIFY(other.exec("VACUUM")); // no free page left to take
             other.fillPage("VENDA", "DSOBSCOMANDA", "CDFILIAL = '9999'");
             other.fillPage("VENDAREST", "CDLOJA", "CDFILIAL = '9999'");
             other.fillPage("COMANDAVEN", "DSCONSUMIDOR", "CDFILIAL = '9999'");

@@ -74,11 +74,12 @@ private slots:
             "IDTIPOMOVIVEDLV, VRMOVIVENDDLV) VALUES ('0001', '0000005001', '003', '0001', '00000001', '001', 'S', 5), "
             "('0001', '0000005001', '004', '0001', '00000001', '001', 'X', 99)");
         const DataPacket p = loggi();
-        QCOMPARE(names(p), (QStringList{"IDUTILLOGGI", "CDURLWSLOGGI", "DSEMAILLOGGI", "CDAPIKEYLOGGI", "NRVENDAREST",
-                                        "NRCOMANDA", "CDFILIAL", "NMCONSUMIDOR", "NRTELECONS", "NRENDECONS",
-                                        "DSENDECONS", "DSREFERENDECONS", "NMBAIRRO", "NMMUNICIPIO", "NMESTADO",
-                                        "NMPAIS", "NRCEPCONS", "NRLATPEDIDO", "NRLONGPEDIDO", "CHARGEMETHOD",
-                                        "VRENTRADA", "VRSAIDA"}));
+        QCOMPARE(names(p),
+                 (QStringList{"IDUTILLOGGI", "CDURLWSLOGGI",    "DSEMAILLOGGI", "CDAPIKEYLOGGI", "NRVENDAREST",
+                              "NRCOMANDA",   "CDFILIAL",        "NMCONSUMIDOR", "NRTELECONS",    "NRENDECONS",
+                              "DSENDECONS",  "DSREFERENDECONS", "NMBAIRRO",     "NMMUNICIPIO",   "NMESTADO",
+                              "NMPAIS",      "NRCEPCONS",       "NRLATPEDIDO",  "NRLONGPEDIDO",  "CHARGEMETHOD",
+                              "VRENTRADA",   "VRSAIDA"}));
         QCOMPARE(p.rowCount(), 1);
         QCOMPARE(p.value(0, "CDAPIKEYLOGGI").toString(), IO::kApiKey);
         QCOMPARE(p.value(0, "NMCONSUMIDOR").toString(), QStringLiteral("José & Maria"));
@@ -97,12 +98,13 @@ private slots:
     void routingOrder()
     {
         const DataPacket p = rot();
-        QCOMPARE(names(p), (QStringList{"CDCLIENTE", "CDCONSUMIDOR", "IDUTILINTROT", "CDURLROT", "NRVENDAREST",
-                                        "NRCOMANDA", "IDORGCMDVENDA", "DTINCLUSAO", "CDFILIAL", "NMCONSUMIDOR",
-                                        "NRTELECONS", "NRENDECONS", "DSENDECONS", "DSREFERENDECONS", "NMBAIRRO",
-                                        "NMMUNICIPIO", "NMESTADO", "NMPAIS", "NRCEPCONS", "NRLATPEDIDO",
-                                        "NRLONGPEDIDO", "NMLOJA", "IDSITUPEDROT", "CHARGEMETHOD", "VRENTRADA",
-                                        "VRSAIDA", "DTHRAGENDADA", "SGESTADO"}));
+        QCOMPARE(names(p),
+                 (QStringList{"CDCLIENTE",    "CDCONSUMIDOR",  "IDUTILINTROT", "CDURLROT",        "NRVENDAREST",
+                              "NRCOMANDA",    "IDORGCMDVENDA", "DTINCLUSAO",   "CDFILIAL",        "NMCONSUMIDOR",
+                              "NRTELECONS",   "NRENDECONS",    "DSENDECONS",   "DSREFERENDECONS", "NMBAIRRO",
+                              "NMMUNICIPIO",  "NMESTADO",      "NMPAIS",       "NRCEPCONS",       "NRLATPEDIDO",
+                              "NRLONGPEDIDO", "NMLOJA",        "IDSITUPEDROT", "CHARGEMETHOD",    "VRENTRADA",
+                              "VRSAIDA",      "DTHRAGENDADA",  "SGESTADO"}));
         QCOMPARE(p.rowCount(), 1);
         QCOMPARE(p.value(0, "CDCLIENTE").toString(), QStringLiteral("0001"));
         QCOMPARE(p.value(0, "CDCONSUMIDOR").toString(), QStringLiteral("00000001"));
@@ -144,14 +146,13 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("cash received") << QString() << QStringList{"4"};
         // The highest incoming receipt type decides: card 002 over cash 001.
-        QTest::newRow("card received too")
-            << "INSERT INTO TIPORECEINTE VALUES ('001', '002', '2'); "
-               "UPDATE MOVCAIXADLV SET IDTIPOMOVIVEDLV = 'E' WHERE NRSEQMOVDLV = '002'"
-            << QStringList{"2"};
+        QTest::newRow("card received too") << "INSERT INTO TIPORECEINTE VALUES ('001', '002', '2'); "
+                                              "UPDATE MOVCAIXADLV SET IDTIPOMOVIVEDLV = 'E' WHERE NRSEQMOVDLV = '002'"
+                                           << QStringList{"2"};
         QTest::newRow("highest type has no Loggi mapping")
             << "UPDATE MOVCAIXADLV SET IDTIPOMOVIVEDLV = 'E' WHERE NRSEQMOVDLV = '002'" << QStringList{};
-        QTest::newRow("only fee and change") << "UPDATE MOVCAIXADLV SET IDTIPOMOVIVEDLV = 'S' WHERE NRSEQMOVDLV = '001'"
-                                             << QStringList{};
+        QTest::newRow("only fee and change")
+            << "UPDATE MOVCAIXADLV SET IDTIPOMOVIVEDLV = 'S' WHERE NRSEQMOVDLV = '001'" << QStringList{};
         QTest::newRow("ticket not open") << "UPDATE COMANDAVEN SET IDSTCOMANDA = '5'" << QStringList{};
     }
 
@@ -190,9 +191,9 @@ private slots:
             totals[p.value(r, "NRPRODCOMVEN").toString()] = p.value(r, "VRTOTAL").toDouble();
             status[p.value(r, "NRPRODCOMVEN").toString()] = p.value(r, "IDSTPRCOMVEN").toString();
         }
-        QCOMPARE(totals.value("001"), 12.5);   // no added price: quantity × unit price
-        QCOMPARE(totals.value("002"), 17.5);   // 2 × (8 + 1) − 0.5
-        QCOMPARE(totals.value("003"), 20.0);   // 18 + 2 surcharge
+        QCOMPARE(totals.value("001"), 12.5); // no added price: quantity × unit price
+        QCOMPARE(totals.value("002"), 17.5); // 2 × (8 + 1) − 0.5
+        QCOMPARE(totals.value("003"), 20.0); // 18 + 2 surcharge
         QCOMPARE(status.value("003"), QStringLiteral("C"));
 
         const DataPacket other = read([](QVariant& r) {
@@ -224,7 +225,8 @@ private slots:
         QCOMPARE(result.typeId(), QMetaType::QString);
         QCOMPARE(result.toString(), QString());
         QCOMPARE(ticket("IDSITUPEDROT"), QStringLiteral("P"));
-        const QDateTime at = QDateTime::fromString(ticket("DTSAIDACMD").left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime at = QDateTime::fromString(ticket("DTSAIDACMD").left(19),
+                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QVERIFY2(at >= before.addSecs(-1) && at <= QDateTime::currentDateTime().addSecs(1), qPrintable(at.toString()));
         QVERIFY(!db->rdm().adcControlEntradaSaida.inTransaction());
 
@@ -239,12 +241,14 @@ private slots:
     void readyMarkFailureChangesNothing()
     {
         // A trigger makes the update fail inside the transaction.
-        db->exec("CREATE TRIGGER recusa BEFORE UPDATE ON COMANDAVEN BEGIN SELECT RAISE(ABORT, 'comanda bloqueada'); END");
+        db->exec(
+            "CREATE TRIGGER recusa BEFORE UPDATE ON COMANDAVEN BEGIN SELECT RAISE(ABORT, 'comanda bloqueada'); END");
         QVariant result;
         QCOMPARE(Srv_trk04510::setEntrega(IO::kFilial, IO::kComanda, IO::kVendaRest, QString(), result), 0);
         const QString text = result.toString();
         QVERIFY2(text.contains(QStringLiteral("comanda bloqueada")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Banco: ") + db->productName()), qPrintable(text));   // the connection's details
+        QVERIFY2(text.contains(QStringLiteral("Banco: ") + db->productName()),
+                 qPrintable(text)); // the connection's details
         QVERIFY2(!text.startsWith(QStringLiteral("ERRO")), qPrintable(text));
         QCOMPARE(ticket("IDSITUPEDROT"), QStringLiteral("S"));
         QVERIFY(!db->rdm().adcControlEntradaSaida.inTransaction());
@@ -265,11 +269,10 @@ private slots:
     {
         QFETCH(QString, query);
         auto& c = db->c();
-        const QHash<QString, const Adosqlstorage::TADOSqlStorage*> storage{
-            {"adqDadosLoggi", &c.assDadosLoggi},
-            {"adqDadosRot", &c.assDadosRot},
-            {"adqDadosRotItVen", &c.assDadosRotItVen},
-            {"adqDadosRotMovCx", &c.assDadosRotMovCx}};
+        const QHash<QString, const Adosqlstorage::TADOSqlStorage*> storage{{"adqDadosLoggi", &c.assDadosLoggi},
+                                                                           {"adqDadosRot", &c.assDadosRot},
+                                                                           {"adqDadosRotItVen", &c.assDadosRotItVen},
+                                                                           {"adqDadosRotMovCx", &c.assDadosRotMovCx}};
         const auto* s = storage.value(query);
         QVERIFY(s);
         for (const char* sqlServerOnly : {"ISNULL(", "CONVERT("}) {
@@ -290,8 +293,10 @@ private slots:
         QVariant result;
         QCOMPARE(Srv_trk04510::getDadosRot(IO::kFilial, IO::kLoja, IO::kComanda, result), 0);
         QVERIFY(!DataPacket::isPacket(result));
-        QVERIFY2(result.toString().contains(QStringLiteral("MOVCAIXADLV"), Qt::CaseInsensitive), qPrintable(result.toString()));
-        QVERIFY2(result.toString().contains(QStringLiteral("Banco: ") + db->productName()), qPrintable(result.toString()));
+        QVERIFY2(result.toString().contains(QStringLiteral("MOVCAIXADLV"), Qt::CaseInsensitive),
+                 qPrintable(result.toString()));
+        QVERIFY2(result.toString().contains(QStringLiteral("Banco: ") + db->productName()),
+                 qPrintable(result.toString()));
     }
 };
 

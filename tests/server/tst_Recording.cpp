@@ -167,10 +167,18 @@ private slots:
         QTest::addColumn<bool>("outcome");
         QTest::addColumn<bool>("firstWritten");
         QTest::addColumn<bool>("lastWritten");
-        QTest::newRow("both sales of the branch") << "0001" << "0001" << "0001000009" << true << true << true;
-        QTest::newRow("last sale matches no row") << "0001" << "0002" << "0001000009" << false << false << false;
-        QTest::newRow("only the first matches no row") << "0002" << "0001" << "0001000009" << true << false << true;
-        QTest::newRow("no sale carries the number") << "0001" << "0001" << "0001000077" << true << false << false;
+        QTest::newRow("both sales of the branch") << "0001"
+                                                  << "0001"
+                                                  << "0001000009" << true << true << true;
+        QTest::newRow("last sale matches no row") << "0001"
+                                                  << "0002"
+                                                  << "0001000009" << false << false << false;
+        QTest::newRow("only the first matches no row") << "0002"
+                                                       << "0001"
+                                                       << "0001000009" << true << false << true;
+        QTest::newRow("no sale carries the number") << "0001"
+                                                    << "0001"
+                                                    << "0001000077" << true << false << false;
     }
 
     void arrival()
@@ -255,7 +263,9 @@ private slots:
                "BEGIN SELECT RAISE(ABORT, 'venda 2 bloqueada'); END"
             << kCourier << "venda 2 bloqueada";
         // Parameters hold 16 characters: a longer courier code is not cut.
-        QTest::newRow("a value longer than its parameter") << "" << "00000000000000007" << "P_CDVENDEDOR";
+        QTest::newRow("a value longer than its parameter") << ""
+                                                           << "00000000000000007"
+                                                           << "P_CDVENDEDOR";
     }
 
     void aFailureMidDepartureLeavesNothing()

@@ -41,8 +41,8 @@ std::unique_ptr<QProcess> startTerminal(const QString& startFile, int first, int
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(terminalProgram(), {startFile, "0001", "0007", QString::number(first), QString::number(count),
-                                 QString::number(departures)});
+    p->start(terminalProgram(),
+             {startFile, "0001", "0007", QString::number(first), QString::number(count), QString::number(departures)});
     return p;
 }
 
@@ -80,7 +80,8 @@ bool anotherTerminalWriting(ServerDatabase& db)
     if (!db.pg)
         return writeLocked(db.path);
     return count(db, "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                     "AND backend_xid IS NOT NULL AND pid <> pg_backend_pid()") > 0;
+                     "AND backend_xid IS NOT NULL AND pid <> pg_backend_pid()")
+           > 0;
 }
 
 } // namespace
@@ -105,7 +106,7 @@ private slots:
             terminals.push_back(startTerminal(go, 1 + t * kOrders, kOrders));
         for (auto& p : terminals)
             QVERIFY(p->waitForStarted());
-        QTest::qWait(300);   // every terminal connected and waiting
+        QTest::qWait(300); // every terminal connected and waiting
         QFile(go).open(QIODevice::WriteOnly);
 
         for (auto& p : terminals) {
@@ -134,7 +135,7 @@ private slots:
         ServerDatabase db;
         addCustomer(db);
         DemoDb::generateHistory(db.path, 20000);
-        if (db.pg)   // made in a file, then copied onto the server
+        if (db.pg) // made in a file, then copied onto the server
             DemoDb::copyToPostgres(db.path, db.connectionString);
         const int counterBefore = count(db, "SELECT NRULTIMOCODIGO FROM PROXIMOCODIGO WHERE CDFILIAL = '0001'");
         constexpr int kTerminals = 8, kDepartures = 10, kOrders = 40;
@@ -178,7 +179,9 @@ private slots:
         const auto depart = [&](QVariant& outcome) {
             return Srv_trk04510::SetGravaOper("0001", "001", "", "1", "1", "R1", "0007", marked, true, "N", outcome);
         };
-        const auto close = [&](QVariant& outcome) { return Srv_trk04510::setFechaVenda("0001", "1", "R1", "", outcome); };
+        const auto close = [&](QVariant& outcome) {
+            return Srv_trk04510::setFechaVenda("0001", "1", "R1", "", outcome);
+        };
 
         {
             QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
@@ -199,7 +202,8 @@ private slots:
             QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("holder"));
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL OR CDVENDEDOR IS NOT NULL"), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL OR CDVENDEDOR IS NOT NULL"),
+                 0);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE IDSTCOMANDA <> 'P'"), 0);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM PROXIMOCODIGO"), 0);
 
@@ -238,9 +242,11 @@ private slots:
 
             auto terminal = startTerminal("-", 1, 2);
             QVERIFY(terminal->waitForStarted());
-            const QString waiting = QStringLiteral(
-                "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock' "
-                "AND %1 = ANY(pg_blocking_pids(pid)) AND query LIKE '%PROXIMOCODIGO%'").arg(holderPid);
+            const QString waiting =
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock' "
+                    "AND %1 = ANY(pg_blocking_pids(pid)) AND query LIKE '%PROXIMOCODIGO%'")
+                    .arg(holderPid);
             QTRY_COMPARE_WITH_TIMEOUT(count(db, waiting), 1, 20000);
 
             // Its tickets are locked by its own writes, still uncommitted.
@@ -299,7 +305,7 @@ private slots:
         addOrders(db, kOrders + 1, 2);
 
         auto victim = startTerminal("-", 1, kOrders);
-        QVERIFY(victim->waitForReadyRead(10000));   // "begin": the call is under way
+        QVERIFY(victim->waitForReadyRead(10000)); // "begin": the call is under way
         QElapsedTimer clock;
         clock.start();
         bool inTransaction = false;
@@ -317,8 +323,10 @@ private slots:
         const int tickets = count(db, "SELECT COUNT(*) FROM COMANDAVEN WHERE DTSAIDACMD IS NOT NULL");
         const int couriers = count(db, "SELECT COUNT(*) FROM VENDAREST WHERE CDVENDEDOR IS NOT NULL");
         qInfo("killed after %lld ms; %d of %d sales written", qint64(clock.elapsed()), written, kOrders);
-        QVERIFY2((written == 0 || written == kOrders) && tickets == written && couriers == written,
-                 qPrintable(QStringLiteral("%1 sales, %2 tickets, %3 restaurant sales").arg(written).arg(tickets).arg(couriers)));
+        QVERIFY2(
+            (written == 0 || written == kOrders) && tickets == written && couriers == written,
+            qPrintable(
+                QStringLiteral("%1 sales, %2 tickets, %3 restaurant sales").arg(written).arg(tickets).arg(couriers)));
 
         // The next terminal departs as usual.
         auto next = startTerminal("-", kOrders + 1, 2);
@@ -326,7 +334,8 @@ private slots:
         const QString out = QString::fromUtf8(next->readAll());
         QVERIFY2(next->exitCode() == 0, qPrintable(out));
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL "
-                                          "AND CAST(NRSEQVENDA AS INTEGER) > %1").arg(kOrders)),
+                                          "AND CAST(NRSEQVENDA AS INTEGER) > %1")
+                               .arg(kOrders)),
                  2);
     }
 };

@@ -36,7 +36,8 @@ QList<DeliveryOrder> orders(int count, int first = 100)
 QVariant depart(const QList<DeliveryOrder>& marked)
 {
     QVariant outcome;
-    const int status = SetGravaOper(kFilial, "001", "", "1", "10", "R1", kCourier, markedOrders(marked), true, "N", outcome);
+    const int status = SetGravaOper(kFilial, "001", "", "1", "10", "R1", kCourier, markedOrders(marked), true, "N",
+                                    outcome);
     return status == 0 ? outcome : QVariant(QStringLiteral("status %1").arg(status));
 }
 
@@ -45,7 +46,8 @@ QVariant arrive(const QString& nrEntrega)
     DeliveryOrder marked{"100", "100"};
     marked.nrEntrega = nrEntrega;
     QVariant outcome;
-    const int status = SetGravaOper(kFilial, "001", "", "1", "10", "R1", "", markedOrders({marked}), false, "N", outcome);
+    const int status = SetGravaOper(kFilial, "001", "", "1", "10", "R1", "", markedOrders({marked}), false, "N",
+                                    outcome);
     return status == 0 ? outcome : QVariant(QStringLiteral("status %1").arg(status));
 }
 
@@ -66,7 +68,10 @@ void reconnect(ServerDatabase& db, const QString& connectionString, const platfo
     adc.open();
 }
 
-QString text(const QVariant& v) { return v.typeId() == QMetaType::Bool ? QStringLiteral("<flag>") : v.toString(); }
+QString text(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Bool ? QStringLiteral("<flag>") : v.toString();
+}
 
 // A session of another terminal on the same database.
 std::unique_ptr<platform::Connection> otherTerminal(const QString& connectionString,
@@ -163,19 +168,28 @@ private slots:
         QString nrEntrega;
         if (action != Action::Departure) {
             QCOMPARE(depart(::orders(2)), QVariant(true));
-            nrEntrega = valueOf(*m_db, QStringLiteral("SELECT NRENTREGAPEDVND FROM VENDA WHERE NRSEQVENDA = '100'")).toString();
+            nrEntrega = valueOf(*m_db, QStringLiteral("SELECT NRENTREGAPEDVND FROM VENDA WHERE NRSEQVENDA = '100'"))
+                            .toString();
         }
         proxy.cutAtCommit(serverCommitted ? PgLinkProxy::CommitCut::AfterTheServer
                                           : PgLinkProxy::CommitCut::BeforeTheServer);
         QVariant outcome;
         switch (action) {
-        case Action::Departure: outcome = depart(::orders(2)); break;
-        case Action::Arrival: outcome = arrive(nrEntrega); break;
-        case Action::Closing: outcome = close(QStringLiteral("100")); break;
-        case Action::ClosingOfADelivery: outcome = closeOfDelivery(QStringLiteral("100")); break;
+        case Action::Departure:
+            outcome = depart(::orders(2));
+            break;
+        case Action::Arrival:
+            outcome = arrive(nrEntrega);
+            break;
+        case Action::Closing:
+            outcome = close(QStringLiteral("100"));
+            break;
+        case Action::ClosingOfADelivery:
+            outcome = closeOfDelivery(QStringLiteral("100"));
+            break;
         }
         QVERIFY(proxy.commitCut());
-        const QVariant recorded = action == Action::Closing ? QVariant(QString()) : QVariant(true);   // counted
+        const QVariant recorded = action == Action::Closing ? QVariant(QString()) : QVariant(true); // counted
         if (serverCommitted)
             QCOMPARE(outcome, recorded);
         else
@@ -220,7 +234,8 @@ private slots:
         QVERIFY(proxy.commitCut());
         QVERIFY2(text(outcome).contains(QStringLiteral("não foi possível verificar se ela foi gravada")),
                  qPrintable(text(outcome)));
-        QCOMPARE(valueOf(*m_db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL")).toInt(), 0);
+        QCOMPARE(valueOf(*m_db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL")).toInt(),
+                 0);
     }
 
     // Cut at the commit with the server out of reach afterwards: nobody can
@@ -233,7 +248,7 @@ private slots:
         platform::ServerWaits waits;
         waits.login = std::chrono::seconds(2);
         reconnect(*m_db, proxy->through(m_db->connectionString), waits);
-        QCOMPARE(depart(::orders(1)), QVariant(true));   // statements prepared
+        QCOMPARE(depart(::orders(1)), QVariant(true)); // statements prepared
         platform::Connection& adc = m_db->rdm().adcControlEntradaSaida;
         // The relay goes as the commit leaves: nothing answers on its port.
         adc.beginTrans();
@@ -278,7 +293,8 @@ private slots:
         ::kill(backend, SIGCONT);
         QVERIFY2(text(outcome).contains(QStringLiteral("O servidor não respondeu em 1 s")), qPrintable(text(outcome)));
         QVERIFY2(waited < 10000, qPrintable(QString::number(waited)));
-        QCOMPARE(valueOf(*m_db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL")).toInt(), 0);
+        QCOMPARE(valueOf(*m_db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL")).toInt(),
+                 0);
         QCOMPARE(depart(::orders(1)), QVariant(true));
     }
 
@@ -291,17 +307,19 @@ private slots:
         // The bound as a store sets it: in its connection setting.
         reconnect(*m_db, m_db->connectionString + QStringLiteral(";WaitLock=1;"));
         QCOMPARE(m_db->rdm().adcControlEntradaSaida.serverWaits().lockWait, std::chrono::seconds(1));
-        QCOMPARE(depart({}), QVariant(true));   // the counter row exists
+        QCOMPARE(depart({}), QVariant(true)); // the counter row exists
         auto other = otherTerminal(m_db->connectionString);
         other->beginTrans();
         other->executeDirect(QStringLiteral("UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO"));
         QElapsedTimer clock;
         clock.start();
         const QVariant outcome = depart(::orders(1));
-        QVERIFY2(text(outcome).contains(QStringLiteral("Outro terminal está gravando estes mesmos pedidos há mais de 1 s")),
-                 qPrintable(text(outcome)));
+        QVERIFY2(
+            text(outcome).contains(QStringLiteral("Outro terminal está gravando estes mesmos pedidos há mais de 1 s")),
+            qPrintable(text(outcome)));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(valueOf(*m_db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL")).toInt(), 0);
+        QCOMPARE(valueOf(*m_db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL")).toInt(),
+                 0);
         other->rollbackTrans();
         QCOMPARE(depart(::orders(1)), QVariant(true));
     }

@@ -25,7 +25,8 @@ QString script()
 bool postgresInstalled()
 {
     QProcess find;
-    find.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("ls /usr/lib/postgresql/*/bin/initdb || command -v initdb")});
+    find.start(QStringLiteral("sh"),
+               {QStringLiteral("-c"), QStringLiteral("ls /usr/lib/postgresql/*/bin/initdb || command -v initdb")});
     return find.waitForFinished(10000) && find.exitCode() == 0;
 }
 
@@ -48,8 +49,9 @@ int depart(const QList<DeliveryOrder>& orders, QVariant& outcome)
 
 int written(ServerDatabase& db, const QString& nrSeqVenda)
 {
-    return valueOf(db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRSEQVENDA = '%1' AND NRENTREGAPEDVND IS NOT NULL")
-                           .arg(nrSeqVenda))
+    return valueOf(db,
+                   QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRSEQVENDA = '%1' AND NRENTREGAPEDVND IS NOT NULL")
+                       .arg(nrSeqVenda))
         .toInt();
 }
 
@@ -68,8 +70,8 @@ private slots:
             QSKIP("PostgreSQL is not installed (scripts/setup.sh installs it)");
         QVERIFY(m_folder.isValid());
         // Run as root, the server runs as postgres, which must reach its folder.
-        QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                   | QFile::ExeGroup | QFile::ExeOther);
+        QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                                   | QFile::ExeOther);
         m_server = m_folder.filePath(QStringLiteral("pg"));
         const QString connection = runScript(QStringLiteral("--start"), m_server);
         QVERIFY2(connection.startsWith(QLatin1String("DRIVER=")), qPrintable(connection));
@@ -105,11 +107,14 @@ private slots:
             QVariant outcome;
             QCOMPARE(depart({first}, outcome), 0);
             QCOMPARE(outcome.typeId(), QMetaType::QString);
-            QVERIFY2(outcome.toString().contains(QStringLiteral("Não foi possível conectar")), qPrintable(outcome.toString()));
-            QVERIFY2(!outcome.toString().contains(QLatin1String("Pwd"), Qt::CaseInsensitive), qPrintable(outcome.toString()));
+            QVERIFY2(outcome.toString().contains(QStringLiteral("Não foi possível conectar")),
+                     qPrintable(outcome.toString()));
+            QVERIFY2(!outcome.toString().contains(QLatin1String("Pwd"), Qt::CaseInsensitive),
+                     qPrintable(outcome.toString()));
         }
         QCOMPARE(GetCarregaGrid(QStringLiteral("0001"), QStringLiteral("01"), result), 0);
-        QVERIFY2(result.toString().contains(QStringLiteral("Não foi possível conectar")), qPrintable(result.toString()));
+        QVERIFY2(result.toString().contains(QStringLiteral("Não foi possível conectar")),
+                 qPrintable(result.toString()));
         QVERIFY(!db.rdm().adcControlEntradaSaida.inTransaction());
 
         QVERIFY(runScript(QStringLiteral("--start"), m_server).startsWith(QLatin1String("DRIVER=")));
@@ -121,7 +126,7 @@ private slots:
         QCOMPARE(written(db, QStringLiteral("1")), 1);
         QCOMPARE(written(db, QStringLiteral("2")), 0);
         QCOMPARE(valueOf(db, "SELECT NRENTREGAPEDVND FROM VENDA WHERE NRSEQVENDA = '1'").toString(),
-                 QStringLiteral("0001000001"));   // the failed departures drew no number
+                 QStringLiteral("0001000001")); // the failed departures drew no number
         QCOMPARE(GetCarregaGrid(QStringLiteral("0001"), QStringLiteral("01"), result), 0);
         QCOMPARE(platform::DataPacket::fromVariant(result).rowCount(), 2);
     }

@@ -101,7 +101,7 @@ private slots:
         const Caso& c = kCasos[caso];
         ServerDatabase db;
         QVariant result;
-        QCOMPARE(c.chama(result), 0);          // first open done: the storage object has had its say
+        QCOMPARE(c.chama(result), 0); // first open done: the storage object has had its say
         (db.c().*c.consulta).setSql(QString::fromLatin1(kTabelaInexistente));
 
         // What the database says about the same statement.

@@ -26,8 +26,11 @@ class tst_SlipQueries : public QObject {
     {
         db->insert("LOJA", {{"CDFILIAL", "0001"}, {"CDLOJA", "01"}, {"IDORDCONTENTR", idOrdContEntr}});
         db->insert("CAIXA", {{"CDFILIAL", "0001"}, {"CDCAIXA", "001"}, {"CDLOJA", "01"}, {"IDSINCCAIXADLV", "S"}});
-        db->insert("CONSUMIDOR", {{"CDCLIENTE", "C1"}, {"CDCONSUMIDOR", "K1"}, {"NMCONSUMIDOR", "Ana Souza"},
-                                  {"NRENDECONS", "77"}, {"NMQUADRANTE", "Q3"}});
+        db->insert("CONSUMIDOR", {{"CDCLIENTE", "C1"},
+                                  {"CDCONSUMIDOR", "K1"},
+                                  {"NMCONSUMIDOR", "Ana Souza"},
+                                  {"NRENDECONS", "77"},
+                                  {"NMQUADRANTE", "Q3"}});
         db->insert("VENDEDOR", {{"CDVENDEDOR", "0001"}, {"NMRAZSOCVEN", "Carlos Souza"}});
         db->insert("ENDEVENDE", {{"CDVENDEDOR", "0001"}, {"NRTELEVEN", "(11) 2578-4410"}});
         for (const auto& [code, name] : {std::pair{"001", "Dinheiro"}, std::pair{"002", "Crédito"}})
@@ -37,11 +40,23 @@ class tst_SlipQueries : public QObject {
     // A sale of restaurant sale R1 (and its ticket unless told otherwise).
     void sale(const QString& seq, const QVariantMap& overrides = {}, bool withTicket = true)
     {
-        QVariantMap ve{{"CDFILIAL", "0001"}, {"CDCAIXA", "001"}, {"NRSEQVENDA", seq}, {"CDLOJA", "01"},
-                       {"NRVENDAREST", "R1"}, {"NRCOMANDAVND", "1001"}, {"DSCOMANDAVND", "DLV_1001"},
-                       {"IDSITUVENDA", "O"}, {"CDCLIENTE", "C1"}, {"CDCONSUMIDOR", "K1"}, {"CDVENDEDOR", "0001"},
-                       {"DTABERTUR", kAbertura}, {"DSBAIRRO", "Vila Sem Cadastro"}, {"IDTPEMISVEND", "E"},
-                       {"NRCUPOMFIS", "020001"}, {"NRNOTAFISCALCE", "NF77"}, {"VRTXSEVENDA", 5.0},
+        QVariantMap ve{{"CDFILIAL", "0001"},
+                       {"CDCAIXA", "001"},
+                       {"NRSEQVENDA", seq},
+                       {"CDLOJA", "01"},
+                       {"NRVENDAREST", "R1"},
+                       {"NRCOMANDAVND", "1001"},
+                       {"DSCOMANDAVND", "DLV_1001"},
+                       {"IDSITUVENDA", "O"},
+                       {"CDCLIENTE", "C1"},
+                       {"CDCONSUMIDOR", "K1"},
+                       {"CDVENDEDOR", "0001"},
+                       {"DTABERTUR", kAbertura},
+                       {"DSBAIRRO", "Vila Sem Cadastro"},
+                       {"IDTPEMISVEND", "E"},
+                       {"NRCUPOMFIS", "020001"},
+                       {"NRNOTAFISCALCE", "NF77"},
+                       {"VRTXSEVENDA", 5.0},
                        {"DTHRAGENDADA", "2025-03-15 19:30:00.000"}};
         for (auto it = overrides.begin(); it != overrides.end(); ++it)
             ve[it.key()] = it.value();
@@ -60,9 +75,9 @@ class tst_SlipQueries : public QObject {
 
     void item(const QString& seq, const QString& nr, const QString& produto, const QVariantMap& overrides = {})
     {
-        QVariantMap it{{"CDFILIAL", "0001"}, {"CDCAIXA", "001"}, {"NRSEQVENDA", seq}, {"NRSEQUITVEND", nr},
-                       {"NRSEQPRODCOMIT", nr}, {"CDPRODUTO", produto}, {"QTPRODVEND", 1.0}, {"VRUNITVEND", 10.0},
-                       {"VRDESITVEND", 0.0}};
+        QVariantMap it{{"CDFILIAL", "0001"}, {"CDCAIXA", "001"},     {"NRSEQVENDA", seq},
+                       {"NRSEQUITVEND", nr}, {"NRSEQPRODCOMIT", nr}, {"CDPRODUTO", produto},
+                       {"QTPRODVEND", 1.0},  {"VRUNITVEND", 10.0},   {"VRDESITVEND", 0.0}};
         for (auto i = overrides.begin(); i != overrides.end(); ++i)
             it[i.key()] = i.value();
         db->insert("ITEMVENDA", it);
@@ -76,16 +91,26 @@ class tst_SlipQueries : public QObject {
     void observation(const QString& table, const QString& seq, const QString& nr, const QString& ocorr,
                      const QString& caixa = QStringLiteral("001"), const QString& filial = QStringLiteral("0001"))
     {
-        db->insert(table, {{"CDFILIAL", filial}, {"CDCAIXA", caixa}, {"NRSEQVENDA", seq}, {"NRSEQUITVEND", nr},
-                           {"CDGRPOCOR", "0001"}, {"CDOCORR", ocorr}});
+        db->insert(table, {{"CDFILIAL", filial},
+                           {"CDCAIXA", caixa},
+                           {"NRSEQVENDA", seq},
+                           {"NRSEQUITVEND", nr},
+                           {"CDGRPOCOR", "0001"},
+                           {"CDOCORR", ocorr}});
     }
 
     void movement(const QString& seq, const QString& nr, const QString& kind, double value,
                   const QString& opened = kAbertura)
     {
-        db->insert("MOVCAIXA", {{"CDFILIAL", "0001"}, {"CDCAIXA", "001"}, {"NRSEQVENDA", seq}, {"NRSEQUMOVI", nr},
-                                {"DTABERCAIX", opened}, {"IDTIPOMOVIVE", kind}, {"VRMOVIVEND", value},
-                                {"CDTIPORECE", kind == "E" ? "002" : "001"}, {"CDCLIENTE", "C1"}});
+        db->insert("MOVCAIXA", {{"CDFILIAL", "0001"},
+                                {"CDCAIXA", "001"},
+                                {"NRSEQVENDA", seq},
+                                {"NRSEQUMOVI", nr},
+                                {"DTABERCAIX", opened},
+                                {"IDTIPOMOVIVE", kind},
+                                {"VRMOVIVEND", value},
+                                {"CDTIPORECE", kind == "E" ? "002" : "001"},
+                                {"CDCLIENTE", "C1"}});
     }
 
     // The three packets; fails the test when the result is not the array.
@@ -115,20 +140,20 @@ private slots:
         item("S1", "001", "P1", {{"QTPRODVEND", 2.0}, {"VRUNITVEND", 52.9}, {"VRDESITVEND", 5.0}});
         movement("S1", "001", "E", 100.0);
         movement("S1", "002", "S", 5.2);
-        movement("S1", "003", "E", 7.0, "2025-03-13 17:00:00.000");   // another register session
+        movement("S1", "003", "E", 7.0, "2025-03-13 17:00:00.000"); // another register session
 
         const QList<DataPacket> p = slip();
         QCOMPARE(p.size(), 3);
         QCOMPARE(names(p[0]),
-                 (QStringList{"CDCONSUMIDOR", "NMCONSUMIDOR", "NRTELECONS", "NRTELE2CONS", "NRCELULARCONS",
-                              "NRSEQVENDA", "DSENDECONSVENDA", "DSCOMPLENDCOVEN", "SGESTADO", "NRCEPCONSVENDA",
-                              "NRCUPOMFIS", "CDCLIENTE", "CDPAIS", "NMPAIS", "SGESTADO_1", "NMESTADO", "CDMUNICIPIO",
-                              "NMMUNICIPIO", "CDBAIRRO", "NMBAIRRO", "CDFILIAL", "CDCAIXA", "DTABERTUR",
-                              "DSREFENDCONSVEN", "NRCOMANDAVND", "CDOPERADOR", "CDVENDEDOR", "NMRAZSOCVEN",
-                              "NRCELULARVEN", "NRTELEVEN", "NRTELRESIVEN", "NMQUADRANTE", "VRTXSEVENDA",
-                              "IDORIGEMVENDA", "VRDESCVENDA", "IDRETBALLOJA", "DSOBSCOMANDA", "NRENDECONSCOMAN",
-                              "DSAREAATENDVEN", "DSCOMANDAVND", "DTHRAGENDADA", "NRCOMANDAEXT", "DSCONSUMIDOR",
-                              "NRCONTATOCON"}));
+                 (QStringList{"CDCONSUMIDOR", "NMCONSUMIDOR",    "NRTELECONS",      "NRTELE2CONS",     "NRCELULARCONS",
+                              "NRSEQVENDA",   "DSENDECONSVENDA", "DSCOMPLENDCOVEN", "SGESTADO",        "NRCEPCONSVENDA",
+                              "NRCUPOMFIS",   "CDCLIENTE",       "CDPAIS",          "NMPAIS",          "SGESTADO_1",
+                              "NMESTADO",     "CDMUNICIPIO",     "NMMUNICIPIO",     "CDBAIRRO",        "NMBAIRRO",
+                              "CDFILIAL",     "CDCAIXA",         "DTABERTUR",       "DSREFENDCONSVEN", "NRCOMANDAVND",
+                              "CDOPERADOR",   "CDVENDEDOR",      "NMRAZSOCVEN",     "NRCELULARVEN",    "NRTELEVEN",
+                              "NRTELRESIVEN", "NMQUADRANTE",     "VRTXSEVENDA",     "IDORIGEMVENDA",   "VRDESCVENDA",
+                              "IDRETBALLOJA", "DSOBSCOMANDA",    "NRENDECONSCOMAN", "DSAREAATENDVEN",  "DSCOMANDAVND",
+                              "DTHRAGENDADA", "NRCOMANDAEXT",    "DSCONSUMIDOR",    "NRCONTATOCON"}));
         QCOMPARE(names(p[1]), (QStringList{"NRSEQPRODCOM", "CDPRODPROMOCAO", "CDPRODUTO", "NMPRODUTO", "SGUNIDADE",
                                            "QTPRODVEND", "VRUNITVEND", "VRDESITVEND", "VRACRITVEND", "DSOBSITEMVENDA",
                                            "DSOBSPEDDIGITA", "DSOBSITEMVENDAEST"}));
@@ -137,8 +162,8 @@ private slots:
         const DataPacket& h = p[0];
         QCOMPARE(h.rowCount(), 1);
         QCOMPARE(h.value(0, "NRCUPOMFIS").toString(), QStringLiteral("020001"));
-        QCOMPARE(h.value(0, "NMBAIRRO").toString(), QStringLiteral("Vila Sem Cadastro"));   // no BAIRRO row
-        QCOMPARE(h.value(0, "NRENDECONSCOMAN").toString(), QStringLiteral("77"));          // the consumer's number
+        QCOMPARE(h.value(0, "NMBAIRRO").toString(), QStringLiteral("Vila Sem Cadastro")); // no BAIRRO row
+        QCOMPARE(h.value(0, "NRENDECONSCOMAN").toString(), QStringLiteral("77"));         // the consumer's number
         QCOMPARE(h.value(0, "NMQUADRANTE").toString(), QStringLiteral("Q3"));
         QCOMPARE(h.value(0, "NMRAZSOCVEN").toString(), QStringLiteral("Carlos Souza"));
         QCOMPARE(h.value(0, "NRTELEVEN").toString(), QStringLiteral("(11) 2578-4410"));
@@ -179,11 +204,11 @@ private slots:
         sale("S1");
         item("S1", "001", "P1");
         movement("S1", "001", "E", 10.0);
-        const QList<DataPacket> p = slip(QStringLiteral("S9"));   // no such sale, same restaurant sale
+        const QList<DataPacket> p = slip(QStringLiteral("S9")); // no such sale, same restaurant sale
         QCOMPARE(p.size(), 3);
         QCOMPARE(p[0].rowCount(), 0);
         QCOMPARE(p[0].fieldCount(), 44);
-        QCOMPARE(p[1].rowCount(), 1);   // the items query has its own arguments
+        QCOMPARE(p[1].rowCount(), 1); // the items query has its own arguments
         QCOMPARE(p[2].rowCount(), 0);
     }
 
@@ -198,7 +223,7 @@ private slots:
         product("P3", "Bolo");
         sale("S1");
         sale("S2", {{"NRCOMANDAVND", "1002"}}, false);
-        sale("S3", {{"IDSITUVENDA", "F"}}, false);   // finished: its items stay out
+        sale("S3", {{"IDSITUVENDA", "F"}}, false); // finished: its items stay out
         ticket("1002");
         item("S1", "001", "P1");
         item("S2", "001", "P2");
@@ -265,12 +290,12 @@ private slots:
         product("P2", "Suco");
         item("S1", "001", "P1");
         item("S1", "002", "P2");
-        db->insert("OCORRENCIA", {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0001"}, {"DSOCORR", "Sem  cebola"},
-                                  {"IDCONTROLAOBS", "O"}});
-        db->insert("OCORRENCIA", {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0002"}, {"DSOCORR", "Bem passada"},
-                                  {"IDCONTROLAOBS", "O"}});
-        db->insert("OCORRENCIA", {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0003"}, {"DSOCORR", "Cliente VIP"},
-                                  {"IDCONTROLAOBS", "N"}});
+        db->insert("OCORRENCIA",
+                   {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0001"}, {"DSOCORR", "Sem  cebola"}, {"IDCONTROLAOBS", "O"}});
+        db->insert("OCORRENCIA",
+                   {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0002"}, {"DSOCORR", "Bem passada"}, {"IDCONTROLAOBS", "O"}});
+        db->insert("OCORRENCIA",
+                   {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0003"}, {"DSOCORR", "Cliente VIP"}, {"IDCONTROLAOBS", "N"}});
         observation("OBSITEMVENDA", "S1", "001", "0001");
         observation("OBSITEMVENDA", "S1", "001", "0002");
         observation("OBSITEMVENDA", "S1", "001", "0003");
@@ -293,8 +318,10 @@ private slots:
     {
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<QString>("filial");
-        QTest::newRow("another register") << "002" << "0001";
-        QTest::newRow("another branch") << "001" << "0002";
+        QTest::newRow("another register") << "002"
+                                          << "0001";
+        QTest::newRow("another branch") << "001"
+                                        << "0002";
     }
 
     void observationsOfTheSaleOnly()
@@ -305,10 +332,10 @@ private slots:
         sale("S1");
         product("P1", "Pizza");
         item("S1", "001", "P1");
-        db->insert("OCORRENCIA", {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0001"}, {"DSOCORR", "Sem cebola"},
-                                  {"IDCONTROLAOBS", "O"}});
-        db->insert("OCORRENCIA", {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0002"}, {"DSOCORR", "Sem queijo"},
-                                  {"IDCONTROLAOBS", "O"}});
+        db->insert("OCORRENCIA",
+                   {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0001"}, {"DSOCORR", "Sem cebola"}, {"IDCONTROLAOBS", "O"}});
+        db->insert("OCORRENCIA",
+                   {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0002"}, {"DSOCORR", "Sem queijo"}, {"IDCONTROLAOBS", "O"}});
         observation("OBSITEMVENDA", "S1", "001", "0001");
         observation("OBSITEMVENDA", "S1", "001", "0002", caixa, filial);
         observation("OBSITEMVENDAEST", "S1", "001", "0002", caixa, filial);
@@ -341,16 +368,26 @@ private slots:
         item("S1", "002", "P1");
         item("S1", "003", "P4");
         item("S1", "004", "P3");
-        db->insert("CONFTELA", {{"CDFILIAL", "0001"}, {"NRCONFTELA", "0001"}, {"DTINIVIGENCIA", "2025-01-01 00:00:00.000"},
+        db->insert("CONFTELA", {{"CDFILIAL", "0001"},
+                                {"NRCONFTELA", "0001"},
+                                {"DTINIVIGENCIA", "2025-01-01 00:00:00.000"},
                                 {"CDLOJA", "01"}});
-        db->insert("CONFTELACAIXA", {{"CDFILIAL", "0001"}, {"CDCAIXA", "001"}, {"NRCONFTELA", "0001"},
+        db->insert("CONFTELACAIXA", {{"CDFILIAL", "0001"},
+                                     {"CDCAIXA", "001"},
+                                     {"NRCONFTELA", "0001"},
                                      {"DTINIVIGENCIA", "2025-01-01 00:00:00.000"}});
         const auto button = [&](const char* page, const char* nr, const char* kind, const QVariant& group,
                                 const char* caption, const QVariant& product) {
-            db->insert("ITMENUCONFTE", {{"CDFILIAL", "0001"}, {"NRCONFTELA", "0001"}, {"NRPGCONFTELA", page},
-                                        {"NRBUTTON", nr}, {"IDTPBUTTON", kind}, {"IDTPBUTONAUX", kind[0] == '1' ? "2" : ""},
-                                        {"NRBUTTONAUX", group}, {"NRPGCONFTAUX", group.isNull() ? QVariant() : QVariant("001")},
-                                        {"DSBUTTON", caption}, {"CDIDENTBUTON", product}});
+            db->insert("ITMENUCONFTE", {{"CDFILIAL", "0001"},
+                                        {"NRCONFTELA", "0001"},
+                                        {"NRPGCONFTELA", page},
+                                        {"NRBUTTON", nr},
+                                        {"IDTPBUTTON", kind},
+                                        {"IDTPBUTONAUX", kind[0] == '1' ? "2" : ""},
+                                        {"NRBUTTONAUX", group},
+                                        {"NRPGCONFTAUX", group.isNull() ? QVariant() : QVariant("001")},
+                                        {"DSBUTTON", caption},
+                                        {"CDIDENTBUTON", product}});
         };
         button("001", "0001", "2", QVariant(), "Pizzas", QVariant());
         button("001", "0002", "2", QVariant(), "Bebidas", QVariant());
@@ -369,7 +406,8 @@ private slots:
         QVariant result;
         QCOMPARE(Srv_trk04510::GetImpPedido("C1", "K1", "S1", "R1", result), 0);
         QCOMPARE(result.typeId(), QMetaType::QString);
-        QVERIFY2(result.toString().contains(QStringLiteral("MOVCAIXA"), Qt::CaseInsensitive), qPrintable(result.toString()));
+        QVERIFY2(result.toString().contains(QStringLiteral("MOVCAIXA"), Qt::CaseInsensitive),
+                 qPrintable(result.toString()));
         QVERIFY(!result.toString().contains(QStringLiteral("Banco:")));
     }
 };

@@ -57,14 +57,19 @@ private slots:
         QVariant result = QStringLiteral("anterior");
         int status = 0;
         switch (textArguments) {
-        case 1: status = reinterpret_cast<int (*)(const QString&, QVariant&)>(fn)(a, result); break;
-        case 2: status = reinterpret_cast<int (*)(const QString&, const QString&, QVariant&)>(fn)(a, a, result); break;
+        case 1:
+            status = reinterpret_cast<int (*)(const QString&, QVariant&)>(fn)(a, result);
+            break;
+        case 2:
+            status = reinterpret_cast<int (*)(const QString&, const QString&, QVariant&)>(fn)(a, a, result);
+            break;
         case 3:
-            status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, QVariant&)>(fn)(a, a, a, result);
+            status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, QVariant&)>(fn)(a, a, a,
+                                                                                                              result);
             break;
         default:
-            status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, const QString&, QVariant&)>(
-                fn)(a, a, a, a, result);
+            status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, const QString&,
+                                              QVariant&)>(fn)(a, a, a, a, result);
         }
         QVERIFY(status < 0);
         QVERIFY(!result.isValid());
@@ -82,7 +87,8 @@ private slots:
         QVERIFY(setGravaOper(a, a, a, a, a, a, a, QVariant(), true, a, outcome) < 0);
         QVERIFY(!outcome.isValid());
 
-        auto* setMovCaixaNSU = reinterpret_cast<QVariant (*)(S, S, S, S, S)>(library.resolve("Srv_trk04510.setMovCaixaNSU"));
+        auto* setMovCaixaNSU = reinterpret_cast<QVariant (*)(S, S, S, S, S)>(
+            library.resolve("Srv_trk04510.setMovCaixaNSU"));
         QVERIFY(setMovCaixaNSU);
         bool raised = false;
         try {

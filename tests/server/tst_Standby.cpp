@@ -46,7 +46,8 @@ QString script()
 bool postgresInstalled()
 {
     QProcess find;
-    find.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("ls /usr/lib/postgresql/*/bin/initdb || command -v initdb")});
+    find.start(QStringLiteral("sh"),
+               {QStringLiteral("-c"), QStringLiteral("ls /usr/lib/postgresql/*/bin/initdb || command -v initdb")});
     return find.waitForFinished(10000) && find.exitCode() == 0;
 }
 
@@ -90,7 +91,7 @@ struct Action {
     QChar kind;
     int order = 0;
     bool ok = false;
-    QString detail;   // the delivery number of a departure, or the failure's text
+    QString detail; // the delivery number of a departure, or the failure's text
 };
 
 QList<Action> actionsOf(const QString& output)
@@ -129,12 +130,12 @@ std::map<int, Stored> storedOrders(const QString& connectionString)
     c.setConnectionString(connectionString);
     c.open();
     QSqlQuery q(c.database());
-    const bool ran = q.exec(QStringLiteral(
-        "SELECT CAST(V.NRSEQVENDA AS INTEGER), V.NRENTREGAPEDVND, V.CDVENDEDOR, "
-        "CAST(V.DTSAIDAVENDA AS VARCHAR(30)), CAST(V.DTCHEGAVENDA AS VARCHAR(30)), C.IDSTCOMANDA, "
-        "CAST(C.DTSAIDACMD AS VARCHAR(30)), CAST(C.DTCHEGACMD AS VARCHAR(30)), R.CDVENDEDOR "
-        "FROM VENDA V JOIN COMANDAVEN C ON C.CDFILIAL = V.CDFILIAL AND C.NRCOMANDA = V.NRCOMANDAVND "
-        "JOIN VENDAREST R ON R.CDFILIAL = V.CDFILIAL AND R.NRVENDAREST = V.NRVENDAREST"));
+    const bool ran = q.exec(
+        QStringLiteral("SELECT CAST(V.NRSEQVENDA AS INTEGER), V.NRENTREGAPEDVND, V.CDVENDEDOR, "
+                       "CAST(V.DTSAIDAVENDA AS VARCHAR(30)), CAST(V.DTCHEGAVENDA AS VARCHAR(30)), C.IDSTCOMANDA, "
+                       "CAST(C.DTSAIDACMD AS VARCHAR(30)), CAST(C.DTCHEGACMD AS VARCHAR(30)), R.CDVENDEDOR "
+                       "FROM VENDA V JOIN COMANDAVEN C ON C.CDFILIAL = V.CDFILIAL AND C.NRCOMANDA = V.NRCOMANDAVND "
+                       "JOIN VENDAREST R ON R.CDFILIAL = V.CDFILIAL AND R.NRVENDAREST = V.NRVENDAREST"));
     std::map<int, Stored> rows;
     if (!ran) {
         qWarning("%s", qPrintable(q.lastError().text()));
@@ -162,8 +163,8 @@ private slots:
             QSKIP("PostgreSQL is not installed (scripts/setup.sh installs it)");
         QVERIFY(m_folder.isValid());
         // Run as root, the servers run as postgres, which must reach their folders.
-        QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                   | QFile::ExeGroup | QFile::ExeOther);
+        QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                                   | QFile::ExeOther);
         qputenv("DELIVERY_TEST_PRODUCT", "PostgreSQL");
     }
     // Each test starts on a new pair: the one before may have lost its primary.
@@ -207,7 +208,8 @@ private slots:
         const QString go = db.dir.filePath(QStringLiteral("go"));
         QFile(go).open(QIODevice::WriteOnly);
         // The terminal with a short statement bound, so that the test need not wait the default's.
-        qputenv("DELIVERY_CONNECTION", (db.connectionString + QStringLiteral(";WaitStatement=%1").arg(kStatementBoundS)).toUtf8());
+        qputenv("DELIVERY_CONNECTION",
+                (db.connectionString + QStringLiteral(";WaitStatement=%1").arg(kStatementBoundS)).toUtf8());
         auto terminal = startTerminal(go, 1, 1, 0);
         const bool started = terminal->waitForStarted();
         qputenv("DELIVERY_CONNECTION", db.connectionString.toUtf8());
@@ -221,7 +223,8 @@ private slots:
         while (valueOf(db, "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'SyncRep'").toInt() == 0
                && terminal->state() == QProcess::Running && clock.elapsed() < kCommitBoundMs)
             QTest::qWait(20);
-        QVERIFY2(terminal->state() == QProcess::Running, "the departure ended before its commit waited for the standby");
+        QVERIFY2(terminal->state() == QProcess::Running,
+                 "the departure ended before its commit waited for the standby");
         QVariant board;
         QElapsedTimer refresh;
         refresh.start();
@@ -241,8 +244,8 @@ private slots:
         QVERIFY2(actions[0].ok && actions[1].ok, qPrintable(output));
         // Each commit waited its bound, and no more than the bound and a margin.
         const qint64 departed = actions[0].at - startedAt, arrived = actions[1].at - actions[0].at;
-        qInfo("departure answered %lld ms after the start, arrival %lld ms after it (statement bound %d s)",
-              departed, arrived, kStatementBoundS);
+        qInfo("departure answered %lld ms after the start, arrival %lld ms after it (statement bound %d s)", departed,
+              arrived, kStatementBoundS);
         for (const qint64 took : {departed, arrived}) {
             QVERIFY2(took >= kStatementBoundS * 1000 - 100, qPrintable(QString::number(took)));
             QVERIFY2(took <= kCommitBoundMs, qPrintable(QString::number(took)));
@@ -252,7 +255,7 @@ private slots:
         QCOMPARE(notices.size(), 2);
         for (const Action& n : notices) {
             QCOMPARE(n.order, 1);
-            const QString text = n.detail;   // the notice after "N <order>"
+            const QString text = n.detail; // the notice after "N <order>"
             for (const char* words : {"foi gravada", "servidor reserva (standby) não confirmou", "Não repita",
                                       "Avise o responsável pelo banco de dados (DBA)"})
                 QVERIFY2(text.contains(QString::fromUtf8(words)), qPrintable(text));
@@ -290,10 +293,10 @@ private slots:
         constexpr int kOrders = 4000;
         addOrders(db, 1, kOrders + 2);
 
-        QProcess victim;   // its outcome on its output, the driver's warnings apart
+        QProcess victim; // its outcome on its output, the driver's warnings apart
         victim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/server_recording_terminal"),
                      {"-", kBranch, kCourier, "1", QString::number(kOrders)});
-        QVERIFY(victim.waitForReadyRead(30000));   // "begin": the call is under way
+        QVERIFY(victim.waitForReadyRead(30000)); // "begin": the call is under way
         QElapsedTimer clock;
         clock.start();
         bool writing = false;
@@ -323,7 +326,8 @@ private slots:
         if (said == u"true")
             QCOMPARE(written, kOrders);
         else
-            QVERIFY2(said.contains(QStringLiteral("perdida")) || said.contains(QStringLiteral("não se sabe")), qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("perdida")) || said.contains(QStringLiteral("não se sabe")),
+                     qPrintable(said));
         if (said.contains(QStringLiteral("perdida")))
             QCOMPARE(written, 0);
 
@@ -351,7 +355,8 @@ private slots:
         // Every terminal connected and waiting, however busy the machine.
         QElapsedTimer clock;
         clock.start();
-        while (valueOf(db, "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()").toInt() <= kTerminals
+        while (valueOf(db, "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()").toInt()
+                   <= kTerminals
                && clock.elapsed() < 60000)
             QTest::qWait(50);
         QFile(go).open(QIODevice::WriteOnly);
@@ -380,8 +385,8 @@ private slots:
         QVERIFY(ok);
         const qint64 promotedAt = QDateTime::currentMSecsSinceEpoch();
 
-        std::map<int, Action> departed, arrived;   // acknowledged, by order
-        std::set<int> failedAtCommit;               // departures refused at their commit
+        std::map<int, Action> departed, arrived; // acknowledged, by order
+        std::set<int> failedAtCommit;            // departures refused at their commit
         std::set<QString> numbersHandedOut;
         int failures = 0;
         qint64 slowestBack = 0;
@@ -419,8 +424,9 @@ private slots:
                     failedAtCommit.insert(a.order);
                 texts.insert(a.detail.left(a.detail.indexOf(u':')));
                 // Only while the primary is gone, and in words, never a bare code.
-                QVERIFY2(a.at >= killedAt && a.at <= promotedAt + kBackWithinMs,
-                         qPrintable(QStringLiteral("failed %1 ms after the kill: %2").arg(a.at - killedAt).arg(a.detail)));
+                QVERIFY2(
+                    a.at >= killedAt && a.at <= promotedAt + kBackWithinMs,
+                    qPrintable(QStringLiteral("failed %1 ms after the kill: %2").arg(a.at - killedAt).arg(a.detail)));
                 QVERIFY2(a.detail.contains(QStringLiteral("conex"), Qt::CaseInsensitive)
                              || a.detail.contains(QStringLiteral("conectar"), Qt::CaseInsensitive),
                          qPrintable(a.detail));
@@ -429,8 +435,8 @@ private slots:
         }
         qInfo("%zu departures and %zu arrivals acknowledged, %d refused while the primary was gone (%s); "
               "every terminal recorded again within %lld ms of the promotion",
-              departed.size(), arrived.size(), failures, qPrintable(QStringList(texts.begin(), texts.end()).join(" | ")),
-              slowestBack);
+              departed.size(), arrived.size(), failures,
+              qPrintable(QStringList(texts.begin(), texts.end()).join(" | ")), slowestBack);
 
         // On the promoted standby: every acknowledged action, each order all
         // or nothing, no delivery number on two departures.
@@ -439,8 +445,9 @@ private slots:
         std::map<QString, int> ordersOfNumber;
         for (const auto& [order, s] : stored) {
             const bool left = !s.delivery.isEmpty();
-            QVERIFY2(left == !s.saleLeft.isEmpty() && left == (s.courier == kCourier) && left == (s.ticketStatus == u"5")
-                         && left == !s.ticketLeft.isEmpty() && left == (s.restCourier == kCourier),
+            QVERIFY2(left == !s.saleLeft.isEmpty() && left == (s.courier == kCourier)
+                         && left == (s.ticketStatus == u"5") && left == !s.ticketLeft.isEmpty()
+                         && left == (s.restCourier == kCourier),
                      qPrintable(QStringLiteral("order %1 half departed").arg(order)));
             const bool back = !s.saleBack.isEmpty();
             QVERIFY2(back == !s.ticketBack.isEmpty() && (!back || left),

@@ -37,8 +37,8 @@
 
 namespace {
 
-const QStringList kGrowingTables{"COMANDAVEN", "VENDAREST", "VENDA", "ITEMVENDA", "ITCOMANDAVEN", "OBSITEMVENDA",
-                                 "OBSITEMVENDAEST", "MOVCAIXA", "MOVCAIXADLV", "CONSUMIDOR"};
+const QStringList kGrowingTables{"COMANDAVEN",   "VENDAREST",       "VENDA",    "ITEMVENDA",   "ITCOMANDAVEN",
+                                 "OBSITEMVENDA", "OBSITEMVENDAEST", "MOVCAIXA", "MOVCAIXADLV", "CONSUMIDOR"};
 
 // The delivery counter's statements, as the support package runs them.
 const char* const kUpdProximoCodigo = "UPDATE PROXIMOCODIGO SET NRULTIMOCODIGO = NRULTIMOCODIGO + 1\n"
@@ -74,7 +74,7 @@ class tst_StatementPlans : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<testpg::Scratch> m_pg;
     std::unique_ptr<platform::Connection> m_connection;
-    std::unique_ptr<platform::Connection> m_ano;   // a year of history, for the couriers' report
+    std::unique_ptr<platform::Connection> m_ano; // a year of history, for the couriers' report
 
     // The generic plan of the prepared statement, one line of EXPLAIN each.
     QStringList postgresPlan(const QString& sql)
@@ -91,12 +91,13 @@ class tst_StatementPlans : public QObject {
         qsizetype last = 0;
         for (auto it = parameter.globalMatch(sql); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            text += sql.mid(last, m.capturedStart() - last) + QStringLiteral("$%1").arg(names.indexOf(m.captured(1)) + 1);
+            text += sql.mid(last, m.capturedStart() - last)
+                    + QStringLiteral("$%1").arg(names.indexOf(m.captured(1)) + 1);
             last = m.capturedEnd();
         }
         text += sql.mid(last);
         QStringList values;
-        for (const QString& name : names)   // only their types matter to a generic plan
+        for (const QString& name : names) // only their types matter to a generic plan
             values << (name.startsWith(QLatin1String("P_DT")) ? QStringLiteral("'2025-03-14 12:00:00'")
                                                               : QStringLiteral("'1'"));
 
@@ -165,7 +166,7 @@ private slots:
             QVERIFY(probe.open());
             QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'sqlite_stat1'"), probe);
             QVERIFY(q.next());
-            QCOMPARE(q.value(0).toInt(), 0);   // the generators leave no statistics
+            QCOMPARE(q.value(0).toInt(), 0); // the generators leave no statistics
         }
         QSqlDatabase::removeDatabase(QStringLiteral("probe"));
 
@@ -372,7 +373,7 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(QStringList, expected);
-        if (m_pg) {   // its text is the same on the server
+        if (m_pg) { // its text is the same on the server
             noSequentialScanOfTheGrowingTables(postgresPlan(sql));
             return;
         }
@@ -400,8 +401,9 @@ private slots:
             lines << q.value(3).toString();
         for (const QString& line : lines) {
             const QRegularExpressionMatch m = kAccess.match(line);
-            if (m.hasMatch() && (kGrowingTables.contains(m.captured(2)) || indexOfGrowingTable(m.captured(3))
-                                 || QStringList{"VE", "MC", "CV"}.contains(m.captured(2))))
+            if (m.hasMatch()
+                && (kGrowingTables.contains(m.captured(2)) || indexOfGrowingTable(m.captured(3))
+                    || QStringList{"VE", "MC", "CV"}.contains(m.captured(2))))
                 reaching << line;
         }
         reaching.sort();
@@ -417,7 +419,7 @@ private slots:
     void everyActionLedByItsBranch_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("knownUnled");   // why a statement is not led by its branch yet
+        QTest::addColumn<QString>("knownUnled"); // why a statement is not led by its branch yet
         const auto row = [](const char* name, const char* sql, const char* known = "") {
             QTest::newRow(name) << QString::fromUtf8(sql) << QString::fromUtf8(known);
         };
@@ -447,7 +449,8 @@ private slots:
         QFETCH(QString, knownUnled);
         if (m_pg)
             QSKIP("Read on SQLite's plans, whose lines name each index's constrained columns");
-        static const QRegularExpression constraint(QStringLiteral("^SEARCH \\w+ USING (?:COVERING )?INDEX (\\w+) \\((.*)\\)"));
+        static const QRegularExpression constraint(
+            QStringLiteral("^SEARCH \\w+ USING (?:COVERING )?INDEX (\\w+) \\((.*)\\)"));
         static const QRegularExpression column(QStringLiteral("(\\w+)[=<>]"));
         QStringList unled;
         for (const QString& line : plan(sql)) {
@@ -457,8 +460,10 @@ private slots:
             QStringList columns;
             for (auto it = column.globalMatch(m.captured(2)); it.hasNext();)
                 columns << it.next().captured(1);
-            const bool led = columns.contains(QStringLiteral("CDFILIAL")) || columns.contains(QStringLiteral("NRENTREGAPEDVND"))
-                             || (columns.contains(QStringLiteral("CDCLIENTE")) && columns.contains(QStringLiteral("CDCONSUMIDOR")));
+            const bool led = columns.contains(QStringLiteral("CDFILIAL"))
+                             || columns.contains(QStringLiteral("NRENTREGAPEDVND"))
+                             || (columns.contains(QStringLiteral("CDCLIENTE"))
+                                 && columns.contains(QStringLiteral("CDCONSUMIDOR")));
             if (!led)
                 unled << line;
         }

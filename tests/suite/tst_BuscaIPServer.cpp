@@ -14,10 +14,18 @@ private slots:
         QTest::addColumn<QString>("primary");
         QTest::addColumn<QString>("secondary");
         QTest::addColumn<QString>("address");
-        QTest::newRow("primary preferred") << "10.0.0.1" << "10.0.0.2" << "10.0.0.1";
-        QTest::newRow("blank primary") << "  " << "10.0.0.2" << "10.0.0.2";
-        QTest::newRow("only primary") << "10.0.0.1" << "" << "10.0.0.1";
-        QTest::newRow("none") << "" << "" << "";
+        QTest::newRow("primary preferred") << "10.0.0.1"
+                                           << "10.0.0.2"
+                                           << "10.0.0.1";
+        QTest::newRow("blank primary") << "  "
+                                       << "10.0.0.2"
+                                       << "10.0.0.2";
+        QTest::newRow("only primary") << "10.0.0.1"
+                                      << ""
+                                      << "10.0.0.1";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "";
     }
 
     void choosesTheAddress()

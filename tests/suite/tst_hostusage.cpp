@@ -66,9 +66,9 @@ private slots:
         for (const QString& option : {QStringLiteral("--relatorio-entregadores"), QStringLiteral("--version")})
             QVERIFY2(r.out.contains(QStringLiteral("\n  ") + option), qPrintable(option));
         // The screen's keys, each on a line of its own.
-        for (const QString& key : {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"), QStringLiteral("F4"),
-                                   QStringLiteral("F5, F6"), QStringLiteral("F7"), QStringLiteral("F8"),
-                                   QStringLiteral("F9"), QStringLiteral("Esc, Alt+S")})
+        for (const QString& key : {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"),
+                                   QStringLiteral("F4"), QStringLiteral("F5, F6"), QStringLiteral("F7"),
+                                   QStringLiteral("F8"), QStringLiteral("F9"), QStringLiteral("Esc, Alt+S")})
             QVERIFY2(r.out.contains(QStringLiteral("\n  ") + key + u' '), qPrintable(key));
         // Where each settings file is read from, and where the data goes.
         for (const QString& file : {QStringLiteral("\nZEL.INI: "), QStringLiteral("\nPARAMETROSZEL.CDS: "),
@@ -103,8 +103,7 @@ private slots:
 private:
     QString program(const QString& name) const
     {
-        return name == u"zelhost" ? m_dir.filePath(name)
-                                  : QDir(QCoreApplication::applicationDirPath()).filePath(name);
+        return name == u"zelhost" ? m_dir.filePath(name) : QDir(QCoreApplication::applicationDirPath()).filePath(name);
     }
 
     QTemporaryDir m_dir;

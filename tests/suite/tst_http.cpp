@@ -15,7 +15,6 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 #include <QSettings>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -26,6 +25,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -45,8 +45,8 @@ public:
     int ends = 0;
 };
 
-QString call(const QString& api, const QString& url, const QString& method, const QString& body,
-             const QString& header, const QString& timeout, const QString& kind)
+QString call(const QString& api, const QString& url, const QString& method, const QString& body, const QString& header,
+             const QString& timeout, const QString& kind)
 {
     if (api == QLatin1String("idhttp"))
         return Zel_idhttp::ConectaIdHttp(url, timeout, body, QString());
@@ -157,23 +157,30 @@ void TestHttp::plainExchange_data()
 
     const QString form = QStringLiteral("P_FUNCAO=CreateRetailOrder&P_NMCONSUMIDOR=Joao%20%26%20Maria&P_VRSAIDA=0.00");
     QTest::newRow("ConectaIdHttp GET, answer in UTF-8 by default")
-        << "idhttp" << "" << "" << "" << "" << QByteArray("GET") << QByteArray() << QByteArray()
-        << QByteArray("application/json") << QByteArray("{\"order\": \"S\u00e3o Paulo\"}")
-        << QStringLiteral("{\"order\": \"São Paulo\"}");
+        << "idhttp"
+        << ""
+        << ""
+        << ""
+        << "" << QByteArray("GET") << QByteArray() << QByteArray() << QByteArray("application/json")
+        << QByteArray("{\"order\": \"S\u00e3o Paulo\"}") << QStringLiteral("{\"order\": \"São Paulo\"}");
     QTest::newRow("ConectaIdHttp POST of the form")
-        << "idhttp" << "" << form << "" << "" << QByteArray("POST")
-        << QByteArray("application/x-www-form-urlencoded") << form.toLatin1()
-        << QByteArray("text/html; charset=ISO-8859-1") << QByteArray("N\xe3o")
-        << QStringLiteral("Não");
+        << "idhttp"
+        << "" << form << ""
+        << "" << QByteArray("POST") << QByteArray("application/x-www-form-urlencoded") << form.toLatin1()
+        << QByteArray("text/html; charset=ISO-8859-1") << QByteArray("N\xe3o") << QStringLiteral("Não");
     QTest::newRow("RequisicaoHTTPS POST xml with an extra header")
-        << "https" << "POST" << QStringLiteral("<root><NMCONSUMIDOR>João</NMCONSUMIDOR></root>")
-        << "X-Loja: 0001\r\nX-Terminal: 02" << "xml" << QByteArray("POST")
-        << QByteArray("application/xml; charset=utf-8")
-        << QStringLiteral("<root><NMCONSUMIDOR>João</NMCONSUMIDOR></root>").toUtf8()
-        << QByteArray("text/plain") << QByteArray("true") << "true";
+        << "https"
+        << "POST" << QStringLiteral("<root><NMCONSUMIDOR>João</NMCONSUMIDOR></root>")
+        << "X-Loja: 0001\r\nX-Terminal: 02"
+        << "xml" << QByteArray("POST") << QByteArray("application/xml; charset=utf-8")
+        << QStringLiteral("<root><NMCONSUMIDOR>João</NMCONSUMIDOR></root>").toUtf8() << QByteArray("text/plain")
+        << QByteArray("true") << "true";
     QTest::newRow("RequisicaoHTTPS PUT json")
-        << "https" << "put" << "{\"a\":1}" << "" << "json" << QByteArray("PUT")
-        << QByteArray("application/json; charset=utf-8") << QByteArray("{\"a\":1}")
+        << "https"
+        << "put"
+        << "{\"a\":1}"
+        << ""
+        << "json" << QByteArray("PUT") << QByteArray("application/json; charset=utf-8") << QByteArray("{\"a\":1}")
         << QByteArray("application/json; charset=utf-8") << QByteArray("{}") << "{}";
 }
 
@@ -245,18 +252,23 @@ void TestHttp::trustedCertificate()
 void TestHttp::failures_data()
 {
     QTest::addColumn<QString>("api");
-    QTest::addColumn<QString>("server");   // tls, silent, closed, status500
+    QTest::addColumn<QString>("server"); // tls, silent, closed, status500
     QTest::addColumn<QString>("timeout");
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("untrusted certificate, no CA configured")
-        << "https" << "tls" << "10" << QStringList{"certificado", "autoridade não confiável"};
-    QTest::newRow("time-out, the server never answers")
-        << "idhttp" << "silent" << "1" << QStringList{"Tempo esgotado (1 s)"};
-    QTest::newRow("connection refused")
-        << "idhttp" << "closed" << "10" << QStringList{"conexão recusada"};
-    QTest::newRow("error status")
-        << "https" << "status500" << "10" << QStringList{"erro HTTP 500", "falha interna no servidor"};
+        << "https"
+        << "tls"
+        << "10" << QStringList{"certificado", "autoridade não confiável"};
+    QTest::newRow("time-out, the server never answers") << "idhttp"
+                                                        << "silent"
+                                                        << "1" << QStringList{"Tempo esgotado (1 s)"};
+    QTest::newRow("connection refused") << "idhttp"
+                                        << "closed"
+                                        << "10" << QStringList{"conexão recusada"};
+    QTest::newRow("error status") << "https"
+                                  << "status500"
+                                  << "10" << QStringList{"erro HTTP 500", "falha interna no servidor"};
 }
 
 void TestHttp::failures()
@@ -281,7 +293,7 @@ void TestHttp::failures()
     if (responder) {
         url = responder->url(scheme, "/ws/pedido?chave=SEGREDO");
     } else {
-        QTcpServer probe;   // a port that was free a moment ago and has no listener now
+        QTcpServer probe; // a port that was free a moment ago and has no listener now
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         url = QStringLiteral("http://127.0.0.1:%1/ws/pedido?chave=SEGREDO").arg(probe.serverPort());
         probe.close();
@@ -347,7 +359,8 @@ void TestHttp::faultyPeers_data()
         QTest::newRow(tag + "closes without answering")
             << api << F::ClosesWithoutAnswer << QStringList{"encerrou a conexão antes de responder"} << QStringList{};
         QTest::newRow(tag + "closes in the middle of the answer")
-            << api << F::ClosedMidAnswer << QStringList{"encerrou a conexão no meio da resposta"} << QStringList{"order"};
+            << api << F::ClosedMidAnswer << QStringList{"encerrou a conexão no meio da resposta"}
+            << QStringList{"order"};
         QTest::newRow(tag + "500 with an HTML page, told by its words")
             << api << F::ErrorPage
             << QStringList{"erro HTTP 500: 500 Internal Server Error Internal Server Error The server encountered an "
@@ -405,7 +418,8 @@ void TestHttp::answerLimit()
     if (read) {
         QCOMPARE(Zel_idhttp::ConectaIdHttp(server.httpUrl("/ws"), "10", "P=1", QString()).size(), size);
     } else {
-        QVERIFY_THROWS_EXCEPTION(platform::Exception, Zel_idhttp::ConectaIdHttp(server.httpUrl("/ws"), "10", "P=1", QString()));
+        QVERIFY_THROWS_EXCEPTION(platform::Exception,
+                                 Zel_idhttp::ConectaIdHttp(server.httpUrl("/ws"), "10", "P=1", QString()));
     }
     QCOMPARE(server.received.size(), 1);
 }
@@ -470,7 +484,8 @@ void TestHttp::redirectIsNotFollowed()
     };
     QString message;
     try {
-        call("https", service->url(fromHttps ? "https" : "http", "/isReadyToDeliver"), "POST", "<root/>", "", "10", "xml");
+        call("https", service->url(fromHttps ? "https" : "http", "/isReadyToDeliver"), "POST", "<root/>", "", "10",
+             "xml");
         QFAIL("the call should have raised");
     } catch (const platform::Exception& error) {
         message = error.message();

@@ -35,11 +35,16 @@ void TstMessages::msg_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("exact") << "Agrup_Ped" << QStringLiteral("Saída do pedido");
     QTest::newRow("other case") << "agrup_ped" << QStringLiteral("Saída do pedido");
-    QTest::newRow("upper") << "SAIR" << "Deseja sair do sistema?";
-    QTest::newRow("bar inside the text") << "Colunas" << "A|B|C";
-    QTest::newRow("empty text") << "VAZIO" << "";
-    QTest::newRow("missing gives the key") << "Nao_Existe" << "Nao_Existe";
-    QTest::newRow("line without bar is no key") << "SEM_BARRA" << "SEM_BARRA";
+    QTest::newRow("upper") << "SAIR"
+                           << "Deseja sair do sistema?";
+    QTest::newRow("bar inside the text") << "Colunas"
+                                         << "A|B|C";
+    QTest::newRow("empty text") << "VAZIO"
+                                << "";
+    QTest::newRow("missing gives the key") << "Nao_Existe"
+                                           << "Nao_Existe";
+    QTest::newRow("line without bar is no key") << "SEM_BARRA"
+                                                << "SEM_BARRA";
 }
 
 void TstMessages::msg()
@@ -47,9 +52,8 @@ void TstMessages::msg()
     QFETCH(QString, key);
     QFETCH(QString, expected);
     const Vor_msg::TMessages table({QStringLiteral("AGRUP_PED|Saída do pedido"),
-                                    QStringLiteral("sair|Deseja sair do sistema?"),
-                                    QStringLiteral("Colunas|A|B|C"), QStringLiteral("VAZIO|"),
-                                    QStringLiteral("SEM_BARRA texto")});
+                                    QStringLiteral("sair|Deseja sair do sistema?"), QStringLiteral("Colunas|A|B|C"),
+                                    QStringLiteral("VAZIO|"), QStringLiteral("SEM_BARRA texto")});
     QCOMPARE(table.Msg(key), expected);
 }
 
@@ -135,7 +139,8 @@ void TstMessages::mensagemMetodoReportsError()
     QCOMPARE(m.flag1, QStringLiteral("N"));
     QCOMPARE(m.flag2, QStringLiteral("N"));
     QCOMPARE(m.zero, 0);
-    QVERIFY2(m.detalhe.contains("GetCarregaGrid") && m.detalhe.contains("Cli_Trk04510") && m.detalhe.contains("0001-01"),
+    QVERIFY2(m.detalhe.contains("GetCarregaGrid") && m.detalhe.contains("Cli_Trk04510")
+                 && m.detalhe.contains("0001-01"),
              qPrintable(m.detalhe));
 }
 
@@ -156,8 +161,7 @@ void TstMessages::qtPresenterDialog_data()
                                   << QStringList{"Sim", QStringLiteral("Não")};
     QTest::newRow("question no") << 1 << QStringLiteral("Não") << false << QStringLiteral("Confirmação [002]")
                                  << QStringList{"Sim", QStringLiteral("Não")};
-    QTest::newRow("error") << 3 << QStringLiteral("OK") << false << QStringLiteral("Erro [002]")
-                           << QStringList{"OK"};
+    QTest::newRow("error") << 3 << QStringLiteral("OK") << false << QStringLiteral("Erro [002]") << QStringList{"OK"};
 }
 
 // The default presenter: a real modal box, answered by a timer that presses
@@ -183,7 +187,8 @@ void TstMessages::qtPresenterDialog()
             if (b->text() == press)
                 b->click();
     });
-    const bool answer = Mensagemzel::Mensagem("Deseja sair do sistema?", "detalhe", "N", "S", tipo, "", "002", 0, nullptr);
+    const bool answer = Mensagemzel::Mensagem("Deseja sair do sistema?", "detalhe", "N", "S", tipo, "", "002", 0,
+                                              nullptr);
     QCOMPARE(answer, expected);
     QCOMPARE(seenTitle, title);
     QCOMPARE(seenText, QStringLiteral("Deseja sair do sistema?"));
@@ -201,7 +206,7 @@ void TstMessages::qtPresenterWaitCursor()
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     Support::presenter().endWait();
     QVERIFY(!QApplication::overrideCursor());
-    Support::presenter().endWait();   // unbalanced: nothing to restore
+    Support::presenter().endWait(); // unbalanced: nothing to restore
     QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -53,7 +53,7 @@ bool rodaPesquisa(MemTable& t, const std::function<void(QWidget*)>& acoes, const
         QCOMPARE(dialogo->objectName(), QStringLiteral("frmPesquisa"));
         executou = true;
         acoes(dialogo);
-        if (dialogo->isVisible())   // a failed step must not leave the test waiting
+        if (dialogo->isVisible()) // a failed step must not leave the test waiting
             static_cast<QDialog*>(dialogo)->reject();
     });
     const bool escolheu = Pkg_Kbn07102::Pesquisa(&t, 0, flag, 0x002C5BCC, 0, 0x00FFFFFF, 0, 0);
@@ -66,13 +66,16 @@ bool rodaPesquisa(MemTable& t, const std::function<void(QWidget*)>& acoes, const
 void montaEntregadores(MemTable& t)
 {
     t.setDeclaredFields({
-        FieldDef{.name = QStringLiteral("CDVENDEDOR"), .size = 4, .displayLabel = QStringLiteral("Código"),
+        FieldDef{.name = QStringLiteral("CDVENDEDOR"),
+                 .size = 4,
+                 .displayLabel = QStringLiteral("Código"),
                  .displayWidth = 15},
         FieldDef{.name = QStringLiteral("NMFANVEN"), .size = 50, .displayLabel = QStringLiteral("Entregador")},
-        FieldDef{.name = QStringLiteral("CDROTEIRIZADOR"), .size = 10,
+        FieldDef{.name = QStringLiteral("CDROTEIRIZADOR"),
+                 .size = 10,
                  .displayLabel = QStringLiteral("Código Roteirizador")},
-        FieldDef{.name = QStringLiteral("NRINSJURVEN"), .size = 20,
-                 .displayLabel = QStringLiteral("CPF / Nº de Inscrição")},
+        FieldDef{
+            .name = QStringLiteral("NRINSJURVEN"), .size = 20, .displayLabel = QStringLiteral("CPF / Nº de Inscrição")},
     });
     t.createDataSet();
     t.append();
@@ -145,7 +148,7 @@ void TstPesquisa::digitaEEscolhe()
         QTest::keyClicks(caixa, digitado);
         for (int i = 0; i < descidas; ++i)
             QTest::keyClick(caixa, Qt::Key_Down);
-        QCOMPARE(caixa->text(), digitado);   // the arrows did not go into the box
+        QCOMPARE(caixa->text(), digitado); // the arrows did not go into the box
         QTest::keyClick(caixa, Qt::Key_Return);
     });
     QVERIFY(escolheu);
@@ -221,7 +224,7 @@ void TstPesquisa::legendaBotoesETitulos()
     QCOMPARE(legenda, QStringLiteral("Pesquisa"));
     QCOMPARE(botoes, (QStringList{QStringLiteral("OK (Enter)"), QStringLiteral("Cancelar (Esc)")}));
     QCOMPARE(cortados, QStringList());
-    QCOMPARE(rolagem, 0);   // every column in view, none cut at the right
+    QCOMPARE(rolagem, 0); // every column in view, none cut at the right
 }
 
 void TstPesquisa::botoes_data()
@@ -230,8 +233,8 @@ void TstPesquisa::botoes_data()
     QTest::addColumn<bool>("escolheu");
     QTest::addColumn<QString>("codigo");
     QTest::newRow("OK chooses the row under the cursor") << QStringLiteral("btnOk") << true << QStringLiteral("0002");
-    QTest::newRow("Cancelar keeps the table where it was") << QStringLiteral("btnCancela") << false
-                                                           << QStringLiteral("0001");
+    QTest::newRow("Cancelar keeps the table where it was")
+        << QStringLiteral("btnCancela") << false << QStringLiteral("0001");
 }
 
 void TstPesquisa::botoes()
@@ -241,10 +244,13 @@ void TstPesquisa::botoes()
     QFETCH(QString, codigo);
     MemTable t;
     montaEntregadores(t);
-    const bool r = rodaPesquisa(t, [&](QWidget* d) {
-        QTest::keyClick(d->findChild<QTableView*>(QStringLiteral("grdPesquisa")), Qt::Key_Down);
-        QTest::mouseClick(d->findChild<QPushButton*>(botao), Qt::LeftButton);
-    }, QString());
+    const bool r = rodaPesquisa(
+        t,
+        [&](QWidget* d) {
+            QTest::keyClick(d->findChild<QTableView*>(QStringLiteral("grdPesquisa")), Qt::Key_Down);
+            QTest::mouseClick(d->findChild<QPushButton*>(botao), Qt::LeftButton);
+        },
+        QString());
     QCOMPARE(r, escolheu);
     QCOMPARE(t.asString(QStringLiteral("CDVENDEDOR")), codigo);
 }

@@ -16,8 +16,8 @@
 #include <QtTest>
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,11 +27,18 @@
 namespace {
 
 // A slip fragment with the control sequences and accents a real one carries.
-const QString kSlip = QStringLiteral("Relatorio de Entrega\n\x1b" "FPedido   1001\x1b" "EC"
-                                     "Consumidor: Jo\u00e3o Ara\u00fajo\n\x1b" "Ea\u00e7\u00e3o \u20ac5\n\n\n");
+const QString kSlip = QStringLiteral("Relatorio de Entrega\n\x1b"
+                                     "FPedido   1001\x1b"
+                                     "EC"
+                                     "Consumidor: Jo\u00e3o Ara\u00fajo\n\x1b"
+                                     "Ea\u00e7\u00e3o \u20ac5\n\n\n");
 // The same in Windows-1252, written out byte by byte.
-const QByteArray kBytes("Relatorio de Entrega\n\x1b" "FPedido   1001\x1b" "ECConsumidor: Jo\xe3o Ara\xfajo\n"
-                        "\x1b" "Ea\xe7\xe3o \x80" "5\n\n\n");
+const QByteArray kBytes("Relatorio de Entrega\n\x1b"
+                        "FPedido   1001\x1b"
+                        "ECConsumidor: Jo\xe3o Ara\xfajo\n"
+                        "\x1b"
+                        "Ea\xe7\xe3o \x80"
+                        "5\n\n\n");
 
 QByteArray readAll(const QString& path)
 {
@@ -171,8 +178,8 @@ void TstPrinters::cupsQueueGetsRawBytesThroughLp()
     {
         QFile f(lp);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1/args'\ncat > '%1/job'\n")
-                    .arg(dir.path()).toUtf8());
+        f.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1/args'\ncat > '%1/job'\n").arg(dir.path()).toUtf8());
         f.close();
         QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
@@ -192,15 +199,19 @@ void TstPrinters::reportLines_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("escape sequences dropped, with the switch byte of ESC E")
-        << QStringLiteral("\x1b" "FPedido\x1b" "ECConsumidor\n\x1b" "E  END\n\x1b" "E\nX")
+        << QStringLiteral("\x1b"
+                          "FPedido\x1b"
+                          "ECConsumidor\n\x1b"
+                          "E  END\n\x1b"
+                          "E\nX")
         << QStringList{QStringLiteral("PedidoConsumidor"), QStringLiteral(" END"), QString(), QStringLiteral("X")};
     QTest::newRow("other controls dropped, CR LF one break")
         << QStringLiteral("x\r\n\x07y\x0c") << QStringList{QStringLiteral("x"), QStringLiteral("y")};
-    QTest::newRow("tab to the next stop")
-        << QStringLiteral("ab\tc") << QStringList{QStringLiteral("ab      c")};
+    QTest::newRow("tab to the next stop") << QStringLiteral("ab\tc") << QStringList{QStringLiteral("ab      c")};
     QTest::newRow("inner empty line kept, trailing ones dropped")
         << QStringLiteral("a\n\nb\n\n\n") << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
-    QTest::newRow("accents kept") << QStringLiteral("S\u00e3o Jo\u00e3o") << QStringList{QStringLiteral("S\u00e3o Jo\u00e3o")};
+    QTest::newRow("accents kept") << QStringLiteral("S\u00e3o Jo\u00e3o")
+                                  << QStringList{QStringLiteral("S\u00e3o Jo\u00e3o")};
 }
 
 void TstPrinters::reportLines()
@@ -216,7 +227,7 @@ void TstPrinters::reportWritesAPdfUnderDados()
     ScopedPresenter presenter;
     platform::setHostExecutableOverride(dir.path(), QStringLiteral("ZelHost"));
     QString slip;
-    for (int i = 0; i < 90; ++i)   // more than one page
+    for (int i = 0; i < 90; ++i) // more than one page
         slip += QStringLiteral("Linha %1 do relatorio\n").arg(i);
     Pkg_Kbn07101::Relatorio_Generico(QStringLiteral("1"), QStringLiteral("0001"), QStringLiteral("../001"),
                                      kSlip + slip, QStringLiteral("BE0123"), 0);
@@ -230,8 +241,9 @@ void TstPrinters::reportWritesAPdfUnderDados()
     QVERIFY(bytes.contains("/Count 2"));
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer; the report went to it");
-    QCOMPARE(presenter->texts(), QStringList{QStringLiteral("Não há impressora padrão definida. O relatório foi gravado em %1.")
-                                                 .arg(QDir::toNativeSeparators(pdf))});
+    QCOMPARE(presenter->texts(),
+             QStringList{QStringLiteral("Não há impressora padrão definida. O relatório foi gravado em %1.")
+                             .arg(QDir::toNativeSeparators(pdf))});
     QCOMPARE(presenter->last().tipo, 0);
 }
 

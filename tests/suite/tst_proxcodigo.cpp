@@ -17,8 +17,9 @@
 
 namespace {
 
-const char* const kTableSql = "CREATE TABLE PROXIMOCODIGO (CDFILIAL VARCHAR(4) NOT NULL, IDCODIGO VARCHAR(20) NOT NULL, "
-                              "NRULTIMOCODIGO INTEGER NOT NULL, PRIMARY KEY (CDFILIAL, IDCODIGO))";
+const char* const kTableSql =
+    "CREATE TABLE PROXIMOCODIGO (CDFILIAL VARCHAR(4) NOT NULL, IDCODIGO VARCHAR(20) NOT NULL, "
+    "NRULTIMOCODIGO INTEGER NOT NULL, PRIMARY KEY (CDFILIAL, IDCODIGO))";
 
 // A file name, or the server's connection string in the PostgreSQL run.
 std::unique_ptr<platform::Connection> openDatabase(const QString& file, bool create = false)
@@ -81,7 +82,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<testpg::Scratch> m_server;   // the PostgreSQL run's database
+    std::unique_ptr<testpg::Scratch> m_server; // the PostgreSQL run's database
     QString m_file;
 };
 
@@ -126,7 +127,7 @@ void TstProxCodigo::rolledBackNumberIsReused()
 
     c->beginTrans();
     QCOMPARE(Zel_proximocodigo::TdtmZelProxCodigo(*c).PrxEntrega("1"), QStringLiteral("0001000002"));
-    c->rollbackTrans();   // the departure failed: its number goes back
+    c->rollbackTrans(); // the departure failed: its number goes back
 
     QCOMPARE(drawCommitted(*c, "1"), QStringLiteral("0001000002"));
 
@@ -158,8 +159,7 @@ void TstProxCodigo::twoProcessesNeverShareANumber()
     QSet<QString> numbers;
     for (QProcess* p : {&a, &b}) {
         QVERIFY(p->waitForFinished(120000));
-        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
-                 p->readAllStandardError().constData());
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
         const QStringList lines = QString::fromLatin1(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), kEach);
         for (const QString& n : lines) {

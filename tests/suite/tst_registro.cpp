@@ -43,7 +43,7 @@ void TstRegistro::handWrittenFileBesideHost()
     Srv_registro::TRegistry reg;
     QVERIFY(reg.OpenKey(Srv_registro::_sSiteWebCliKey(), false));
     QVERIFY(reg.ValueExists(QStringLiteral("IpSrvQrm")));
-    QVERIFY(reg.ValueExists(QStringLiteral("IPSRVQRM")));   // the registry ignores letter case
+    QVERIFY(reg.ValueExists(QStringLiteral("IPSRVQRM"))); // the registry ignores letter case
     QCOMPARE(reg.ReadString(QStringLiteral("ipsrvqrm")), QStringLiteral("10.0.0.5:3050"));
     QVERIFY(!reg.ValueExists(QStringLiteral("IpServer")));
     QCOMPARE(reg.ReadString(QStringLiteral("IpServer")), QString());

@@ -61,14 +61,16 @@ void umaViagem(const QString& arquivo, const QString& nome)
         roda(QStringLiteral("INSERT INTO VENDEDOR (CDVENDEDOR, NMFANVEN, CDOPERADOR, CDFILIAL) "
                             "VALUES ('0001', ?, '101', '0001')"),
              {nome});
-        roda(QStringLiteral("INSERT INTO TIPORECE (CDTIPORECE, NMTIPORECE, IDTIPORECE) VALUES ('04', 'Dinheiro', '4')"));
+        roda(
+            QStringLiteral("INSERT INTO TIPORECE (CDTIPORECE, NMTIPORECE, IDTIPORECE) VALUES ('04', 'Dinheiro', '4')"));
         for (const char* seq : {"1", "2"}) {
-            roda(QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
-                                "DSCOMANDAVND, IDSITUVENDA, CDVENDEDOR, NRENTREGAPEDVND, DTSAIDAVENDA, DTCHEGAVENDA) "
-                                "VALUES ('0001', '001', ?, '01', ?, ?, ?, 'O', '0001', 'E1', '2026-06-10 18:00:00.000', "
-                                "'2026-06-10 18:30:00.000')"),
-                 {QString::fromLatin1(seq), QStringLiteral("R") + QLatin1String(seq),
-                  QStringLiteral("1") + QLatin1String(seq), QStringLiteral("DLV_1") + QLatin1String(seq)});
+            roda(
+                QStringLiteral("INSERT INTO VENDA (CDFILIAL, CDCAIXA, NRSEQVENDA, CDLOJA, NRVENDAREST, NRCOMANDAVND, "
+                               "DSCOMANDAVND, IDSITUVENDA, CDVENDEDOR, NRENTREGAPEDVND, DTSAIDAVENDA, DTCHEGAVENDA) "
+                               "VALUES ('0001', '001', ?, '01', ?, ?, ?, 'O', '0001', 'E1', '2026-06-10 18:00:00.000', "
+                               "'2026-06-10 18:30:00.000')"),
+                {QString::fromLatin1(seq), QStringLiteral("R") + QLatin1String(seq),
+                 QStringLiteral("1") + QLatin1String(seq), QStringLiteral("DLV_1") + QLatin1String(seq)});
             // What the courier collects: the delivery desk's movement.
             roda(QStringLiteral("INSERT INTO MOVCAIXADLV (CDFILIAL, NRVENDAREST, NRSEQMOVDLV, IDTIPOMOVIVEDLV, "
                                 "VRMOVIVENDDLV, CDTIPORECE) VALUES ('0001', ?, '1', 'E', 25.5, '04')"),

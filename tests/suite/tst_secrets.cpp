@@ -32,9 +32,9 @@ const QString kSelf = QStringLiteral("suite_tst_secrets");
 // What the fixtures hold as secrets: the Loggi key of the integration order
 // and of the demo store, and the credentials of the connection strings.
 const QStringList kSecrets{IntegrationOrders::kApiKey, QStringLiteral("demo-chave-loggi-0002"),
-                           QStringLiteral("zeladm"),    QStringLiteral("Segr3do"),
-                           QStringLiteral("usuariox"),  QStringLiteral("senha;123"),
-                           QStringLiteral("segredo"),   QStringLiteral("s3cr")};
+                           QStringLiteral("zeladm"),   QStringLiteral("Segr3do"),
+                           QStringLiteral("usuariox"), QStringLiteral("senha;123"),
+                           QStringLiteral("segredo"),  QStringLiteral("s3cr")};
 
 struct SuiteTest {
     QString name;

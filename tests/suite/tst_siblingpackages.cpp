@@ -51,11 +51,13 @@ void TstSiblingPackages::fiscalMenu_data()
     QTest::addColumn<QVariantMap>("parametros");
     QTest::addColumn<QString>("impressora");
     QTest::newRow("no fiscal printer") << QVariantMap{}
-                                       << QStringLiteral("Impressora fiscal: não utilizada neste terminal (UTILIZAIMPFIS).");
-    QTest::newRow("fiscal printer set")
-        << QVariantMap{{"UTILIZAIMPFIS", true}, {"CDPORTIMPNF1", "<i>COM1</i>"}, {"IDTIPOIMPNF1", "5"},
-                       {"NRSERIEIMP", "BE0123"}}
-        << QStringLiteral("Impressora fiscal: porta <i>COM1</i>, tipo 5, série BE0123.");
+                                       << QStringLiteral(
+                                              "Impressora fiscal: não utilizada neste terminal (UTILIZAIMPFIS).");
+    QTest::newRow("fiscal printer set") << QVariantMap{
+        {"UTILIZAIMPFIS", true},
+        {"CDPORTIMPNF1", "<i>COM1</i>"},
+        {"IDTIPOIMPNF1", "5"},
+        {"NRSERIEIMP", "BE0123"}} << QStringLiteral("Impressora fiscal: porta <i>COM1</i>, tipo 5, série BE0123.");
 }
 
 void TstSiblingPackages::fiscalMenu()

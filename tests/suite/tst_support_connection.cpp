@@ -206,8 +206,8 @@ void TstSupportConnection::connectionStringFromIni_data()
                                        << QStringLiteral("Provider=SQLite;Data Source=/lojas/São Paulo.db");
     QTest::newRow("utf-8 file, quoted") << QByteArray("String=\"Provider=SQLite;Data Source=/lojas/S\xC3\xA3o.db\"")
                                         << QStringLiteral("Provider=SQLite;Data Source=/lojas/São.db");
-    QTest::newRow("other section ignored") << QByteArray("X=1\n[Outra]\nString=nada\n[Conexao]\nstring = " + ado.toLatin1())
-                                           << ado;
+    QTest::newRow("other section ignored")
+        << QByteArray("X=1\n[Outra]\nString=nada\n[Conexao]\nstring = " + ado.toLatin1()) << ado;
 }
 
 void TstSupportConnection::connectionStringFromIni()

@@ -46,14 +46,22 @@ void TstSupportText::layout_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("PadL pads left") << "PadL" << "12,50" << 8 << "   12,50";
-    QTest::newRow("PadL keeps a longer amount whole") << "PadL" << "1234,56" << 6 << "1234,56";
-    QTest::newRow("TamFixo pads right") << "TamFixo" << "Pizza" << 8 << "Pizza   ";
-    QTest::newRow("TamFixo cuts") << "TamFixo" << "Pizza grande" << 5 << "Pizza";
-    QTest::newRow("Centraliza even") << "Centraliza" << "ab" << 6 << "  ab  ";
-    QTest::newRow("Centraliza odd blank right") << "Centraliza" << "ab" << 5 << " ab  ";
-    QTest::newRow("Centraliza cuts") << "Centraliza" << "abcdef" << 4 << "abcd";
-    QTest::newRow("zero width") << "PadL" << "x" << 0 << "";
+    QTest::newRow("PadL pads left") << "PadL"
+                                    << "12,50" << 8 << "   12,50";
+    QTest::newRow("PadL keeps a longer amount whole") << "PadL"
+                                                      << "1234,56" << 6 << "1234,56";
+    QTest::newRow("TamFixo pads right") << "TamFixo"
+                                        << "Pizza" << 8 << "Pizza   ";
+    QTest::newRow("TamFixo cuts") << "TamFixo"
+                                  << "Pizza grande" << 5 << "Pizza";
+    QTest::newRow("Centraliza even") << "Centraliza"
+                                     << "ab" << 6 << "  ab  ";
+    QTest::newRow("Centraliza odd blank right") << "Centraliza"
+                                                << "ab" << 5 << " ab  ";
+    QTest::newRow("Centraliza cuts") << "Centraliza"
+                                     << "abcdef" << 4 << "abcd";
+    QTest::newRow("zero width") << "PadL"
+                                << "x" << 0 << "";
 }
 
 void TstSupportText::layout()
@@ -81,7 +89,8 @@ void TstSupportText::removeAcentos_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("portuguese") << QStringLiteral("Ação São João à maçã") << "Acao Sao Joao a maca";
     QTest::newRow("upper") << QStringLiteral("ÁÉÍÓÚ ÂÊÔ ÃÕ Ç Ü") << "AEIOU AEO AO C U";
-    QTest::newRow("plain untouched") << "Rua 7, n. 12 - apto 3" << "Rua 7, n. 12 - apto 3";
+    QTest::newRow("plain untouched") << "Rua 7, n. 12 - apto 3"
+                                     << "Rua 7, n. 12 - apto 3";
     QTest::newRow("ordinal signs kept") << QStringLiteral("1º andar 2ª") << QStringLiteral("1º andar 2ª");
 }
 

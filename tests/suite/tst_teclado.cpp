@@ -13,8 +13,8 @@
 namespace {
 
 // Runs the keypad modally and lets `acoes` drive it once it is up.
-bool rodaTeclado(QString& valor, int maxDigitos, const QString& textoVazio,
-                 const std::function<void(QWidget*)>& acoes, const QString& prompt = QStringLiteral("Código NSU"))
+bool rodaTeclado(QString& valor, int maxDigitos, const QString& textoVazio, const std::function<void(QWidget*)>& acoes,
+                 const QString& prompt = QStringLiteral("Código NSU"))
 {
     bool abriu = false;
     QTimer::singleShot(0, [&] {
@@ -23,11 +23,11 @@ bool rodaTeclado(QString& valor, int maxDigitos, const QString& textoVazio,
         QCOMPARE(d->objectName(), QStringLiteral("frmTecladoNumerico"));
         abriu = true;
         acoes(d);
-        if (d->isVisible())   // a failed step must not leave the test waiting
+        if (d->isVisible()) // a failed step must not leave the test waiting
             QTest::keyClick(d, Qt::Key_Escape);
     });
-    const bool ok = Pkg_Kbn07102::TecladoNumerico(valor, QStringLiteral("Código NSU"), prompt, textoVazio,
-                                                  maxDigitos, 0, 0, 0, 0, 0);
+    const bool ok = Pkg_Kbn07102::TecladoNumerico(valor, QStringLiteral("Código NSU"), prompt, textoVazio, maxDigitos,
+                                                  0, 0, 0, 0, 0);
     if (!abriu)
         qWarning("the keypad never came up");
     return ok;
@@ -63,25 +63,22 @@ void TstTeclado::entry_data()
     QTest::addColumn<QString>("valor");
 
     QTest::newRow("typed digits") << QString() << 8 << QStringList{"k:123", "Enter"} << true << "123";
-    QTest::newRow("letters and signs ignored") << QString() << 8 << QStringList{"k:1a-2 b,3", "Enter"} << true
-                                               << "123";
-    QTest::newRow("stops at the digit limit") << QString() << 4 << QStringList{"k:123456", "Enter"} << true
-                                              << "1234";
+    QTest::newRow("letters and signs ignored") << QString() << 8 << QStringList{"k:1a-2 b,3", "Enter"} << true << "123";
+    QTest::newRow("stops at the digit limit") << QString() << 4 << QStringList{"k:123456", "Enter"} << true << "1234";
     QTest::newRow("no limit") << QString() << 0 << QStringList{"k:123456789012345678901", "Enter"} << true
                               << "123456789012345678901";
     QTest::newRow("starting value kept") << "4711" << 8 << QStringList{"Enter"} << true << "4711";
-    QTest::newRow("first digit replaces the starting value") << "4711" << 8 << QStringList{"k:9", "Enter"}
-                                                             << true << "9";
-    QTest::newRow("starting value reduced to its digits, within the limit") << "47-11x" << 3
-                                                                           << QStringList{"Enter"} << true << "471";
+    QTest::newRow("first digit replaces the starting value")
+        << "4711" << 8 << QStringList{"k:9", "Enter"} << true << "9";
+    QTest::newRow("starting value reduced to its digits, within the limit")
+        << "47-11x" << 3 << QStringList{"Enter"} << true << "471";
     QTest::newRow("on-screen digits and last-digit key")
         << QString() << 8 << QStringList{"b:btn1", "b:btn2", "b:btnApaga", "b:btn0", "b:btn9", "b:btnOk"} << true
         << "109";
-    QTest::newRow("clear key, then a digit") << "4711" << 8 << QStringList{"b:btnLimpa", "b:btn5", "Enter"} << true
-                                             << "5";
-    QTest::newRow("on-screen digits stop at the limit") << QString() << 2
-                                                        << QStringList{"b:btn1", "b:btn2", "b:btn3", "Enter"} << true
-                                                        << "12";
+    QTest::newRow("clear key, then a digit")
+        << "4711" << 8 << QStringList{"b:btnLimpa", "b:btn5", "Enter"} << true << "5";
+    QTest::newRow("on-screen digits stop at the limit")
+        << QString() << 2 << QStringList{"b:btn1", "b:btn2", "b:btn3", "Enter"} << true << "12";
     QTest::newRow("Esc cancels, value as it came") << "4711" << 8 << QStringList{"k:99", "Esc"} << false << "4711";
     QTest::newRow("Cancelar button") << QString() << 8 << QStringList{"k:1", "b:btnCancela"} << false << QString();
 }
@@ -134,7 +131,7 @@ void TstTeclado::emptyEntry()
         QVERIFY(aviso);
         mostrado = aviso->isVisible() ? aviso->text() : QString();
         QTest::keyClicks(entrada(d), QStringLiteral("7"));
-        QVERIFY(!aviso->isVisible());   // typing clears the warning
+        QVERIFY(!aviso->isVisible()); // typing clears the warning
         QTest::keyClick(entrada(d), Qt::Key_Enter);
     });
     QVERIFY(ok);

@@ -153,15 +153,16 @@ void TstTelaTrk04310::listsTheOrdersOfTheOperation_data()
 {
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<bool>("saida");
-    QTest::addColumn<bool>("emRota");   // "Mostrar pedidos em rota" ticked
+    QTest::addColumn<bool>("emRota"); // "Mostrar pedidos em rota" ticked
     QTest::addColumn<QString>("sqlExtra");
     QTest::addColumn<QStringList>("linhas");
 
     // A delivery of today shows its time alone; one of another day its date too.
     const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString deHoje = QStringLiteral(
-        "UPDATE VENDA SET DTVENDA = '%1 11:02:00.000', DTSAIDAVENDA = '%1 11:20:00.000' WHERE NRSEQVENDA = '0000000104';")
-                               .arg(hoje);
+    const QString deHoje =
+        QStringLiteral(
+            "UPDATE VENDA SET DTVENDA = '%1 11:02:00.000', DTSAIDAVENDA = '%1 11:20:00.000' WHERE NRSEQVENDA = '0000000104';")
+            .arg(hoje);
 
     QTest::newRow("departure: orders not dispatched")
         << QStringLiteral("Saída do pedido") << true << false << QString()
@@ -229,7 +230,8 @@ void TstTelaTrk04310::marksAndHandsBackThePacket_data()
     QTest::addColumn<bool>("saida");
     QTest::addColumn<QString>("pedidoInicial");
     QTest::addColumn<QStringList>("passos");
-    QTest::addColumn<QStringList>("linhas");   // NRCOMANDA|NRSEQVENDA|NMCONSUMIDOR|CDVENDEDOR|NRENTREGAPEDVND|DSCOMANDA|CDCAIXA
+    QTest::addColumn<QStringList>(
+        "linhas"); // NRCOMANDA|NRSEQVENDA|NMCONSUMIDOR|CDVENDEDOR|NRENTREGAPEDVND|DSCOMANDA|CDCAIXA
     QTest::addColumn<bool>("troca");
 
     const QString o1001 = QStringLiteral("0000001001|0000000101|Mariana Almeida|||DLV_1001|001");
@@ -238,18 +240,16 @@ void TstTelaTrk04310::marksAndHandsBackThePacket_data()
     const QString o1003 = QStringLiteral("0000001003|0000000103|Mariana Almeida|0001|0001900001|DLV_1003|001");
     const QString o1004 = QStringLiteral("0000001004|0000000104|Mariana Almeida|0002|0001900002|ENC_1004|001");
 
-    QTest::newRow("departure: typed label and a click") << true << QString()
-                                                        << QStringList{"k:77", "Enter", "click:0", "Enter"}
-                                                        << QStringList{o1001, o2500} << false;
+    QTest::newRow("departure: typed label and a click")
+        << true << QString() << QStringList{"k:77", "Enter", "click:0", "Enter"} << QStringList{o1001, o2500} << false;
     QTest::newRow("departure: typed number, full label in any case")
         << true << QString() << QStringList{"k:2500", "Enter", "k:dlv_1001", "Enter", "Enter"}
         << QStringList{o1001, o2500} << false;
-    QTest::newRow("departure: double-clicked order comes marked") << true << QStringLiteral("0000002500")
-                                                                  << QStringList{"Enter"} << QStringList{o2500}
-                                                                  << false;
-    QTest::newRow("departure: Space unmarks it again") << true << QStringLiteral("0000002500")
-                                                       << QStringList{"click:0", "space", "Enter"}
-                                                       << QStringList{o2500} << false;
+    QTest::newRow("departure: double-clicked order comes marked")
+        << true << QStringLiteral("0000002500") << QStringList{"Enter"} << QStringList{o2500} << false;
+    QTest::newRow("departure: Space unmarks it again")
+        << true << QStringLiteral("0000002500") << QStringList{"click:0", "space", "Enter"} << QStringList{o2500}
+        << false;
     QTest::newRow("departure: an order out is dispatched again once shown (courier swap)")
         << true << QString() << QStringList{"k:1002", "Enter", "emrota", "k:1002", "Enter", "Enter"}
         << QStringList{QStringLiteral("0000001002|0000000102|<b>Rui</b> Costa|||DLV_1002|001")} << false;
@@ -263,17 +263,15 @@ void TstTelaTrk04310::marksAndHandsBackThePacket_data()
         << QStringList{QStringLiteral("0000001004|0000000104|Mariana Almeida|||ENC_1004|001")} << false;
     QTest::newRow("arrival: code typed after ticking the swap with the mouse")
         << false << QString() << QStringList{"clickswap", "k:1004", "Enter", "Enter"} << QStringList{o1004} << true;
-    QTest::newRow("arrival: one order marks its whole delivery") << false << QString()
-                                                                 << QStringList{"click:1", "Enter"}
-                                                                 << QStringList{o1002, o1003} << false;
+    QTest::newRow("arrival: one order marks its whole delivery")
+        << false << QString() << QStringList{"click:1", "Enter"} << QStringList{o1002, o1003} << false;
     QTest::newRow("arrival: another delivery takes the place of the first")
         << false << QString() << QStringList{"click:0", "k:1004", "Enter", "Enter"} << QStringList{o1004} << false;
     QTest::newRow("arrival: a delivery back, waiting for its closing, is picked like the others")
         << false << QString() << QStringList{"k:1006", "Enter", "Enter"}
         << QStringList{QStringLiteral("0000001006|0000000106|Mariana Almeida|0002|0001900003|DLV_1006|001")} << false;
     QTest::newRow("arrival: double-clicked order, courier swap ticked")
-        << false << QStringLiteral("0000001003") << QStringList{"swap", "Enter"} << QStringList{o1002, o1003}
-        << true;
+        << false << QStringLiteral("0000001003") << QStringList{"swap", "Enter"} << QStringList{o1002, o1003} << true;
     // With the swap, the marked orders go out again; the operator unmarks
     // those of the delivery that were delivered, and they stay out of it.
     QTest::newRow("arrival, swap: a delivered order unmarked alone")
@@ -309,7 +307,7 @@ void TstTelaTrk04310::marksAndHandsBackThePacket()
         auto* lista = d->findChild<QTableView*>(QStringLiteral("grdPedidos"));
         for (const QString& passo : passos) {
             if (passo.startsWith(QLatin1String("k:"))) {
-                QTest::keyClicks(d->focusWidget(), passo.mid(2));   // after a click the list has the focus
+                QTest::keyClicks(d->focusWidget(), passo.mid(2)); // after a click the list has the focus
             } else if (passo.startsWith(QLatin1String("click:"))) {
                 const QRect celula = lista->visualRect(lista->model()->index(passo.mid(6).toInt(), 2));
                 QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, celula.center());
@@ -326,7 +324,8 @@ void TstTelaTrk04310::marksAndHandsBackThePacket()
             } else if (passo == QLatin1String("focuslist")) {
                 lista->setFocus();
             } else if (passo == QLatin1String("swap") || passo == QLatin1String("noswap")) {
-                d->findChild<QCheckBox*>(QStringLiteral("chkTrocaEntregador"))->setChecked(passo == QLatin1String("swap"));
+                d->findChild<QCheckBox*>(QStringLiteral("chkTrocaEntregador"))
+                    ->setChecked(passo == QLatin1String("swap"));
             } else {
                 QWidget* foco = d->focusWidget() ? d->focusWidget() : d;
                 QTest::keyClick(foco, passo == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);
@@ -362,7 +361,7 @@ void TstTelaTrk04310::unknownCodeAndNothingMarkedKeepItOpen()
     bool aberto = false;
     roda({QStringLiteral("Saída do pedido"), true, false, QStringLiteral("0000001006")}, [&](QWidget* d) {
         auto* aviso = d->findChild<QLabel*>(QStringLiteral("lblAviso"));
-        avisos << aviso->text();   // the clicked order came back meanwhile: not on the list
+        avisos << aviso->text(); // the clicked order came back meanwhile: not on the list
         auto* codigo = d->findChild<QLineEdit*>(QStringLiteral("edtPedido"));
         QTest::keyClicks(codigo, QStringLiteral("1005"));
         QTest::keyClick(codigo, Qt::Key_Return);

@@ -47,12 +47,18 @@ void TestWriteParams::refusesWhatItsFieldCannotHold_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("beyond 64 bits") << "INCOR1" << "1e20";
-    QTest::newRow("beyond the i4 field") << "INCOR1" << "3000000000";
-    QTest::newRow("2^32") << "INCOR2" << "4294967296";
-    QTest::newRow("below the i4 field") << "QTDMAXDIGNSU" << "-2147483649";
-    QTest::newRow("not a number") << "QTDMAXDIGNSU" << "oito";
-    QTest::newRow("not a yes or no") << "SISTEMALUMIO" << "talvez";
+    QTest::newRow("beyond 64 bits") << "INCOR1"
+                                    << "1e20";
+    QTest::newRow("beyond the i4 field") << "INCOR1"
+                                         << "3000000000";
+    QTest::newRow("2^32") << "INCOR2"
+                          << "4294967296";
+    QTest::newRow("below the i4 field") << "QTDMAXDIGNSU"
+                                        << "-2147483649";
+    QTest::newRow("not a number") << "QTDMAXDIGNSU"
+                                  << "oito";
+    QTest::newRow("not a yes or no") << "SISTEMALUMIO"
+                                     << "talvez";
 }
 
 void TestWriteParams::refusesWhatItsFieldCannotHold()

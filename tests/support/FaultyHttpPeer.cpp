@@ -129,7 +129,8 @@ void FaultyHttpPeer::answer(int connection)
                                 "</body></html>\n";
         m_sent += page.size();
         sendAll(connection, "HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html; charset=utf-8\r\n"
-                            "Content-Length: " + QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
+                            "Content-Length: "
+                                + QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
         return;
     }
     case Fault::Garbage: {
@@ -154,9 +155,11 @@ void FaultyHttpPeer::answer(int connection)
         return;
     }
     case Fault::ClosedMidAnswer: {
-        const QByteArray start = "{\"order\": {\"pk\": 7200, \"status\": \"allocating\", \"pickup\": \"" + QByteArray(60, 'y');
+        const QByteArray start = "{\"order\": {\"pk\": 7200, \"status\": \"allocating\", \"pickup\": \""
+                                 + QByteArray(60, 'y');
         m_sent += start.size();
-        sendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 4000\r\n\r\n" + start);
+        sendAll(connection,
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 4000\r\n\r\n" + start);
         return;
     }
     }

@@ -32,7 +32,7 @@ public:
     // Answer bytes written to the caller (the size actually streamed).
     qint64 bytesSent() const { return m_sent.load(); }
 
-    static constexpr qint64 kHugeSize = 1610612736;   // 1.5 GiB
+    static constexpr qint64 kHugeSize = 1610612736; // 1.5 GiB
 
 private:
     void serve();
@@ -42,7 +42,7 @@ private:
     Fault m_fault;
     std::atomic<int> m_requests{0};
     std::atomic<qint64> m_sent{0};
-    LoopbackListener m_socket;   // last: its thread ends before the rest goes
+    LoopbackListener m_socket; // last: its thread ends before the rest goes
 };
 
 // A port on 127.0.0.1 that was free a moment ago and has no listener now.

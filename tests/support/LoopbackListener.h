@@ -12,14 +12,14 @@ class LoopbackListener {
 public:
     // receiveBuffer > 0 shrinks the accepted connections' receive window.
     explicit LoopbackListener(int backlog = 8, int receiveBuffer = 0);
-    ~LoopbackListener();   // stops and joins the thread, closes every descriptor
+    ~LoopbackListener(); // stops and joins the thread, closes every descriptor
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;
 
     bool listening() const { return m_listener >= 0; }
     quint16 port() const { return m_port; }
     int listener() const { return m_listener; }
-    int stopSignal() const { return m_stop[0]; }   // readable once the peer is ending
+    int stopSignal() const { return m_stop[0]; } // readable once the peer is ending
 
     // Runs the peer's serving loop on its thread; nothing runs when not listening.
     void start(std::function<void()> serve);

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace testpg {
 

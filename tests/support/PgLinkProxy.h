@@ -62,7 +62,7 @@ private:
     std::atomic<int> m_delayMs{0};
     std::atomic<int> m_roundTrips{0};
     std::vector<Pair> m_pairs;
-    std::vector<int> m_unseen;   // server sides left open by an unseen cut
+    std::vector<int> m_unseen; // server sides left open by an unseen cut
 };
 
 } // namespace testpg

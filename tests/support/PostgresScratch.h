@@ -71,8 +71,8 @@ private:
 
 // In initTestCase of a test that runs on both products: the PostgreSQL run
 // without a server says so and skips.
-#define SKIP_WITHOUT_POSTGRES()                                                                                     \
-    do {                                                                                                            \
-        if (testpg::wanted() && testpg::serverString().isEmpty())                                                   \
+#define SKIP_WITHOUT_POSTGRES()                                                                                        \
+    do {                                                                                                               \
+        if (testpg::wanted() && testpg::serverString().isEmpty())                                                      \
             QSKIP("PostgreSQL run without a server: DELIVERY_POSTGRES is not set (scripts/with-postgres.sh sets it)"); \
     } while (false)

@@ -25,5 +25,5 @@ public:
 
 private:
     QByteArray m_received;
-    LoopbackListener m_socket;   // last: its thread ends before the rest goes
+    LoopbackListener m_socket; // last: its thread ends before the rest goes
 };

@@ -12,9 +12,18 @@ RecordingHttpServer::RecordingHttpServer(QTcpServer* server, quint16 port, const
     m_server->listen(address, port);
 }
 
-bool RecordingHttpServer::listening() const { return m_server->isListening(); }
-QString RecordingHttpServer::errorString() const { return m_server->errorString(); }
-quint16 RecordingHttpServer::port() const { return m_server->serverPort(); }
+bool RecordingHttpServer::listening() const
+{
+    return m_server->isListening();
+}
+QString RecordingHttpServer::errorString() const
+{
+    return m_server->errorString();
+}
+quint16 RecordingHttpServer::port() const
+{
+    return m_server->serverPort();
+}
 
 QString RecordingHttpServer::url(const QString& scheme, const QString& rest) const
 {

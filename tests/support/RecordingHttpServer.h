@@ -21,14 +21,14 @@ public:
     struct Received {
         QByteArray method;
         QByteArray target;
-        QMap<QByteArray, QByteArray> headers;   // lower-case names
+        QMap<QByteArray, QByteArray> headers; // lower-case names
         QByteArray body;
     };
     struct Answer {
         int status = 200;
         QByteArray type = "text/plain; charset=utf-8";
         QByteArray body = "ok";
-        QList<QPair<QByteArray, QByteArray>> headers;   // extra headers (Location, say)
+        QList<QPair<QByteArray, QByteArray>> headers; // extra headers (Location, say)
     };
 
     // Listens on 127.0.0.1 at the port (0: any free one). nullptr: plain HTTP.

@@ -8,8 +8,8 @@
 #include "platform/HostPaths.h"
 #include "server/Srv_trk04510.h"
 #include "suite/host/ParametrosDemo.h"
-#include "tests/support/SuiteTrace.h"
 #include "tests/support/PostgresScratch.h"
+#include "tests/support/SuiteTrace.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,10 +95,9 @@ void ScreenFixture::conexaoInvalida()
 {
     // A SQLite file that does not exist: the connection refuses to create it.
     // The credentials, which SQLite does not use, must not reach the message.
-    qputenv("DELIVERY_CONNECTION",
-            QStringLiteral("Provider=SQLite;Data Source=%1;User ID=zeladm;Password=Segr3do!x")
-                .arg(m_dir.filePath(QStringLiteral("nao/existe.db")))
-                .toUtf8());
+    qputenv("DELIVERY_CONNECTION", QStringLiteral("Provider=SQLite;Data Source=%1;User ID=zeladm;Password=Segr3do!x")
+                                       .arg(m_dir.filePath(QStringLiteral("nao/existe.db")))
+                                       .toUtf8());
 }
 
 TfrmControleSaidaEnt* ScreenFixture::criaTela()

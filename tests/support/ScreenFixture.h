@@ -14,7 +14,9 @@
 #include <memory>
 
 class TfrmControleSaidaEnt;
-namespace testpg { class Scratch; }
+namespace testpg {
+class Scratch;
+}
 
 class ScreenFixture {
 public:
@@ -52,7 +54,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<testpg::Scratch> m_servidor;   // the PostgreSQL run's database
+    std::unique_ptr<testpg::Scratch> m_servidor; // the PostgreSQL run's database
     QString m_banco;
     std::shared_ptr<Support::Presenter> m_anterior;
 };

@@ -24,7 +24,10 @@ void ScriptedPresenter::beginWait(const QString& what)
     maxWaitDepth = std::max(maxWaitDepth, waitDepth);
 }
 
-void ScriptedPresenter::endWait() { --waitDepth; }
+void ScriptedPresenter::endWait()
+{
+    --waitDepth;
+}
 
 QStringList ScriptedPresenter::texts() const
 {
@@ -58,5 +61,7 @@ ScopedPresenter::ScopedPresenter() : m_presenter(std::make_shared<ScriptedPresen
     m_previous = Support::setPresenter(m_presenter);
 }
 
-ScopedPresenter::~ScopedPresenter() { Support::setPresenter(m_previous); }
-
+ScopedPresenter::~ScopedPresenter()
+{
+    Support::setPresenter(m_previous);
+}

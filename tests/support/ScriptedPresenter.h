@@ -28,13 +28,13 @@ public:
 
     QList<Support::MessageRequest> messages;
     QList<bool> answers;
-    QStringList waits;          // the texts passed to beginWait, in order
-    int waitDepth = 0;          // beginWait minus endWait
+    QStringList waits; // the texts passed to beginWait, in order
+    int waitDepth = 0; // beginWait minus endWait
     int maxWaitDepth = 0;
 
     int count() const { return int(messages.size()); }
     const Support::MessageRequest& last() const { return messages.constLast(); }
-    QStringList texts() const;                  // texto of every message
+    QStringList texts() const; // texto of every message
     QList<Support::MessageRequest> ofKind(int tipo) const;
     void clear();
 };
@@ -54,4 +54,3 @@ private:
     std::shared_ptr<ScriptedPresenter> m_presenter;
     std::shared_ptr<Support::Presenter> m_previous;
 };
-

@@ -73,9 +73,8 @@ ScriptedSiblings::ScriptedSiblings()
         resultado[1] = buscaIPPort;
     };
 
-    Siblings::Relatorio_Generico = [this, during](const QString& esquema, const QString& filial,
-                                                  const QString& caixa, const QString& texto,
-                                                  const QString& serie, int zero) {
+    Siblings::Relatorio_Generico = [this, during](const QString& esquema, const QString& filial, const QString& caixa,
+                                                  const QString& texto, const QString& serie, int zero) {
         relatorioCalls << RelatorioCall{esquema, filial, caixa, texto, serie, zero};
         during("Relatorio_Generico");
     };
@@ -96,7 +95,10 @@ ScriptedSiblings::ScriptedSiblings()
     };
 }
 
-ScriptedSiblings::~ScriptedSiblings() { Siblings::resetAll(); }
+ScriptedSiblings::~ScriptedSiblings()
+{
+    Siblings::resetAll();
+}
 
 void ScriptedSiblings::queuePesquisaLocate(const QString& field, const QVariant& value)
 {
@@ -124,4 +126,3 @@ void ScriptedSiblings::queuePesquisaCancel()
 {
     queuePesquisa([](platform::MemTable&) { return false; });
 }
-

@@ -13,7 +13,7 @@
 struct PesquisaCall {
     platform::MemTable* table = nullptr;
     QString tableName;
-    QStringList visibleFields;   // what the search list would show
+    QStringList visibleFields; // what the search list would show
     int recordCount = 0;
     int zero = 0;
     QString flag;
@@ -58,19 +58,19 @@ public:
     // --- Pesquisa: each answer picks a row (true) or cancels (false) --------
     using PesquisaAnswer = std::function<bool(platform::MemTable& table)>;
     void queuePesquisa(PesquisaAnswer answer) { pesquisaAnswers << std::move(answer); }
-    void queuePesquisaLocate(const QString& field, const QVariant& value);   // not found: cancel, counted
-    void queuePesquisaRecNo(int recNo);                                       // 1-based visible row
+    void queuePesquisaLocate(const QString& field, const QVariant& value); // not found: cancel, counted
+    void queuePesquisaRecNo(int recNo);                                    // 1-based visible row
     void queuePesquisaCancel();
     QList<PesquisaAnswer> pesquisaAnswers;
     QList<PesquisaCall> pesquisaCalls;
-    int pesquisaMisses = 0;        // located value absent, or queue empty
+    int pesquisaMisses = 0; // located value absent, or queue empty
 
     // --- TecladoNumerico: a value confirms, nullopt cancels ----------------
     void queueTeclado(const QString& valor) { tecladoAnswers << std::optional<QString>(valor); }
     void queueTecladoCancel() { tecladoAnswers << std::nullopt; }
     QList<std::optional<QString>> tecladoAnswers;
     QList<TecladoCall> tecladoCalls;
-    int tecladoUnanswered = 0;     // queue empty: cancelled
+    int tecladoUnanswered = 0; // queue empty: cancelled
 
     // --- RelFiscais ----------------------------------------------------------
     int relFiscaisCalls = 0;
@@ -92,9 +92,8 @@ public:
     void queueTelaTrk04310(const QVariantList& resultado) { telaAnswers << resultado; }
     QList<QVariantList> telaAnswers;
     QList<TelaTrk04310Call> telaCalls;
-    int telaUnanswered = 0;        // queue empty: result left as it came
+    int telaUnanswered = 0; // queue empty: result left as it came
 
     // Runs inside every scripted call (a timer tick while a dialog is up).
     std::function<void(const char* operation)> duringCall;
 };
-

@@ -31,7 +31,8 @@ void keepHostFiles(const QString& hostFolder)
     const QString dados = QDir(hostFolder).filePath(QStringLiteral("Dados"));
     if (dir.isEmpty() || !QFileInfo(dados).isDir())
         return;
-    const QString target = QDir(dir).filePath(QStringLiteral("dados-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString target = QDir(dir).filePath(QStringLiteral("dados-")
+                                              + QUuid::createUuid().toString(QUuid::WithoutBraces));
     QDirIterator it(dados, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();

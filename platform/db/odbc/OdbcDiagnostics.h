@@ -11,7 +11,7 @@
 namespace platform::odbc {
 
 struct DiagRecord {
-    QByteArray state;   // SQLSTATE, five characters
+    QByteArray state; // SQLSTATE, five characters
     int native = 0;
     QString text;
 };
@@ -20,9 +20,9 @@ QList<DiagRecord> diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 
 enum class FailureKind {
     Other,
-    LinkLost,      // 08xxx: the connection no longer leads anywhere
-    TimedOut,      // the statement's bound ran out (HYT00, a cancel for a time-out)
-    LockTimedOut,  // a row another session holds stayed locked past the lock bound
+    LinkLost,     // 08xxx: the connection no longer leads anywhere
+    TimedOut,     // the statement's bound ran out (HYT00, a cancel for a time-out)
+    LockTimedOut, // a row another session holds stayed locked past the lock bound
 };
 
 FailureKind classify(const QList<DiagRecord>& records);

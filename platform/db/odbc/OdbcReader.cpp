@@ -2,8 +2,8 @@
 
 #include "OdbcSession.h"
 #include "platform/db/ColumnTypes.h"
-#include "platform/db/SqlParameters.h"
 #include "platform/db/PreviousRows.h"
+#include "platform/db/SqlParameters.h"
 
 #include <QDateTime>
 
@@ -47,20 +47,28 @@ ColumnType fromSqlType(SQLSMALLINT sqlType, SQLULEN size)
     ColumnType t;
     t.known = true;
     switch (sqlType) {
-    case SQL_BIT: t.type = FieldType::Boolean; break;
+    case SQL_BIT:
+        t.type = FieldType::Boolean;
+        break;
     case SQL_TINYINT:
     case SQL_SMALLINT:
     case SQL_INTEGER:
-    case SQL_BIGINT: t.type = FieldType::Integer; break;
+    case SQL_BIGINT:
+        t.type = FieldType::Integer;
+        break;
     case SQL_REAL:
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_DECIMAL:
-    case SQL_NUMERIC: t.type = FieldType::Float; break;
+    case SQL_NUMERIC:
+        t.type = FieldType::Float;
+        break;
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIME:
     case SQL_TYPE_TIMESTAMP:
-    case SQL_DATETIME: t.type = FieldType::DateTime; break;
+    case SQL_DATETIME:
+        t.type = FieldType::DateTime;
+        break;
     case SQL_CHAR:
     case SQL_VARCHAR:
     case SQL_WCHAR:
@@ -68,7 +76,9 @@ ColumnType fromSqlType(SQLSMALLINT sqlType, SQLULEN size)
         t.type = FieldType::Text;
         t.size = size > 0 && size < 1u << 30 ? int(size) : 0;
         break;
-    default: t.type = FieldType::Memo; break;   // long texts, binaries
+    default:
+        t.type = FieldType::Memo;
+        break; // long texts, binaries
     }
     return t;
 }
@@ -120,24 +130,33 @@ QList<SourceColumn> describe(OdbcSession& session, SQLHSTMT h)
 // How one output field is fetched: its source column, the C type the
 // driver delivers it in and, bound, the block of values.
 struct Cell {
-    SQLUSMALLINT column = 0;   // 1-based
+    SQLUSMALLINT column = 0; // 1-based
     FieldType type = FieldType::Text;
-    int size = 0;              // characters a text keeps
+    int size = 0; // characters a text keeps
     SQLSMALLINT cType = SQL_C_WCHAR;
-    SQLLEN width = 0;          // bytes of one value
+    SQLLEN width = 0; // bytes of one value
     std::vector<char> values;
     std::vector<SQLLEN> indicators;
-    QVariant lastMade;         // texts and stamps met again are shared
+    QVariant lastMade; // texts and stamps met again are shared
 };
 
-constexpr SQLLEN kTextLimit = 4000;   // characters; a longer or unsized text is read piece by piece
+constexpr SQLLEN kTextLimit = 4000; // characters; a longer or unsized text is read piece by piece
 
 void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product)
 {
     switch (cell.type) {
-    case FieldType::Integer: cell.cType = SQL_C_SBIGINT; cell.width = sizeof(SQLBIGINT); break;
-    case FieldType::Float: cell.cType = SQL_C_DOUBLE; cell.width = sizeof(SQLDOUBLE); break;
-    case FieldType::Boolean: cell.cType = SQL_C_BIT; cell.width = sizeof(unsigned char); break;
+    case FieldType::Integer:
+        cell.cType = SQL_C_SBIGINT;
+        cell.width = sizeof(SQLBIGINT);
+        break;
+    case FieldType::Float:
+        cell.cType = SQL_C_DOUBLE;
+        cell.width = sizeof(SQLDOUBLE);
+        break;
+    case FieldType::Boolean:
+        cell.cType = SQL_C_BIT;
+        cell.width = sizeof(unsigned char);
+        break;
     case FieldType::DateTime:
         // SQLite keeps date-times as text in more than one form; parsed here.
         if (product == DbProduct::SQLite) {
@@ -154,9 +173,9 @@ void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product)
     case FieldType::Text:
     case FieldType::Memo: {
         cell.cType = SQL_C_WCHAR;
-        const SQLLEN chars = cell.type == FieldType::Text && cell.size > 0 ? cell.size
+        const SQLLEN chars = cell.type == FieldType::Text && cell.size > 0                 ? cell.size
                              : source.type.type == FieldType::Text && source.type.size > 0 ? source.type.size
-                                                                                             : 0;
+                                                                                           : 0;
         // Room for characters outside the basic plane, and the terminator.
         cell.width = chars > 0 && chars <= kTextLimit ? (2 * chars + 1) * SQLLEN(sizeof(SQLWCHAR)) : 0;
         break;
@@ -164,7 +183,10 @@ void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product)
     }
 }
 
-const char16_t* textAt(const Cell& c, size_t row) { return reinterpret_cast<const char16_t*>(c.values.data() + row * size_t(c.width)); }
+const char16_t* textAt(const Cell& c, size_t row)
+{
+    return reinterpret_cast<const char16_t*>(c.values.data() + row * size_t(c.width));
+}
 
 qsizetype keptLength(const Cell& c, SQLLEN bytes)
 {
@@ -185,7 +207,7 @@ bool sameStamp(const QVariant& old, const SQL_TIMESTAMP_STRUCT& s)
         return false;
     const QDateTime& dt = *static_cast<const QDateTime*>(old.constData());
     return dt.date() == QDate(s.year, s.month, s.day)
-        && dt.time() == QTime(s.hour, s.minute, s.second, int(s.fraction / 1000000));
+           && dt.time() == QTime(s.hour, s.minute, s.second, int(s.fraction / 1000000));
 }
 
 // Whether the bound cell of this row is, in its stored form, what old holds.
@@ -204,11 +226,11 @@ bool sameCell(const Cell& c, size_t row, const QVariant& old)
         return s.size() == n && std::memcmp(s.utf16(), at, size_t(n) * sizeof(char16_t)) == 0;
     }
     case SQL_C_SBIGINT:
-        return old.typeId() == QMetaType::LongLong && *static_cast<const qlonglong*>(old.constData())
-                                                          == *reinterpret_cast<const SQLBIGINT*>(at);
+        return old.typeId() == QMetaType::LongLong
+               && *static_cast<const qlonglong*>(old.constData()) == *reinterpret_cast<const SQLBIGINT*>(at);
     case SQL_C_DOUBLE:
-        return old.typeId() == QMetaType::Double && *static_cast<const double*>(old.constData())
-                                                        == *reinterpret_cast<const SQLDOUBLE*>(at);
+        return old.typeId() == QMetaType::Double
+               && *static_cast<const double*>(old.constData()) == *reinterpret_cast<const SQLDOUBLE*>(at);
     case SQL_C_BIT:
         return old.typeId() == QMetaType::Bool && *static_cast<const bool*>(old.constData()) == (*at != 0);
     case SQL_C_TYPE_TIMESTAMP:
@@ -233,9 +255,12 @@ QVariant makeCell(Cell& c, size_t row)
         c.lastMade = QString::fromUtf16(textAt(c, row), keptLength(c, ind));
         return c.lastMade;
     }
-    case SQL_C_SBIGINT: return qlonglong(*reinterpret_cast<const SQLBIGINT*>(at));
-    case SQL_C_DOUBLE: return double(*reinterpret_cast<const SQLDOUBLE*>(at));
-    case SQL_C_BIT: return *at != 0;
+    case SQL_C_SBIGINT:
+        return qlonglong(*reinterpret_cast<const SQLBIGINT*>(at));
+    case SQL_C_DOUBLE:
+        return double(*reinterpret_cast<const SQLDOUBLE*>(at));
+    case SQL_C_BIT:
+        return *at != 0;
     case SQL_C_TYPE_TIMESTAMP: {
         const auto& s = *reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(at);
         if (sameStamp(c.lastMade, s))
@@ -247,7 +272,8 @@ QVariant makeCell(Cell& c, size_t row)
         const auto& t = *reinterpret_cast<const SQL_TIME_STRUCT*>(at);
         return QDateTime(QDate(1899, 12, 30), QTime(t.hour, t.minute, t.second));
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -344,7 +370,9 @@ void readOdbcRows(OdbcSession& session, const QueryRequest& q, QList<FieldDef>& 
     }
     // ODBC reads unbound columns only one row at a time: a statement with a
     // long text is read so, whole.
-    const SQLULEN block = piecewise ? 1 : SQLULEN(qBound<SQLLEN>(SQLLEN(1), SQLLEN(1 << 20) / qMax<SQLLEN>(rowBytes, 1), SQLLEN(1024)));
+    const SQLULEN block = piecewise ? 1
+                                    : SQLULEN(qBound<SQLLEN>(SQLLEN(1), SQLLEN(1 << 20) / qMax<SQLLEN>(rowBytes, 1),
+                                                             SQLLEN(1024)));
     SQLULEN fetched = 0;
     if (!piecewise) {
         SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_BIND_BY_COLUMN)), 0);

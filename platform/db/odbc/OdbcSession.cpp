@@ -68,7 +68,7 @@ void OdbcSession::setUpSession()
     switch (m_product) {
     case DbProduct::PostgreSQL:
         runDirect(QStringLiteral("SET lock_timeout = %1; SET idle_in_transaction_session_timeout = %2")
-                          .arg(ms(m_waits.lockWait), ms(m_waits.idleInTransaction)));
+                      .arg(ms(m_waits.lockWait), ms(m_waits.idleInTransaction)));
         break;
     case DbProduct::SqlServer:
         runDirect(QStringLiteral("SET LOCK_TIMEOUT %1").arg(ms(m_waits.lockWait)));
@@ -127,8 +127,8 @@ bool OdbcSession::executeKept(KeptStatement& statement, const QVariantList& valu
                 b.stamp.second = SQLUSMALLINT(dt.time().second());
                 b.stamp.fraction = SQLUINTEGER(dt.time().msec()) * 1000000u;
             }
-            rc = SQLBindParameter(h, number, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
-                                  &b.stamp, 0, &b.indicator);
+            rc = SQLBindParameter(h, number, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &b.stamp,
+                                  0, &b.indicator);
         } else {
             const QString text = v.isNull() ? QString() : v.toString();
             // Codes and numbers are ASCII: bound as narrow text, no conversion
@@ -158,7 +158,7 @@ bool OdbcSession::executeKept(KeptStatement& statement, const QVariantList& valu
         rc = SQLExecute(h);
     }
     if (rc == SQL_NO_DATA)
-        return false;   // an update or delete that matched no row
+        return false; // an update or delete that matched no row
     if (!SQL_SUCCEEDED(rc))
         throw failure(SQL_HANDLE_STMT, h, statementName);
     SQLSMALLINT columns = 0;
@@ -223,8 +223,9 @@ db::Committed OdbcSession::commitOnServer()
     static const QString kCommit = QStringLiteral("COMMIT");
     bool cancelled = false;
     {
-        LinkWatch::Guard guard(m_watch, callBound(), [h] { SQLCancel(h); },
-                               std::chrono::duration_cast<std::chrono::milliseconds>(m_waits.statement));
+        LinkWatch::Guard guard(
+            m_watch, callBound(), [h] { SQLCancel(h); },
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_waits.statement));
         rc = SQLExecDirectW(h, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(kCommit.utf16())),
                             SQLINTEGER(kCommit.size()));
     }
@@ -312,8 +313,8 @@ int OdbcSession::execute(const db::CommandRequest& request)
 {
     // Where a refused statement undoes the whole transaction on the server,
     // one that must undo only itself runs under a savepoint of its own.
-    const bool ownSavepoint =
-        request.undoesOnlyItself && request.connection.inTransaction() && m_product == DbProduct::PostgreSQL;
+    const bool ownSavepoint = request.undoesOnlyItself && request.connection.inTransaction()
+                              && m_product == DbProduct::PostgreSQL;
     m_undidOnlyItself = ownSavepoint;
     const int rows = executeCommand(request, ownSavepoint);
     // A statement kept from before the change would still read the table
@@ -372,7 +373,8 @@ void OdbcSession::runDirect(const QString& sql)
     SQLRETURN rc;
     {
         LinkWatch::Guard guard(m_watch, callBound());
-        rc = SQLExecDirectW(h, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16())), SQLINTEGER(sql.size()));
+        rc = SQLExecDirectW(h, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16())),
+                            SQLINTEGER(sql.size()));
     }
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         EDatabaseError error = failure(SQL_HANDLE_STMT, h);

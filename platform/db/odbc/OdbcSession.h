@@ -84,7 +84,7 @@ private:
     ServerWaits m_waits;
     OdbcStatementCache m_statements;
     LinkWatch m_watch;
-    SQLHSTMT m_commit = nullptr;   // the commit's own statement
+    SQLHSTMT m_commit = nullptr; // the commit's own statement
     bool m_lost = false;
     // The last failed command ran under a savepoint of its own: its refusal
     // undid only itself.

@@ -35,9 +35,10 @@ KeptStatement& OdbcStatementCache::prepared(const QString& sql, const QString& s
     kept->text = positional.text;
     kept->keys = positional.keys;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &kept->handle)))
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(statementName,
-                                                           failureText(diagnostics(SQL_HANDLE_DBC, m_connection))));
-    const SQLRETURN rc = SQLPrepareW(kept->handle, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(kept->text.utf16())),
+        throw EDatabaseError(
+            QStringLiteral("%1: %2").arg(statementName, failureText(diagnostics(SQL_HANDLE_DBC, m_connection))));
+    const SQLRETURN rc = SQLPrepareW(kept->handle,
+                                     const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(kept->text.utf16())),
                                      SQLINTEGER(kept->text.size()));
     if (!SQL_SUCCEEDED(rc)) {
         const QString text = failureText(diagnostics(SQL_HANDLE_STMT, kept->handle));

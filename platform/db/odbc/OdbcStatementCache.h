@@ -14,8 +14,8 @@ namespace platform::odbc {
 
 struct KeptStatement {
     SQLHSTMT handle = nullptr;
-    QString text;        // with ? markers
-    QStringList keys;    // the parameter key of each marker
+    QString text;     // with ? markers
+    QStringList keys; // the parameter key of each marker
 };
 
 class OdbcStatementCache {
@@ -25,7 +25,11 @@ public:
     OdbcStatementCache(const OdbcStatementCache&) = delete;
     OdbcStatementCache& operator=(const OdbcStatementCache&) = delete;
 
-    void attach(SQLHDBC connection) { clear(); m_connection = connection; }
+    void attach(SQLHDBC connection)
+    {
+        clear();
+        m_connection = connection;
+    }
     // The statement for this text, prepared on first use. Throws
     // EDatabaseError (with the driver's records) when it cannot be prepared.
     KeptStatement& prepared(const QString& sql, const QString& statementName);

@@ -47,7 +47,9 @@ int SqliteTurnWait::onBusy(void* self, int count)
     // that one of them gets it first, a terminal waiting for a second or more
     // four times as often as a newcomer; a little jitter keeps them out of step.
     thread_local std::minstd_rand jitter{std::random_device{}()};
-    const int base = waited < std::chrono::milliseconds(100) ? 400 : waited < std::chrono::milliseconds(1000) ? 200 : 100;
+    const int base = waited < std::chrono::milliseconds(100)    ? 400
+                     : waited < std::chrono::milliseconds(1000) ? 200
+                                                                : 100;
     std::this_thread::sleep_for(std::chrono::microseconds(base / 2 + int(jitter() % unsigned(base))));
     return 1;
 }

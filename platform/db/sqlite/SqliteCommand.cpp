@@ -8,8 +8,8 @@
 
 namespace platform {
 
-int executeSqliteCommand(sqlite3* handle, SqliteStatementCache& statements, Connection& connection,
-                         const QString& name, const QString& sql, const ParamSet& params)
+int executeSqliteCommand(sqlite3* handle, SqliteStatementCache& statements, Connection& connection, const QString& name,
+                         const QString& sql, const ParamSet& params)
 {
     const auto lastError = [&] { return QString::fromUtf8(sqlite3_errmsg(handle)); };
 

@@ -12,7 +12,7 @@ class SqliteStatementCache;
 
 // Binds every parameter afresh (null where unset), steps the statement to its
 // end and returns the rows it changed; throws EDatabaseError.
-int executeSqliteCommand(sqlite3* handle, SqliteStatementCache& statements, Connection& connection,
-                         const QString& name, const QString& sql, const ParamSet& params);
+int executeSqliteCommand(sqlite3* handle, SqliteStatementCache& statements, Connection& connection, const QString& name,
+                         const QString& sql, const ParamSet& params);
 
 } // namespace platform

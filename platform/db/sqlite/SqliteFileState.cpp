@@ -81,9 +81,9 @@ QString sqliteFileRefusal(const QString& file)
 {
     if (file.isEmpty() || file == u":memory:" || file.startsWith(u"file:") || !QFileInfo::exists(file))
         return {};
-    // SQLite opens such a file read-only without a word and fails later with
-    // a text that names nothing. Asked without opening it: closing any other
-    // descriptor of the file would drop the locks SQLite holds on it.
+        // SQLite opens such a file read-only without a word and fails later with
+        // a text that names nothing. Asked without opening it: closing any other
+        // descriptor of the file would drop the locks SQLite holds on it.
 #ifdef Q_OS_UNIX
     const QByteArray path = QFile::encodeName(file);
     const bool writable = faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;

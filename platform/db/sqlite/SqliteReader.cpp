@@ -3,9 +3,9 @@
 #include "platform/Database.h"
 #include "platform/DateTimeText.h"
 #include "platform/Exceptions.h"
+#include "platform/db/PreviousRows.h"
 #include "platform/db/SqlParameters.h"
 #include "platform/db/sqlite/SqliteStatementCache.h"
-#include "platform/db/PreviousRows.h"
 
 #include <QAnyStringView>
 #include <QHash>
@@ -15,9 +15,9 @@
 #include <QSqlResult>
 
 #include <cstring>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
-#include <sqlite3.h>
 
 namespace platform {
 
@@ -27,11 +27,15 @@ namespace {
 QVariant sqliteRawValue(sqlite3_stmt* stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
-    case SQLITE_NULL: return QVariant(QMetaType(QMetaType::QString));
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, column);
+    case SQLITE_NULL:
+        return QVariant(QMetaType(QMetaType::QString));
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                          sqlite3_column_bytes(stmt, column));
     default: {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
         return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
@@ -59,7 +63,8 @@ struct StampFields {
     // The digits side by side: one key per text, also for fields out of range.
     qint64 key() const
     {
-        return (((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second) * 1000 + msec;
+        return (((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second) * 1000
+               + msec;
     }
 };
 
@@ -137,7 +142,8 @@ public:
         size_t i = hash & (kSlots - 1);
         for (; m_index[i] >= 0; i = (i + 1) & (kSlots - 1)) {
             const Entry& e = m_entries[size_t(m_index[i])];
-            if (e.hash == hash && e.bytes.size() == size_t(bytes) && std::memcmp(e.bytes.data(), text, size_t(bytes)) == 0) {
+            if (e.hash == hash && e.bytes.size() == size_t(bytes)
+                && std::memcmp(e.bytes.data(), text, size_t(bytes)) == 0) {
                 ++m_hits;
                 return e.value;
             }
@@ -211,10 +217,14 @@ bool inStoredForm(const QVariant& v, FieldType type)
         return true;
     switch (type) {
     case FieldType::Text:
-    case FieldType::Memo: return v.typeId() == QMetaType::QString;
-    case FieldType::Integer: return v.typeId() == QMetaType::LongLong;
-    case FieldType::Float: return v.typeId() == QMetaType::Double;
-    default: return false;
+    case FieldType::Memo:
+        return v.typeId() == QMetaType::QString;
+    case FieldType::Integer:
+        return v.typeId() == QMetaType::LongLong;
+    case FieldType::Float:
+        return v.typeId() == QMetaType::Double;
+    default:
+        return false;
     }
 }
 
@@ -284,7 +294,8 @@ bool sameCell(sqlite3_stmt* stmt, const CellReader& reader, const QVariant& old)
         const int bytes = sqlite3_column_bytes(stmt, column);
         if (type == FieldType::Text || type == FieldType::Memo) {
             // A text cut to its field's size never equals the whole text: made anew.
-            return old.typeId() == QMetaType::QString && sameText(*static_cast<const QString*>(old.constData()), text, bytes);
+            return old.typeId() == QMetaType::QString
+                   && sameText(*static_cast<const QString*>(old.constData()), text, bytes);
         }
         if (type == FieldType::DateTime && old.typeId() == QMetaType::QDateTime) {
             StampFields f;
@@ -292,7 +303,7 @@ bool sameCell(sqlite3_stmt* stmt, const CellReader& reader, const QVariant& old)
                 return false;
             const QDateTime& dt = *static_cast<const QDateTime*>(old.constData());
             return dt.timeSpec() == Qt::LocalTime && dt.date() == QDate(f.year, f.month, f.day)
-                && dt.time() == QTime(f.hour, f.minute, f.second, f.msec);
+                   && dt.time() == QTime(f.hour, f.minute, f.second, f.msec);
         }
         return false;
     }
@@ -308,7 +319,7 @@ bool sameCell(sqlite3_stmt* stmt, const CellReader& reader, const QVariant& old)
     }
     case SQLITE_FLOAT:
         return type == FieldType::Float && old.typeId() == QMetaType::Double
-            && *static_cast<const double*>(old.constData()) == sqlite3_column_double(stmt, column);
+               && *static_cast<const double*>(old.constData()) == sqlite3_column_double(stmt, column);
     default:
         return false;
     }

@@ -2,9 +2,9 @@
 
 #include "platform/Database.h"
 #include "platform/Exceptions.h"
+#include "platform/db/sqlite/SqliteBusyWait.h"
 #include "platform/db/sqlite/SqliteFileState.h"
 #include "platform/db/sqlite/SqliteReader.h"
-#include "platform/db/sqlite/SqliteBusyWait.h"
 
 #include <QSqlError>
 
@@ -83,7 +83,7 @@ SqliteStatementRun::SqliteStatementRun(SqliteStatementCache& cache, sqlite3* han
     : m_cache(cache), m_handle(handle), m_sql(sql)
 {
     m_cached = cache.take(handle, sql);
-    m_generation = cache.generation();   // take() may have dropped another handle's statements
+    m_generation = cache.generation(); // take() may have dropped another handle's statements
     if (m_cached)
         return;
     const QByteArray text = sql.toUtf8();

@@ -3,8 +3,8 @@
 // command or query run again skips the compile. A statement is taken out for
 // one run and given back reset with its values cleared; one that failed is
 // finalized instead. close() finalizes them all (before the handle closes).
-#include "platform/db/ColumnTypes.h"
 #include "platform/DataPacket.h"
+#include "platform/db/ColumnTypes.h"
 #include "platform/db/SqlParameters.h"
 
 #include <QHash>
@@ -23,16 +23,16 @@ public:
     // as long as SQLite has not compiled it again (then columns may differ).
     struct ResultColumns {
         bool known = false;
-        int reprepares = 0;       // SQLITE_STMTSTATUS_REPREPARE when read
-        QList<FieldDef> columns;  // names made unique, declared types
+        int reprepares = 0;      // SQLITE_STMTSTATUS_REPREPARE when read
+        QList<FieldDef> columns; // names made unique, declared types
         QList<ColumnType> declared;
     };
     struct Kept {
         sqlite3_stmt* stmt = nullptr;
         SqliteParameters parameters;
         ResultColumns result;
-        bool inUse = false;     // taken by a run
-        bool dropped = false;   // cleared while in use: finalized when the run ends
+        bool inUse = false;   // taken by a run
+        bool dropped = false; // cleared while in use: finalized when the run ends
     };
 
     SqliteStatementCache() = default;
@@ -97,8 +97,8 @@ private:
     quint64 m_generation;
     const SqliteStatementCache::Kept& kept() const { return m_cached ? *m_cached : m_own; }
 
-    SqliteStatementCache::Kept* m_cached = nullptr;   // from the cache
-    SqliteStatementCache::Kept m_own;                 // prepared for this run
+    SqliteStatementCache::Kept* m_cached = nullptr; // from the cache
+    SqliteStatementCache::Kept m_own;               // prepared for this run
     int m_prepareCode = 0;
     bool m_hasTail = false;
     bool m_done = false;

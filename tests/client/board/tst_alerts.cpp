@@ -58,22 +58,24 @@ void TstAlerts::lateness_data()
     QTest::addColumn<Atraso>("esperado");
     const QVariant semSaida{};
     const auto saida = [](const char* t) { return QVariant(QDateTime::fromString(QLatin1String(t), Qt::ISODate)); };
-    QTest::newRow("waiting 31 min") << QVariant("19:00:00") << semSaida << "2026-12-28T19:31:00" << true << Atraso::EsperaLonga;
-    QTest::newRow("waiting 30 min: not more than") << QVariant("19:00:00") << semSaida << "2026-12-28T19:30:00" << true
-                                                   << Atraso::NoPrazo;
-    QTest::newRow("waiting 29 min") << QVariant("19:00:00") << semSaida << "2026-12-28T19:29:59" << true << Atraso::NoPrazo;
-    QTest::newRow("sold before midnight") << QVariant("23:50:00") << semSaida << "2026-12-29T00:25:00" << true
-                                          << Atraso::EsperaLonga;
-    QTest::newRow("sold just now, after midnight") << QVariant("00:20:00") << semSaida << "2026-12-29T00:25:00" << true
-                                                   << Atraso::NoPrazo;
+    QTest::newRow("waiting 31 min") << QVariant("19:00:00") << semSaida << "2026-12-28T19:31:00" << true
+                                    << Atraso::EsperaLonga;
+    QTest::newRow("waiting 30 min: not more than")
+        << QVariant("19:00:00") << semSaida << "2026-12-28T19:30:00" << true << Atraso::NoPrazo;
+    QTest::newRow("waiting 29 min") << QVariant("19:00:00") << semSaida << "2026-12-28T19:29:59" << true
+                                    << Atraso::NoPrazo;
+    QTest::newRow("sold before midnight")
+        << QVariant("23:50:00") << semSaida << "2026-12-29T00:25:00" << true << Atraso::EsperaLonga;
+    QTest::newRow("sold just now, after midnight")
+        << QVariant("00:20:00") << semSaida << "2026-12-29T00:25:00" << true << Atraso::NoPrazo;
     QTest::newRow("out 46 min") << QVariant("18:00:00") << saida("2026-12-28T19:00:00") << "2026-12-28T19:46:00" << true
                                 << Atraso::RotaLonga;
-    QTest::newRow("out 44 min, sold long ago") << QVariant("17:00:00") << saida("2026-12-28T19:00:00")
-                                               << "2026-12-28T19:44:00" << true << Atraso::NoPrazo;
+    QTest::newRow("out 44 min, sold long ago")
+        << QVariant("17:00:00") << saida("2026-12-28T19:00:00") << "2026-12-28T19:44:00" << true << Atraso::NoPrazo;
     QTest::newRow("out since yesterday") << QVariant("18:00:00") << saida("2026-12-27T23:50:00")
                                          << "2026-12-28T00:40:00" << true << Atraso::RotaLonga;
-    QTest::newRow("departure ahead of this clock") << QVariant("18:00:00") << saida("2026-12-28T20:00:00")
-                                                   << "2026-12-28T19:00:00" << true << Atraso::NoPrazo;
+    QTest::newRow("departure ahead of this clock")
+        << QVariant("18:00:00") << saida("2026-12-28T20:00:00") << "2026-12-28T19:00:00" << true << Atraso::NoPrazo;
     QTest::newRow("no sale time") << QVariant() << semSaida << "2026-12-28T19:31:00" << true << Atraso::NoPrazo;
     QTest::newRow("damaged sale time") << QVariant("25:61:00") << semSaida << "2026-12-28T19:31:00" << true
                                        << Atraso::NoPrazo;
@@ -162,7 +164,7 @@ void TstAlerts::newOrdersStayMarkedUntilSeen()
 {
     ScreenFixture f({{"IDAVISONOVOPED", "S"}}, DeliveryOrders::quadro());
     TfrmControleSaidaEnt* t = f.criaEMostraTela();
-    QCOMPARE(t->lblAvisos->text(), QString());   // the first load brings nothing new
+    QCOMPARE(t->lblAvisos->text(), QString()); // the first load brings nothing new
     BoardOrders::Pedido p;
     p.nr = QStringLiteral("13");
     p.dsComanda = QStringLiteral("DLV_13");

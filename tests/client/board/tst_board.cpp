@@ -20,14 +20,14 @@ QList<Blendedshape::TBlendedBitBtn*> botoesPrincipais(TfrmControleSaidaEnt* t)
 
 QStringList rotulos(TfrmControleSaidaEnt* t)
 {
-    return {t->lblConsumidor->text(), t->lblEnde->text(), t->lblRefe->text(),   t->lblBairro->text(),
+    return {t->lblConsumidor->text(), t->lblEnde->text(),   t->lblRefe->text(),  t->lblBairro->text(),
             t->lblRegiao->text(),     t->lblEstado->text(), t->lblCidade->text()};
 }
 
 void chegou(ScreenFixture& f, const QString& nr)
 {
-    f.executaSql(QStringLiteral("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00' WHERE NRSEQVENDA = '%1';")
-                     .arg(nr));
+    f.executaSql(
+        QStringLiteral("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00' WHERE NRSEQVENDA = '%1';").arg(nr));
 }
 
 } // namespace
@@ -68,10 +68,10 @@ void TstBoard::quadroComPedidos()
     QCOMPARE(t->cdsConfigComanda->recNo(), 1);
     for (auto* b : botoesPrincipais(t))
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
-    QCOMPARE(rotulos(t), (QStringList{QStringLiteral("Cliente 11"), QStringLiteral("Rua 11 apto 11"),
-                                      QStringLiteral("perto da praça 11"), QStringLiteral("Sé"),
-                                      QStringLiteral("Centro"), QStringLiteral("São Paulo"),
-                                      QStringLiteral("São Paulo")}));
+    QCOMPARE(rotulos(t),
+             (QStringList{QStringLiteral("Cliente 11"), QStringLiteral("Rua 11 apto 11"),
+                          QStringLiteral("perto da praça 11"), QStringLiteral("Sé"), QStringLiteral("Centro"),
+                          QStringLiteral("São Paulo"), QStringLiteral("São Paulo")}));
     // The labels follow the current row, also when the grid moves it.
     t->dbgControlEntrega->setCurrentIndex(t->dtsControlEntrega->index(2, 1));
     QCOMPARE(t->cdsConfigComanda->recNo(), 3);
@@ -93,7 +93,7 @@ void TstBoard::quadroComPedidos()
 void TstBoard::atualizacaoMantemLinhaEFiltroELimpaMarcas()
 {
     QList<Pedido> pedidos = BoardOrders::simples(7);
-    pedidos[5].bairro = QStringLiteral("B2");   // Zona Sul: 16 only
+    pedidos[5].bairro = QStringLiteral("B2"); // Zona Sul: 16 only
     ScreenFixture f({}, BoardOrders::sql(pedidos));
     TfrmControleSaidaEnt* t = f.criaEMostraTela();
     auto* quadro = t->cdsConfigComanda;
@@ -229,12 +229,12 @@ void TstBoard::erroDoServidorMostradoUmaVez()
 void TstBoard::rotulosDeEnderecoNumaLinha_data()
 {
     QTest::addColumn<QString>("referencia");
-    QTest::addColumn<QString>("linha");     // what the label shows
+    QTest::addColumn<QString>("linha"); // what the label shows
     QTest::addColumn<bool>("cortada");
     QTest::newRow("line breaks") << QStringLiteral("Portão azul\r\nao lado\nda padaria")
                                  << QStringLiteral("Portão azul ao lado da padaria") << false;
-    QTest::newRow("unicode line separator") << QStringLiteral("Bloco B\u2028fundos") << QStringLiteral("Bloco B fundos")
-                                            << false;
+    QTest::newRow("unicode line separator")
+        << QStringLiteral("Bloco B\u2028fundos") << QStringLiteral("Bloco B fundos") << false;
     QTest::newRow("markup") << QStringLiteral("<font size=\"6\" color=\"#00ff00\">Mariana</font>")
                             << QStringLiteral("<font size=\"6\" color=\"#00ff00\">Mariana</font>") << false;
     QTest::newRow("too long") << QStringLiteral("Casa amarela ").repeated(20) << QString() << true;
@@ -263,7 +263,8 @@ void TstBoard::rotulosDeEnderecoNumaLinha()
         QCOMPARE(refe->text(), linha);
     }
     // The whole text, as it is stored, is the tooltip (shown as plain text).
-    QCOMPARE(QTextDocumentFragment::fromHtml(refe->toolTip()).toPlainText(), QString(referencia).replace("\r\n", "\n").replace(QChar(0x2028), "\n"));
+    QCOMPARE(QTextDocumentFragment::fromHtml(refe->toolTip()).toPlainText(),
+             QString(referencia).replace("\r\n", "\n").replace(QChar(0x2028), "\n"));
     QCOMPARE(refe->textFormat(), Qt::PlainText);
 }
 

@@ -29,9 +29,15 @@ int pixels(const QImage& img, const QRect& celula, Tom tom)
         for (int x = celula.left(); x <= celula.right(); ++x) {
             const QColor c = img.pixelColor(x, y);
             switch (tom) {
-            case Tom::Vermelho: n += perto(c, 255, 0, 0, 40); break;
-            case Tom::Azul: n += perto(c, 0, 0, 255, 40); break;
-            case Tom::Prata: n += perto(c, 192, 192, 192, 6); break;
+            case Tom::Vermelho:
+                n += perto(c, 255, 0, 0, 40);
+                break;
+            case Tom::Azul:
+                n += perto(c, 0, 0, 255, 40);
+                break;
+            case Tom::Prata:
+                n += perto(c, 192, 192, 192, 6);
+                break;
             }
         }
     return n;
@@ -108,7 +114,7 @@ void TstDrawing::papeisDaCelula_data()
     QTest::addColumn<int>("linha");
     QTest::addColumn<int>("coluna");
     QTest::addColumn<QColor>("texto");
-    QTest::addColumn<QColor>("figura");   // the picture's centre; invalid: no picture
+    QTest::addColumn<QColor>("figura"); // the picture's centre; invalid: no picture
     QTest::newRow("in the store") << 0 << 2 << kVermelho << QColor();
     QTest::newRow("dispatched") << 1 << 2 << kAzul << QColor();
     QTest::newRow("dispatched, departure time") << 1 << 3 << kAzul << QColor();
@@ -168,7 +174,7 @@ void TstDrawing::gradeDesenhaOsPapeis()
     QVERIFY(pixels(img, celula(1, horaVenda), Tom::Azul) > 10);
     QCOMPARE(pixels(img, celula(1, horaVenda), Tom::Vermelho), 0);
     QVERIFY(pixels(img, celula(1, saida), Tom::Azul) > 10);
-    QCOMPARE(pixels(img, celula(0, saida), Tom::Vermelho), 0);   // no departure: nothing written
+    QCOMPARE(pixels(img, celula(0, saida), Tom::Vermelho), 0); // no departure: nothing written
 
     // The current cell is silver on the selection colour; its row's other cells keep red.
     QVERIFY(pixels(img, celula(2, horaVenda), Tom::Prata) > 10);
@@ -177,8 +183,8 @@ void TstDrawing::gradeDesenhaOsPapeis()
     QCOMPARE(pixels(img, celula(2, pedido), Tom::Prata), 0);
     const QColor selecao = t->dbgControlEntrega->palette().color(QPalette::Inactive, QPalette::Highlight);
     const QColor fundoAtual = img.pixelColor(celula(2, horaVenda).bottomRight() - QPoint(2, 1));
-    QVERIFY2(perto(fundoAtual, selecao.red(), selecao.green(), selecao.blue(), 30) ||
-                 fundoAtual == t->dbgControlEntrega->palette().color(QPalette::Active, QPalette::Highlight),
+    QVERIFY2(perto(fundoAtual, selecao.red(), selecao.green(), selecao.blue(), 30)
+                 || fundoAtual == t->dbgControlEntrega->palette().color(QPalette::Active, QPalette::Highlight),
              qPrintable(fundoAtual.name()));
     QCOMPARE(img.pixelColor(celula(0, horaVenda).bottomRight() - QPoint(2, 1)), QColor(Qt::white));
 
@@ -198,7 +204,7 @@ void TstDrawing::gradeDesenhaOsPapeis()
     QCOMPARE(img.pixelColor(celula(1, 0).topLeft() + QPoint(4 + 2, 8)), QColor(Qt::white));
     QCOMPARE(img.pixelColor(celula(1, 0).topLeft() + QPoint(4 + 3, 8)), kVerde);
     QCOMPARE(img.pixelColor(celula(1, 0).topLeft() + QPoint(4 + 3, 3)), kVerde);
-    QCOMPARE(pixels(img, celula(0, 0), Tom::Vermelho), 0);   // no text in the marking column
+    QCOMPARE(pixels(img, celula(0, 0), Tom::Vermelho), 0); // no text in the marking column
 
     // Row lines under every row, across every column; no line between columns.
     const QColor linha = img.pixelColor(celula(0, 1).bottomLeft() + QPoint(3, 0));

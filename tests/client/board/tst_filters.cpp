@@ -26,9 +26,13 @@ QStringList linhas(platform::MemTable& t, const QStringList& campos)
     return out;
 }
 
-QStringList pedidos(platform::MemTable* quadro) { return linhas(*quadro, {QStringLiteral("NRSEQVENDA")}); }
+QStringList pedidos(platform::MemTable* quadro)
+{
+    return linhas(*quadro, {QStringLiteral("NRSEQVENDA")});
+}
 
-const QStringList kRegiao{QStringLiteral("NMMUNICIPIO"), QStringLiteral("CDREGIAOMUNI"), QStringLiteral("NMREGIAOMUNI")};
+const QStringList kRegiao{QStringLiteral("NMMUNICIPIO"), QStringLiteral("CDREGIAOMUNI"),
+                          QStringLiteral("NMREGIAOMUNI")};
 const QStringList kBairro{QStringLiteral("NMMUNICIPIO"), QStringLiteral("CDBAIRRO"), QStringLiteral("NMBAIRRO")};
 
 Pedido pedido(const QString& nr, const QString& municipio, const QString& bairro, const QString& dsBairro = {})
@@ -115,7 +119,7 @@ void TstFilters::mesmoBairroEmCaixasDiferentes()
 
     ScriptedSiblings irmaos;
     QStringList bairros, regioes;
-    QList<int> linhasAoAbrir;   // each list opens on its first entry, so Enter picks that one
+    QList<int> linhasAoAbrir; // each list opens on its first entry, so Enter picks that one
     irmaos.queuePesquisa([&](platform::MemTable& tabela) {
         bairros = linhas(tabela, kBairro);
         linhasAoAbrir << tabela.recNo();
@@ -229,7 +233,7 @@ void TstFilters::codigoComAspa()
 
 void TstFilters::falhaDoBotaoMostradaUmaVez_data()
 {
-    QTest::addColumn<int>("falha");       // 0 our exception, 1 already shown, 2 not an exception, 3 empty text
+    QTest::addColumn<int>("falha"); // 0 our exception, 1 already shown, 2 not an exception, 3 empty text
     QTest::addColumn<QStringList>("mostradas");
     QTest::newRow("error with text") << 0 << QStringList{QStringLiteral("Lista indisponível")};
     QTest::newRow("already shown") << 1 << QStringList{};

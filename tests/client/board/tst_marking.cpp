@@ -53,7 +53,7 @@ private:
 void TstMarking::init()
 {
     QList<BoardOrders::Pedido> lista = BoardOrders::simples(5);
-    lista[1].bairro = QStringLiteral("B2");   // 12 and 14 in Zona Sul
+    lista[1].bairro = QStringLiteral("B2"); // 12 and 14 in Zona Sul
     lista[3].bairro = QStringLiteral("B2");
     f = std::make_unique<ScreenFixture>(QVariantMap{}, BoardOrders::sql(lista));
     t = f->criaEMostraTela();

@@ -55,15 +55,15 @@ int main(int argc, char** argv)
     const QString pastaHost = args.at(1), barreira = args.at(2), terminal = args.at(3), codigo = args.at(4);
 
     platform::setHostExecutableOverride(pastaHost, QStringLiteral("ZelHost"));
-    ParametrosDemo::pacote({{QStringLiteral("IDUTILTEF"), QStringLiteral("N")},
-                            {QStringLiteral("IDSOLICITANSU"), QStringLiteral("S")}})
+    ParametrosDemo::pacote(
+        {{QStringLiteral("IDUTILTEF"), QStringLiteral("N")}, {QStringLiteral("IDSOLICITANSU"), QStringLiteral("S")}})
         .saveToFile(pastaHost + QLatin1Char('/') + ParametrosDemo::nomeArquivo());
     auto presenter = std::make_shared<ScriptedPresenter>();
     Support::setPresenter(presenter);
     Siblings::resetAll();
     int perguntas = 0;
-    Siblings::TecladoNumerico = [&](QString& valor, const QString&, const QString&, const QString&, int, int, int,
-                                    int, int, int) {
+    Siblings::TecladoNumerico = [&](QString& valor, const QString&, const QString&, const QString&, int, int, int, int,
+                                    int, int) {
         if (perguntas++ == 0)
             esperaOOutro(barreira, terminal);
         valor = codigo;

@@ -32,7 +32,8 @@ QString entrega(const QStringList& pedidos, const QString& tiposRece, const QStr
     }
     QString sql = BoardOrders::sql(lista) + DeliveryOrders::entregadores() + tiposRece;
     sql += QStringLiteral("UPDATE VENDA SET NRENTREGAPEDVND = '%1';\n"
-                          "UPDATE COMANDAVEN SET IDSTCOMANDA = '5';\n").arg(kEntrega);
+                          "UPDATE COMANDAVEN SET IDSTCOMANDA = '5';\n")
+               .arg(kEntrega);
     for (const QString& m : movimentos.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         sql += QStringLiteral("INSERT INTO MOVCAIXA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUMOVI, IDTIPOMOVIVE,"
                               " VRMOVIVEND, CDTIPORECE, CDCLIENTE) VALUES ('0001', '001', %1, '1');\n")
@@ -89,20 +90,76 @@ void TstClosing::nsuDecision_data()
     QTest::addColumn<QString>("idSolNsuCredDeb");
     QTest::addColumn<bool>("pede");
 
-    QTest::newRow("no TEF, TEF on for the type") << "N" << "S" << "1" << "N" << "N" << true;
-    QTest::newRow("no TEF, TEF off, asks NSU") << "N" << "S" << "2" << "S" << "S" << true;
-    QTest::newRow("no TEF, TEF off, no NSU") << "N" << "S" << "1" << "S" << "N" << false;
-    QTest::newRow("TEF, TEF off for the type") << "S" << "S" << "1" << "S" << "N" << true;
-    QTest::newRow("TEF, TEF on for the type") << "S" << "S" << "2" << "N" << "S" << false;
-    QTest::newRow("T, TEF off, asks NSU") << "T" << "S" << "1" << "S" << "S" << true;
-    QTest::newRow("T, TEF off, no NSU") << "T" << "S" << "1" << "S" << "N" << false;
-    QTest::newRow("T, TEF on, asks NSU") << "T" << "S" << "2" << "N" << "S" << false;
-    QTest::newRow("empty setting, TEF off, asks NSU") << "" << "S" << "2" << "S" << "S" << true;
-    QTest::newRow("lower-case n is another value") << "n" << "S" << "1" << "N" << "N" << false;
-    QTest::newRow("NSU not asked by the store") << "N" << "N" << "1" << "N" << "N" << false;
-    QTest::newRow("lower-case s does not ask") << "N" << "s" << "1" << "N" << "N" << false;
-    QTest::newRow("cash") << "N" << "S" << "4" << "N" << "N" << false;
-    QTest::newRow("lower-case flag of the type") << "S" << "S" << "1" << "s" << "S" << false;
+    QTest::newRow("no TEF, TEF on for the type") << "N"
+                                                 << "S"
+                                                 << "1"
+                                                 << "N"
+                                                 << "N" << true;
+    QTest::newRow("no TEF, TEF off, asks NSU") << "N"
+                                               << "S"
+                                               << "2"
+                                               << "S"
+                                               << "S" << true;
+    QTest::newRow("no TEF, TEF off, no NSU") << "N"
+                                             << "S"
+                                             << "1"
+                                             << "S"
+                                             << "N" << false;
+    QTest::newRow("TEF, TEF off for the type") << "S"
+                                               << "S"
+                                               << "1"
+                                               << "S"
+                                               << "N" << true;
+    QTest::newRow("TEF, TEF on for the type") << "S"
+                                              << "S"
+                                              << "2"
+                                              << "N"
+                                              << "S" << false;
+    QTest::newRow("T, TEF off, asks NSU") << "T"
+                                          << "S"
+                                          << "1"
+                                          << "S"
+                                          << "S" << true;
+    QTest::newRow("T, TEF off, no NSU") << "T"
+                                        << "S"
+                                        << "1"
+                                        << "S"
+                                        << "N" << false;
+    QTest::newRow("T, TEF on, asks NSU") << "T"
+                                         << "S"
+                                         << "2"
+                                         << "N"
+                                         << "S" << false;
+    QTest::newRow("empty setting, TEF off, asks NSU") << ""
+                                                      << "S"
+                                                      << "2"
+                                                      << "S"
+                                                      << "S" << true;
+    QTest::newRow("lower-case n is another value") << "n"
+                                                   << "S"
+                                                   << "1"
+                                                   << "N"
+                                                   << "N" << false;
+    QTest::newRow("NSU not asked by the store") << "N"
+                                                << "N"
+                                                << "1"
+                                                << "N"
+                                                << "N" << false;
+    QTest::newRow("lower-case s does not ask") << "N"
+                                               << "s"
+                                               << "1"
+                                               << "N"
+                                               << "N" << false;
+    QTest::newRow("cash") << "N"
+                          << "S"
+                          << "4"
+                          << "N"
+                          << "N" << false;
+    QTest::newRow("lower-case flag of the type") << "S"
+                                                 << "S"
+                                                 << "1"
+                                                 << "s"
+                                                 << "S" << false;
 }
 
 void TstClosing::nsuDecision()
@@ -149,7 +206,8 @@ void TstClosing::twoCardPaymentsShareTheEntryText()
     };
     QList<Painel> vistos;
     siblings.duringCall = [&](const char*) {
-        vistos << Painel{t->panNSU->isVisible(), t->panNSU->geometry(),
+        vistos << Painel{t->panNSU->isVisible(),
+                         t->panNSU->geometry(),
                          {t->lblNumPed->text(), t->lblNomeCons->text(), t->lblValorRec->text(), t->lblNomeRec->text()}};
     };
 
@@ -306,21 +364,25 @@ void TstClosing::anotherTerminalClosingTheSameDelivery_data()
     // one sale: the next one, or the one being asked.
     QTest::addColumn<QString>("fechadaPeloOutro");
     QTest::addColumn<int>("perguntas");
-    QTest::addColumn<QStringList>("codigos");   // the stored codes of 31 and 32
+    QTest::addColumn<QStringList>("codigos"); // the stored codes of 31 and 32
     QTest::addColumn<QStringList>("log");
-    QTest::addColumn<int>("erros");              // this terminal's code refused
+    QTest::addColumn<int>("erros"); // this terminal's code refused
     QTest::newRow("the next sale") << "32" << 1 << QStringList{"111", "999"}
                                    << QStringList{"Processa pedido: 31", "Chama função setFechaVenda",
                                                   "Nrcomanda: 31 Nrvendarest: 31", "fim setFechaVenda",
                                                   "Pedido já fechado: 32"}
                                    << 0;
-    QTest::newRow("the sale being asked") << "31" << 2 << QStringList{"999", "222"}
-                                          << QStringList{"Processa pedido: 31", "Chama função setFechaVenda",
-                                                         "Nrcomanda: 31 Nrvendarest: 31", "Pedido já fechado: 31",
-                                                         "fim setFechaVenda", "Processa pedido: 32",
-                                                         "Chama função setFechaVenda",
-                                                         "Nrcomanda: 32 Nrvendarest: 32", "fim setFechaVenda"}
-                                          << 1;
+    QTest::newRow("the sale being asked")
+        << "31" << 2 << QStringList{"999", "222"} << QStringList{"Processa pedido: 31",
+                                                                 "Chama função setFechaVenda",
+                                                                 "Nrcomanda: 31 Nrvendarest: 31",
+                                                                 "Pedido já fechado: 31",
+                                                                 "fim setFechaVenda",
+                                                                 "Processa pedido: 32",
+                                                                 "Chama função setFechaVenda",
+                                                                 "Nrcomanda: 32 Nrvendarest: 32",
+                                                                 "fim setFechaVenda"}
+        << 1;
 }
 
 void TstClosing::anotherTerminalClosingTheSameDelivery()
@@ -340,11 +402,13 @@ void TstClosing::anotherTerminalClosingTheSameDelivery()
     siblings.duringCall = [&](const char*) {
         if (siblings.tecladoCalls.size() != 1)
             return;
-        DeliveryOrders::executaUm(banco, QStringLiteral("UPDATE MOVCAIXA SET CDNSUHOSTTEF = '999' WHERE NRSEQVENDA = '%1'")
-                                             .arg(fechadaPeloOutro));
-        DeliveryOrders::executaUm(banco, QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'X', IDSITUPEDROT = 'F',"
-                                                        " DTSAIDACMD = '2024-05-10 21:30:00.000' WHERE NRCOMANDA = '%1'")
-                                             .arg(fechadaPeloOutro));
+        DeliveryOrders::executaUm(
+            banco,
+            QStringLiteral("UPDATE MOVCAIXA SET CDNSUHOSTTEF = '999' WHERE NRSEQVENDA = '%1'").arg(fechadaPeloOutro));
+        DeliveryOrders::executaUm(banco,
+                                  QStringLiteral("UPDATE COMANDAVEN SET IDSTCOMANDA = 'X', IDSITUPEDROT = 'F',"
+                                                 " DTSAIDACMD = '2024-05-10 21:30:00.000' WHERE NRCOMANDA = '%1'")
+                                      .arg(fechadaPeloOutro));
     };
 
     t->FecharPedidosDLV(kEntrega);
@@ -353,9 +417,10 @@ void TstClosing::anotherTerminalClosingTheSameDelivery()
     // code and closing time stand.
     QCOMPARE(siblings.tecladoCalls.size(), perguntas);
     QCOMPARE(nsus(f), codigos);
-    QCOMPARE(DeliveryOrders::consulta(banco, QStringLiteral("SELECT DTSAIDACMD FROM COMANDAVEN WHERE NRCOMANDA = '%1'")
-                                                 .arg(fechadaPeloOutro)),
-             QStringList{QStringLiteral("2024-05-10 21:30:00.000")});
+    QCOMPARE(
+        DeliveryOrders::consulta(
+            banco, QStringLiteral("SELECT DTSAIDACMD FROM COMANDAVEN WHERE NRCOMANDA = '%1'").arg(fechadaPeloOutro)),
+        QStringList{QStringLiteral("2024-05-10 21:30:00.000")});
     QCOMPARE(DeliveryOrders::situacaoComandas(banco), (QStringList{"XF", "XF"}));
     QCOMPARE(DeliveryOrders::linhasDoLog(f.pastaHost()), log);
     const QList<Support::MessageRequest> recusas = f.presenter->ofKind(3);

@@ -17,8 +17,8 @@ using DeliveryOrders::kEntrega;
 
 namespace {
 
-const QString kOutroTerminal =
-    QStringLiteral("Outro terminal está gravando no banco de dados. Nada foi gravado; tente novamente.");
+const QString kOutroTerminal = QStringLiteral(
+    "Outro terminal está gravando no banco de dados. Nada foi gravado; tente novamente.");
 
 QStringList vendas(const ScreenFixture& f)
 {
@@ -30,8 +30,8 @@ QStringList vendas(const ScreenFixture& f)
 
 QStringList comandas(const ScreenFixture& f)
 {
-    return DeliveryOrders::consulta(f.caminhoBanco(),
-                                    QStringLiteral("SELECT NRCOMANDA || ' ' || IDSTCOMANDA FROM COMANDAVEN ORDER BY NRCOMANDA"));
+    return DeliveryOrders::consulta(
+        f.caminhoBanco(), QStringLiteral("SELECT NRCOMANDA || ' ' || IDSTCOMANDA FROM COMANDAVEN ORDER BY NRCOMANDA"));
 }
 
 // Another terminal in the middle of a write: it holds the file's write lock.
@@ -75,7 +75,8 @@ private slots:
         QTest::addColumn<QStringList>("vendasDepois");
         QTest::addColumn<QStringList>("comandasDepois");
         QTest::newRow("departure") << true
-                                   << QStringList{"11 0007 saiu -", "12 0007 saiu -", "21 0007 saiu -", "22 0007 saiu -"}
+                                   << QStringList{"11 0007 saiu -", "12 0007 saiu -", "21 0007 saiu -",
+                                                  "22 0007 saiu -"}
                                    << QStringList{"11 5", "12 5", "21 5", "22 5"};
         QTest::newRow("arrival and closing")
             << false << QStringList{"11 - - -", "12 - - -", "21 0007 saiu chegou", "22 0007 saiu chegou"}

@@ -4,11 +4,11 @@
 // the marks are gone afterwards whatever happened.
 #include "client/frame/TfrmControleSaidaEnt.h"
 #include "platform/Formats.h"
+#include "suite/siblings/PedidosEntrega.h"
 #include "tests/client/BoardReading.h"
 #include "tests/client/DeliveryOrders.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/ScriptedSiblings.h"
-#include "suite/siblings/PedidosEntrega.h"
 
 #include <QTest>
 
@@ -20,8 +20,8 @@ namespace {
 const QString kFinalizadas = QStringLiteral("Venda(s) finalizada(s) corretamente!");
 const QString kErroCampo = QStringLiteral(
     "Ocorreu um problema durante a execução do Controle de Entrega. Favor realizar o procedimento novamente.");
-const QString kSemEntregadores =
-    QStringLiteral("Não existem entregadores para a filial. Verifique os cadastros de Vendedor/Garçom no Vendara.");
+const QString kSemEntregadores = QStringLiteral(
+    "Não existem entregadores para a filial. Verifique os cadastros de Vendedor/Garçom no Vendara.");
 
 // One line per sale, ordered by sale number: courier, delivery number, departure and arrival written.
 QStringList vendas(const ScreenFixture& f)
@@ -36,8 +36,8 @@ QStringList vendas(const ScreenFixture& f)
 
 QStringList comandas(const ScreenFixture& f)
 {
-    return DeliveryOrders::consulta(f.caminhoBanco(),
-                                    QStringLiteral("SELECT NRCOMANDA || ' ' || IDSTCOMANDA FROM COMANDAVEN ORDER BY NRCOMANDA"));
+    return DeliveryOrders::consulta(
+        f.caminhoBanco(), QStringLiteral("SELECT NRCOMANDA || ' ' || IDSTCOMANDA FROM COMANDAVEN ORDER BY NRCOMANDA"));
 }
 
 void marca(TfrmControleSaidaEnt* t, const QStringList& pedidos)
@@ -109,7 +109,7 @@ void TstDispatch::abre(const QString& sqlExtra)
 
 void TstDispatch::departureOfMarkedOrders_data()
 {
-    QTest::addColumn<bool>("segundaEscolha");   // after the unregistered courier: Rui, or cancel
+    QTest::addColumn<bool>("segundaEscolha"); // after the unregistered courier: Rui, or cancel
     QTest::addColumn<QString>("vendedor");
     QTest::newRow("then a registered courier") << true << "0007";
     QTest::newRow("then cancelled") << false << "-";
@@ -208,8 +208,8 @@ void TstDispatch::arrivalRecordsAndCloses()
 
 void TstDispatch::arrivalWithSwapFlagRedispatches_data()
 {
-    QTest::addColumn<QStringList>("deNovo");      // the orders that go out again, with Ana
-    QTest::addColumn<QStringList>("entregues");   // the rest of Rui's delivery: delivered
+    QTest::addColumn<QStringList>("deNovo");    // the orders that go out again, with Ana
+    QTest::addColumn<QStringList>("entregues"); // the rest of Rui's delivery: delivered
     QTest::newRow("one order goes out again, the other was delivered") << QStringList{"21"} << QStringList{"22"};
     QTest::newRow("the whole delivery goes out again") << QStringList{"21", "22"} << QStringList{};
 }
@@ -243,8 +243,8 @@ void TstDispatch::arrivalWithSwapFlagRedispatches()
     QCOMPARE(comandas(*f), tickets);
     QStringList log{"Informar chegada do entregador", "TrocaEntrega - Fechar pedido NRENTREGAPED: " + kEntrega};
     for (const QString& nr : entregues)
-        log << "Processa pedido: " + nr << "Chama função setFechaVenda" << "Nrcomanda: " + nr + " Nrvendarest: " + nr
-            << "fim setFechaVenda";
+        log << "Processa pedido: " + nr << "Chama função setFechaVenda"
+            << "Nrcomanda: " + nr + " Nrvendarest: " + nr << "fim setFechaVenda";
     QCOMPARE(DeliveryOrders::linhasDoLog(f->pastaHost()), log);
     QCOMPARE(f->presenter->texts(), QStringList{kFinalizadas});
     // The orders out again stay on the board, with their new courier.
@@ -300,8 +300,8 @@ void TstDispatch::closingStoppedHalfwayIsFinishedFromTheArrivalList()
 
     // Off the board at once, but on the arrival list, waiting for its closing.
     QCOMPARE(t->cdsConfigComanda->recordCount(), 2);
-    const QList<Pkg_Kbn07104::PedidoEntrega> lista =
-        Pkg_Kbn07104::carregaPedidos(false, Pkg_Kbn07104::lojaDosParametros());
+    const QList<Pkg_Kbn07104::PedidoEntrega> lista = Pkg_Kbn07104::carregaPedidos(false,
+                                                                                  Pkg_Kbn07104::lojaDosParametros());
     QCOMPARE(lista.size(), 1);
     QCOMPARE(lista[0].nrComanda, QStringLiteral("22"));
     QCOMPARE(lista[0].nrEntrega, kEntrega);
@@ -310,9 +310,10 @@ void TstDispatch::closingStoppedHalfwayIsFinishedFromTheArrivalList()
     // Picked there, the rest is closed; the arrival is not written again and
     // the first sale is not closed again.
     DeliveryOrders::executaUm(f->caminhoBanco(), QStringLiteral("DROP TRIGGER FALHA_FECHA"));
-    f->executaSql(QStringLiteral("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00.000'"
-                                 " WHERE NRSEQVENDA IN ('21', '22');"
-                                 "UPDATE COMANDAVEN SET DTSAIDACMD = '2024-05-10 21:05:00.000' WHERE NRCOMANDA = '21';"));
+    f->executaSql(
+        QStringLiteral("UPDATE VENDA SET DTCHEGAVENDA = '2024-05-10 21:00:00.000'"
+                       " WHERE NRSEQVENDA IN ('21', '22');"
+                       "UPDATE COMANDAVEN SET DTSAIDACMD = '2024-05-10 21:05:00.000' WHERE NRCOMANDA = '21';"));
     const int linhasAntes = int(DeliveryOrders::linhasDoLog(f->pastaHost()).size());
     f->presenter->clear();
     siblings->queueTelaTrk04310(
@@ -393,7 +394,7 @@ void TstDispatch::timerReloadWhileCourierSearchIsOpen()
 void TstDispatch::doubleClickOnUndispatchedOrder()
 {
     abre();
-    marca(t, {"12"});   // marks play no part
+    marca(t, {"12"}); // marks play no part
     siblings->queueTelaTrk04310({DeliveryOrders::pacoteAgrupPed(*t->cdsAgrupPed, {{QStringLiteral("11"), {}}}), false});
     siblings->queuePesquisaLocate(QStringLiteral("CDVENDEDOR"), QStringLiteral("0007"));
     t->Operacao = QStringLiteral("1");

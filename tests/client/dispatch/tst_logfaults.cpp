@@ -47,8 +47,8 @@ bool provoca(Falha falha, const QString& pastaHost)
         return bloqueio.open(QIODevice::WriteOnly);
     }
     const QString pasta = dados + QStringLiteral("/LogTrk4510");
-    const QString arquivo =
-        pasta + QStringLiteral("/LogEntrega") + QDate::currentDate().toString(QStringLiteral("ddMMyy")) + ".txt";
+    const QString arquivo = pasta + QStringLiteral("/LogEntrega")
+                            + QDate::currentDate().toString(QStringLiteral("ddMMyy")) + ".txt";
     QDir().mkpath(pasta);
     QFile::remove(arquivo);
     return QFile::link(QStringLiteral("/dev/full"), arquivo);
@@ -120,7 +120,8 @@ private slots:
         QFile::remove(f.pastaHost() + QStringLiteral("/Dados"));
         QDir(f.pastaHost() + QStringLiteral("/Dados")).removeRecursively();
         Cli_trk04510::LogControleEntrega(QStringLiteral("Informar chegada do entregador"));
-        QCOMPARE(DeliveryOrders::linhasDoLog(f.pastaHost()), QStringList{QStringLiteral("Informar chegada do entregador")});
+        QCOMPARE(DeliveryOrders::linhasDoLog(f.pastaHost()),
+                 QStringList{QStringLiteral("Informar chegada do entregador")});
     }
 };
 

@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
-#include <QRegularExpression>
-#include <QStyle>
 #include <QHeaderView>
 #include <QLibrary>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 
 using platform::FieldType;
@@ -21,7 +21,11 @@ class TestDesign : public QObject {
 
 private slots:
     void init() { tela = new TfrmControleSaidaEnt(nullptr); }
-    void cleanup() { delete tela; tela = nullptr; }
+    void cleanup()
+    {
+        delete tela;
+        tela = nullptr;
+    }
 
     void messageTable_data();
     void messageTable();
@@ -57,18 +61,21 @@ void TestDesign::messageTable_data()
     QTest::newRow("Porta_N_Param")
         << "Porta_N_Param"
         << QStringLiteral("Operação bloqueada. Porta de impressão deve ser parametrizada no sistema \"Vendara\".");
-    QTest::newRow("Emissao") << "Emissao" << "Emissao:";
-    QTest::newRow("SAIR") << "SAIR" << "Deseja sair do sistema?";
+    QTest::newRow("Emissao") << "Emissao"
+                             << "Emissao:";
+    QTest::newRow("SAIR") << "SAIR"
+                          << "Deseja sair do sistema?";
     QTest::newRow("Agrup_Ped") << "Agrup_Ped" << QStringLiteral("Saída do pedido");
     QTest::newRow("PED_NCAD") << "PED_NCAD" << QStringLiteral("Não há pedido cadastrado.");
     QTest::newRow("Erro_Campo") << "Erro_Campo"
                                 << QStringLiteral("Ocorreu um problema durante a execução do Controle de Entrega. "
                                                   "Favor realizar o procedimento novamente.");
     QTest::newRow("INF_NSU") << "INF_NSU" << QStringLiteral("Código NSU do deve ser informado.");
-    QTest::newRow("DES_PEDIDO")
-        << "DES_PEDIDO"
-        << QStringLiteral("Não é possível imprimir entrega enquanto houverem pedidos marcados para Saída");
-    QTest::newRow("Troc_Entr") << "Troc_Entr" << "Troca Entregador";
+    QTest::newRow("DES_PEDIDO") << "DES_PEDIDO"
+                                << QStringLiteral(
+                                       "Não é possível imprimir entrega enquanto houverem pedidos marcados para Saída");
+    QTest::newRow("Troc_Entr") << "Troc_Entr"
+                               << "Troca Entregador";
 }
 
 void TestDesign::messageTable()
@@ -122,16 +129,36 @@ void TestDesign::buttons_data()
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("legenda");
     QTest::addColumn<QString>("dica");
-    QTest::newRow("bldSaida") << "bldSaida" << "Saída\nF2" << "Saída";
-    QTest::newRow("bldChegada") << "bldChegada" << "Chegada\nF3" << "Chegada";
-    QTest::newRow("bldImpEntrega") << "bldImpEntrega" << "Imprime Entrega\nF4" << "Imprimir entrega";
-    QTest::newRow("bldFilRegiao") << "bldFilRegiao" << "Filtrar por Região\nF5" << "Saída";
-    QTest::newRow("bldFilBairro") << "bldFilBairro" << "Filtrar por Bairro\nF6" << "Saída";
-    QTest::newRow("bldNormal") << "bldNormal" << "Restaurar\nF7" << "Saída";
-    QTest::newRow("bldTroca") << "bldTroca" << "Troca Entregador F8" << "Saída";
-    QTest::newRow("bldLoggi") << "bldLoggi" << "Integração Loggi" << "Integração Loggi";
-    QTest::newRow("bldRoteirizador") << "bldRoteirizador" << "Pedido Pronto Integrador Logístico" << "Roteirizador";
-    QTest::newRow("bldRoteirizador2") << "bldRoteirizador2" << "Finaliza Pedido Roteirizador" << "Roteirizador";
+    QTest::newRow("bldSaida") << "bldSaida"
+                              << "Saída\nF2"
+                              << "Saída";
+    QTest::newRow("bldChegada") << "bldChegada"
+                                << "Chegada\nF3"
+                                << "Chegada";
+    QTest::newRow("bldImpEntrega") << "bldImpEntrega"
+                                   << "Imprime Entrega\nF4"
+                                   << "Imprimir entrega";
+    QTest::newRow("bldFilRegiao") << "bldFilRegiao"
+                                  << "Filtrar por Região\nF5"
+                                  << "Saída";
+    QTest::newRow("bldFilBairro") << "bldFilBairro"
+                                  << "Filtrar por Bairro\nF6"
+                                  << "Saída";
+    QTest::newRow("bldNormal") << "bldNormal"
+                               << "Restaurar\nF7"
+                               << "Saída";
+    QTest::newRow("bldTroca") << "bldTroca"
+                              << "Troca Entregador F8"
+                              << "Saída";
+    QTest::newRow("bldLoggi") << "bldLoggi"
+                              << "Integração Loggi"
+                              << "Integração Loggi";
+    QTest::newRow("bldRoteirizador") << "bldRoteirizador"
+                                     << "Pedido Pronto Integrador Logístico"
+                                     << "Roteirizador";
+    QTest::newRow("bldRoteirizador2") << "bldRoteirizador2"
+                                      << "Finaliza Pedido Roteirizador"
+                                      << "Roteirizador";
 }
 
 void TestDesign::buttons()
@@ -190,8 +217,8 @@ void TestDesign::captionsFitEveryFont()
     const QFontMetrics fm(f);
     for (const QString& palavra : b->caption().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         QVERIFY2(fm.horizontalAdvance(palavra) <= area.width(), qPrintable(palavra));
-    QVERIFY(fm.boundingRect(QRect(QPoint(), area), Qt::AlignCenter | Qt::TextWordWrap, b->caption()).height() <=
-            area.height());
+    QVERIFY(fm.boundingRect(QRect(QPoint(), area), Qt::AlignCenter | Qt::TextWordWrap, b->caption()).height()
+            <= area.height());
     // On this machine's own fonts the button draws in a font that fits as well.
     const QFontMetrics desenhada(b->captionFont());
     for (const QString& palavra : b->caption().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
@@ -204,9 +231,12 @@ void TestDesign::boardValuesFitEveryFont_data()
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("valor");
     for (const QString& familia : kFontesDoPacote) {
-        QTest::addRow("%s order", qPrintable(familia)) << familia << "DSCOMANDA" << "4567891234";
-        QTest::addRow("%s sale time", qPrintable(familia)) << familia << "DTVENDA" << "23:59:58";
-        QTest::addRow("%s departure", qPrintable(familia)) << familia << "DTSAIDAVENDA" << "28/12/2026 23:48:59";
+        QTest::addRow("%s order", qPrintable(familia)) << familia << "DSCOMANDA"
+                                                       << "4567891234";
+        QTest::addRow("%s sale time", qPrintable(familia)) << familia << "DTVENDA"
+                                                           << "23:59:58";
+        QTest::addRow("%s departure", qPrintable(familia)) << familia << "DTSAIDAVENDA"
+                                                           << "28/12/2026 23:48:59";
     }
 }
 
@@ -222,8 +252,8 @@ void TestDesign::boardValuesFitEveryFont()
         if (coluna.field != campo)
             continue;
         const int w = BoardColumnWidths::largura(coluna.field, coluna.width, coluna.title, celula, cabecalho);
-        QVERIFY(w >= coluna.width);                                   // never narrower than designed
-        QVERIFY2(2 + celula.horizontalAdvance(valor) < w, qPrintable(QString::number(w)));   // text starts 2 in
+        QVERIFY(w >= coluna.width); // never narrower than designed
+        QVERIFY2(2 + celula.horizontalAdvance(valor) < w, qPrintable(QString::number(w))); // text starts 2 in
         QVERIFY(cabecalho.horizontalAdvance(coluna.title) + 4 < w);
         return;
     }
@@ -233,13 +263,13 @@ void TestDesign::boardValuesFitEveryFont()
 void TestDesign::layoutDoesNotOverlap()
 {
     // Everything the operator sees at once, in window coordinates.
-    QList<QWidget*> partes{tela->ImgLogo, tela->lblTitulo, tela->imgVortane, tela->btnSair, tela->panGrid,
-                            tela->sbtVolta, tela->bldFilRegiao, tela->bldFilBairro, tela->bldNormal,
-                            tela->bldLoggi, tela->bldRoteirizador2, tela->sbtFrente, tela->bldSaida,
-                            tela->bldChegada, tela->bldImpEntrega, tela->bldTroca, tela->lblCodTela,
-                            tela->lblConsumidor, tela->lblEnde, tela->lblBairro, tela->lblRegiao, tela->lblCidade,
-                            tela->lblEstado, tela->lblRefe};
-    const QRect janela(2, 2, 796, 596);   // inside the 2-pixel frame
+    QList<QWidget*> partes{tela->ImgLogo,    tela->lblTitulo,     tela->imgVortane,       tela->btnSair,
+                           tela->panGrid,    tela->sbtVolta,      tela->bldFilRegiao,     tela->bldFilBairro,
+                           tela->bldNormal,  tela->bldLoggi,      tela->bldRoteirizador2, tela->sbtFrente,
+                           tela->bldSaida,   tela->bldChegada,    tela->bldImpEntrega,    tela->bldTroca,
+                           tela->lblCodTela, tela->lblConsumidor, tela->lblEnde,          tela->lblBairro,
+                           tela->lblRegiao,  tela->lblCidade,     tela->lblEstado,        tela->lblRefe};
+    const QRect janela(2, 2, 796, 596); // inside the 2-pixel frame
     for (QWidget* w : partes) {
         QVERIFY2(janela.contains(w->geometry()), qPrintable(w->objectName()));
         QCOMPARE(w->parentWidget(), static_cast<QWidget*>(tela));
@@ -276,18 +306,19 @@ void TestDesign::gridColumns()
         direita += g->columnWidth(c);
     }
     // The neighbourhood column ends inside the grid, beside its scroll bar (no column half hidden).
-    QVERIFY2(direita <= g->width() - 2 * g->frameWidth() -
-                            g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g),
+    QVERIFY2(direita
+                 <= g->width() - 2 * g->frameWidth() - g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g),
              qPrintable(QString::number(direita)));
 }
 
 void TestDesign::boardTables()
 {
-    const QStringList ordem{"CDFILIAL", "CDCAIXA", "NRSEQVENDA", "DTSAIDAVENDA", "DTCHEGAVENDA", "NRINSJURVEN",
-                            "NMFANVEN", "NMMUNICIPIO", "CDREGIAOMUNI", "NMREGIAOMUNI", "DSENDECONSVENDA", "SGESTADO",
-                            "CDBAIRRO", "NMBAIRRO", "NMPAIS", "NMESTADO", "NRCOMANDAVND", "CDCLIENTE", "CDCONSUMIDOR",
-                            "DSCOMPLENDCOVEN", "DTVENDA", "NRVENDAREST", "NMCONSUMIDOR", "DSREFENDCONSVEN",
-                            "DSCOMANDA", "IDCHECK"};
+    const QStringList ordem{"CDFILIAL",        "CDCAIXA",      "NRSEQVENDA",   "DTSAIDAVENDA",    "DTCHEGAVENDA",
+                            "NRINSJURVEN",     "NMFANVEN",     "NMMUNICIPIO",  "CDREGIAOMUNI",    "NMREGIAOMUNI",
+                            "DSENDECONSVENDA", "SGESTADO",     "CDBAIRRO",     "NMBAIRRO",        "NMPAIS",
+                            "NMESTADO",        "NRCOMANDAVND", "CDCLIENTE",    "CDCONSUMIDOR",    "DSCOMPLENDCOVEN",
+                            "DTVENDA",         "NRVENDAREST",  "NMCONSUMIDOR", "DSREFENDCONSVEN", "DSCOMANDA",
+                            "IDCHECK"};
     const auto& quadro = tela->cdsConfigComanda->declaredFields();
     QCOMPARE(quadro.size(), 26);
     for (int i = 0; i < 26; ++i)
@@ -308,7 +339,7 @@ void TestDesign::boardTables()
 void TestDesign::otherTables_data()
 {
     QTest::addColumn<QString>("tabela");
-    QTest::addColumn<QStringList>("campos");   // NAME:size:label:visible(1/0)
+    QTest::addColumn<QStringList>("campos"); // NAME:size:label:visible(1/0)
     QTest::newRow("cdsFiltroRegiao") << "cdsFiltroRegiao"
                                      << QStringList{"NMREGIAOMUNI:50:Região:1", "CDREGIAOMUNI:4::0",
                                                     "NMMUNICIPIO:30:Município:1"};
@@ -316,7 +347,7 @@ void TestDesign::otherTables_data()
                                      << QStringList{"NMBAIRRO:50:Bairro:1", "CDBAIRRO:10::0",
                                                     "NMMUNICIPIO:30:Município:1"};
     QTest::newRow("cdsAgrupPed") << "cdsAgrupPed"
-                                 << QStringList{"NRCOMANDA:10::1", "NRSEQVENDA:10::1", "NMCONSUMIDOR:50::1",
+                                 << QStringList{"NRCOMANDA:10::1", "NRSEQVENDA:10::1",      "NMCONSUMIDOR:50::1",
                                                 "CDVENDEDOR:4::1", "NRENTREGAPEDVND:10::1", "DSCOMANDA:50::1",
                                                 "CDCAIXA:3::1"};
     QTest::newRow("cdsEntregador") << "cdsEntregador"

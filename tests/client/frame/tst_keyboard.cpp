@@ -114,7 +114,7 @@ void TstKeyboard::exitAsksOnce_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("semPrevia");   // the screen's handler does not see the key
+    QTest::addColumn<bool>("semPrevia"); // the screen's handler does not see the key
     QTest::addColumn<bool>("sim");
     QTest::newRow("Esc, no") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false << false;
     QTest::newRow("Esc, yes") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false << true;
@@ -147,7 +147,7 @@ void TstKeyboard::exitAsksOnce()
 
 void TstKeyboard::keysOnTheBoard_data()
 {
-    QTest::addColumn<bool>("demo");            // the demo board, or an empty one
+    QTest::addColumn<bool>("demo"); // the demo board, or an empty one
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("impressao");       // bldImpEntrega left enabled
@@ -172,8 +172,7 @@ void TstKeyboard::keysOnTheBoard_data()
     QTest::newRow("Shift+F8") << true << int(Qt::Key_F8) << shift << true
                               << QStringList{QStringLiteral("tela Troca Entregador"), grade};
     QTest::newRow("Ctrl+Delete") << true << int(Qt::Key_Delete) << ctrl << true << QStringList{};
-    QTest::newRow("Ctrl+Shift+Delete") << true << int(Qt::Key_Delete) << (ctrl | shift) << true
-                                       << QStringList{grade};
+    QTest::newRow("Ctrl+Shift+Delete") << true << int(Qt::Key_Delete) << (ctrl | shift) << true << QStringList{grade};
 }
 
 // Real key presses on the focused grid. None of these keys leaves the screen
@@ -263,13 +262,13 @@ void TstKeyboard::rowButtons()
     platform::MemTable* quadro = tela->cdsConfigComanda;
     QVERIFY(quadro->recordCount() > 2);
     QCOMPARE(quadro->recNo(), 1);
-    tela->sbtVolta->click();                  // at the first row: nothing
+    tela->sbtVolta->click(); // at the first row: nothing
     QCOMPARE(quadro->recNo(), 1);
     tela->sbtFrente->click();
     QCOMPARE(quadro->recNo(), 2);
     QCOMPARE(tela->lblConsumidor->text(), quadro->asString(QStringLiteral("NMCONSUMIDOR")));
     quadro->last();
-    tela->sbtFrente->click();                 // at the last row: nothing
+    tela->sbtFrente->click(); // at the last row: nothing
     QCOMPARE(quadro->recNo(), quadro->recordCount());
     tela->sbtVolta->click();
     QCOMPARE(quadro->recNo(), quadro->recordCount() - 1);

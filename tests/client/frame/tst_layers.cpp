@@ -12,8 +12,8 @@ namespace {
 int nivel(const QString& pasta)
 {
     static const QHash<QString, int> niveis{
-        {"base", 0},      {"couriers", 1},     {"board", 2},  {"dispatch", 2},
-        {"slip", 2},      {"integrations", 2}, {"report", 2}, {"frame", 3},
+        {"base", 0}, {"couriers", 1},     {"board", 2},  {"dispatch", 2},
+        {"slip", 2}, {"integrations", 2}, {"report", 2}, {"frame", 3},
     };
     return niveis.value(pasta, -1);
 }
@@ -53,11 +53,11 @@ void TestLayers::includesPointDown()
                     continue;
                 const QString alvo = m.captured(1);
                 // A part defines members of the form, so it may include the form's own header.
-                const bool cabecalhoDaTela = alvo == "frame" && m.captured(2) == "TfrmControleSaidaEnt" &&
-                                             nivel(pasta) == 2;
+                const bool cabecalhoDaTela = alvo == "frame" && m.captured(2) == "TfrmControleSaidaEnt"
+                                             && nivel(pasta) == 2;
                 if (!cabecalhoDaTela && nivel(alvo) >= nivel(pasta))
-                    erradas << QStringLiteral("client/%1/%2 includes client/%3/%4.h")
-                                   .arg(pasta, nome, alvo, m.captured(2));
+                    erradas
+                        << QStringLiteral("client/%1/%2 includes client/%3/%4.h").arg(pasta, nome, alvo, m.captured(2));
             }
         }
     }

@@ -107,12 +107,15 @@ void TestStartup::parameterFieldMissing()
 // with some other colour.
 void TestStartup::parameterNumberOutOfRange_data()
 {
-    QTest::addColumn<QString>("field");   // INCOR1's declaration in the file
+    QTest::addColumn<QString>("field"); // INCOR1's declaration in the file
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("i4 holding 2^32") << "fieldtype=\"i4\"" << "4294967296";
-    QTest::newRow("i8 beyond an int") << "fieldtype=\"i8\"" << "3000000000";
-    QTest::newRow("text holding 1e20") << "fieldtype=\"string\" WIDTH=\"10\"" << "1e20";
+    QTest::newRow("i4 holding 2^32") << "fieldtype=\"i4\""
+                                     << "4294967296";
+    QTest::newRow("i8 beyond an int") << "fieldtype=\"i8\""
+                                      << "3000000000";
+    QTest::newRow("text holding 1e20") << "fieldtype=\"string\" WIDTH=\"10\""
+                                       << "1e20";
 }
 
 void TestStartup::parameterNumberOutOfRange()
@@ -202,10 +205,14 @@ void TestStartup::integrationSwitches_data()
     QTest::addColumn<QString>("roteirizador");
     QTest::addColumn<bool>("loggiVisivel");
     QTest::addColumn<bool>("rotVisivel");
-    QTest::newRow("both on: routing wins") << "S" << "S" << false << true;
-    QTest::newRow("Loggi only") << "S" << "N" << true << false;
-    QTest::newRow("routing only") << "N" << "S" << false << true;
-    QTest::newRow("none") << "N" << "N" << false << false;
+    QTest::newRow("both on: routing wins") << "S"
+                                           << "S" << false << true;
+    QTest::newRow("Loggi only") << "S"
+                                << "N" << true << false;
+    QTest::newRow("routing only") << "N"
+                                  << "S" << false << true;
+    QTest::newRow("none") << "N"
+                          << "N" << false << false;
 }
 
 void TestStartup::integrationSwitches()
@@ -238,7 +245,8 @@ void TestStartup::editionLogoAndFooter_data()
     QTest::newRow("Lumio") << true << false << "imgLumio" << fiscal;
     QTest::newRow("both: Lumio") << true << true << "imgLumio" << fiscal;
     QTest::newRow("Zel NFC-e: no picture") << false << true << "ImgZelNFCe" << fiscal;
-    QTest::newRow("neither: Vendro") << false << false << "imgVendro" << "Trk04510";
+    QTest::newRow("neither: Vendro") << false << false << "imgVendro"
+                                     << "Trk04510";
 }
 
 void TestStartup::editionLogoAndFooter()
@@ -369,12 +377,12 @@ void TestStartup::keyboardPreview()
     QList<int> vistas;
     tela->onFormKeyDown = [&](QKeyEvent* k) {
         vistas << k->key();
-        return k->key() == Qt::Key_Down;   // swallow Down: the grid must not move
+        return k->key() == Qt::Key_Down; // swallow Down: the grid must not move
     };
     const int antes = tela->cdsConfigComanda->recNo();
     QTest::keyClick(tela->dbgControlEntrega, Qt::Key_F2);
     QTest::keyClick(tela->dbgControlEntrega, Qt::Key_Down);
-    QCOMPARE(vistas, (QList<int>{Qt::Key_F2, Qt::Key_Down}));   // once each, before the grid
+    QCOMPARE(vistas, (QList<int>{Qt::Key_F2, Qt::Key_Down})); // once each, before the grid
     QCOMPARE(tela->cdsConfigComanda->recNo(), antes);
     // Not swallowed, the same key reaches the grid.
     tela->onFormKeyDown = [](QKeyEvent*) { return false; };
@@ -406,7 +414,7 @@ void TestStartup::entryModalRun()
 
     QVERIFY(vista);
     QCOMPARE(resultado, esperado);
-    QCOMPARE(f.presenter->count(), 1);   // the exit question only
+    QCOMPARE(f.presenter->count(), 1); // the exit question only
     QVERIFY(!frmControleSaidaEnt);
     QVERIFY(!rdmControlEntradaSaida);
 }

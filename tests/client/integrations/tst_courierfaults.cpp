@@ -18,13 +18,24 @@ namespace IO = IntegrationOrders;
 
 namespace {
 
-enum class Fault { Refused, NeverAnswers, ClosesWithoutAnswer, ErrorPage, Garbage, Huge, ClosedMidAnswer, UntrustedCertificate, RedirectToHttp };
+enum class Fault {
+    Refused,
+    NeverAnswers,
+    ClosesWithoutAnswer,
+    ErrorPage,
+    Garbage,
+    Huge,
+    ClosedMidAnswer,
+    UntrustedCertificate,
+    RedirectToHttp
+};
 
 // What the sale and its ticket hold, everything the two services can change.
 QStringList estado(const QString& banco)
 {
-    return DeliveryOrders::consulta(banco, QStringLiteral("SELECT IDSTCOMANDA || '|' || IFNULL(IDSITUPEDROT, '') || '|' "
-                                                          "|| IFNULL(DTSAIDACMD, '') FROM COMANDAVEN"))
+    return DeliveryOrders::consulta(banco,
+                                    QStringLiteral("SELECT IDSTCOMANDA || '|' || IFNULL(IDSITUPEDROT, '') || '|' "
+                                                   "|| IFNULL(DTSAIDACMD, '') FROM COMANDAVEN"))
            + DeliveryOrders::consulta(banco, QStringLiteral("SELECT IDSITUVENDA || '|' || IFNULL(NRENTREGAPEDVND, '') "
                                                             "FROM VENDA"));
 }
@@ -50,12 +61,13 @@ public:
                 return;
             }
             qputenv("DELIVERY_HTTP_CA_FILE", certificados.caFile().toLocal8Bit());
-            m_tls->responder = [destino = funciona.url(QStringLiteral("http"), caminho)](const RecordingHttpServer::Received&) {
-                RecordingHttpServer::Answer a;
-                a.status = 307;
-                a.headers = {{"Location", destino.toLatin1()}};
-                return a;
-            };
+            m_tls->responder =
+                [destino = funciona.url(QStringLiteral("http"), caminho)](const RecordingHttpServer::Received&) {
+                    RecordingHttpServer::Answer a;
+                    a.status = 307;
+                    a.headers = {{"Location", destino.toLatin1()}};
+                    return a;
+                };
             return;
         default:
             break;
@@ -90,8 +102,8 @@ void linhasDeFalha(int prazo)
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("requests");   // what the failing service received
-    QTest::addColumn<int>("seconds");    // the press is over within
+    QTest::addColumn<int>("requests"); // what the failing service received
+    QTest::addColumn<int>("seconds");  // the press is over within
     QTest::newRow("refused") << Fault::Refused << "conexão recusada" << 0 << 3;
     QTest::newRow("accepts and never answers")
         << Fault::NeverAnswers << QStringLiteral("Tempo esgotado (%1 s)").arg(prazo) << 1 << prazo + 3;
@@ -119,7 +131,7 @@ class tst_courierfaults : public QObject {
     TestCertificates certificados;
     std::unique_ptr<ScreenFixture> f;
     std::unique_ptr<ScriptedSiblings> siblings;
-    std::unique_ptr<RecordingHttpServer> funciona;   // the service as it should be
+    std::unique_ptr<RecordingHttpServer> funciona; // the service as it should be
     TfrmControleSaidaEnt* tela = nullptr;
 
     void abreTela(const QString& roteirizador)
@@ -246,7 +258,8 @@ private slots:
         aponta(QStringLiteral("CDURLROT"), funciona->url(QStringLiteral("http"), QStringLiteral("/rot")));
         pressiona("bldRoteirizador");
         QCOMPARE(f->presenter->texts(),
-                 QStringList{QStringLiteral("Pedido 0000001001 marcado como pronto para retirada na plataforma Roteirizador.")});
+                 QStringList{QStringLiteral(
+                     "Pedido 0000001001 marcado como pronto para retirada na plataforma Roteirizador.")});
         QCOMPARE(funciona->received.size(), 1);
         QCOMPARE(DeliveryOrders::situacaoComandas(f->caminhoBanco()), QStringList{QStringLiteral("PP")});
     }

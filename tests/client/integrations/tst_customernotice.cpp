@@ -32,7 +32,8 @@ QStringList linhasDoLogDeIntegracao(const QString& pastaHost)
     for (const QString& nome : pasta.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
         QFile f(pasta.filePath(nome));
         if (f.open(QIODevice::ReadOnly))
-            linhas << QString::fromLatin1(f.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+            linhas << QString::fromLatin1(f.readAll())
+                          .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     }
     return linhas;
 }
@@ -105,14 +106,31 @@ void TstCustomerNotice::wording_data()
     QTest::addColumn<QString>("pedido");
     QTest::addColumn<QString>("entregador");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("every field") << "Oi {nome}, {pedido} saiu às {hora} com {entregador}." << "Maria  da Silva"
-                                 << "DLV_1001" << "Rui" << "Oi Maria, 1001 saiu às 19:05 com Rui.";
-    QTest::newRow("no wording: the default")
-        << "" << "Ana" << "ENC_7" << "Beto" << "Olá, Ana! Seu pedido 7 saiu para entrega às 19:05 com Beto.";
-    QTest::newRow("control bytes become blanks") << "{nome}|{entregador}" << "\x1bpJo\r\nao" << "1" << "Rui\x1dV"
+    QTest::newRow("every field") << "Oi {nome}, {pedido} saiu às {hora} com {entregador}."
+                                 << "Maria  da Silva"
+                                 << "DLV_1001"
+                                 << "Rui"
+                                 << "Oi Maria, 1001 saiu às 19:05 com Rui.";
+    QTest::newRow("no wording: the default") << ""
+                                             << "Ana"
+                                             << "ENC_7"
+                                             << "Beto"
+                                             << "Olá, Ana! Seu pedido 7 saiu para entrega às 19:05 com Beto.";
+    QTest::newRow("control bytes become blanks") << "{nome}|{entregador}"
+                                                 << "\x1bpJo\r\nao"
+                                                 << "1"
+                                                 << "Rui\x1dV"
                                                  << "pJo|Rui V";
-    QTest::newRow("a value reading like a field stays") << "{nome} {hora}" << "{hora}" << "1" << "x" << "{hora} 19:05";
-    QTest::newRow("unknown field kept") << "{nome} {loja}" << "Ana" << "1" << "x" << "Ana {loja}";
+    QTest::newRow("a value reading like a field stays") << "{nome} {hora}"
+                                                        << "{hora}"
+                                                        << "1"
+                                                        << "x"
+                                                        << "{hora} 19:05";
+    QTest::newRow("unknown field kept") << "{nome} {loja}"
+                                        << "Ana"
+                                        << "1"
+                                        << "x"
+                                        << "Ana {loja}";
 }
 
 void TstCustomerNotice::wording()
@@ -153,9 +171,9 @@ void TstCustomerNotice::gatewayAddressCarriesTheTokenOnlyEncrypted()
 void TstCustomerNotice::departureOfThreeSalesSendsTwo()
 {
     // 11 and 21 have a mobile number, 12 none; 21 was out already and goes again.
-    TfrmControleSaidaEnt* t = abre(QStringLiteral(
-        "UPDATE CONSUMIDOR SET NRCELULARCONS = '(11) 98888-1111' WHERE CDCONSUMIDOR = '11';\n"
-        "UPDATE CONSUMIDOR SET NRCELULARCONS = '11 97777-2121' WHERE CDCONSUMIDOR = '21';\n"));
+    TfrmControleSaidaEnt* t = abre(
+        QStringLiteral("UPDATE CONSUMIDOR SET NRCELULARCONS = '(11) 98888-1111' WHERE CDCONSUMIDOR = '11';\n"
+                       "UPDATE CONSUMIDOR SET NRCELULARCONS = '11 97777-2121' WHERE CDCONSUMIDOR = '21';\n"));
     for (const char* nr : {"11", "12", "21"}) {
         QVERIFY(t->cdsConfigComanda->locate(QStringLiteral("NRCOMANDAVND"), QLatin1String(nr)));
         t->dbgControlEntregaCellClick(QModelIndex());
@@ -165,7 +183,9 @@ void TstCustomerNotice::departureOfThreeSalesSendsTwo()
     relogio.start();
     t->bldSaida->click();
     const QString entrega = DeliveryOrders::consulta(
-        f->caminhoBanco(), QStringLiteral("SELECT NRENTREGAPEDVND FROM VENDA WHERE NRSEQVENDA = '11'")).value(0);
+                                f->caminhoBanco(),
+                                QStringLiteral("SELECT NRENTREGAPEDVND FROM VENDA WHERE NRSEQVENDA = '11'"))
+                                .value(0);
     QCOMPARE(entrega.size(), 10);
 
     QTRY_COMPARE(gateway->received.size(), 2);
@@ -211,10 +231,10 @@ void TstCustomerNotice::gatewayDownThenBack()
     g.segundosEntreTentativas = 1;
     MessageOutbox caixa(g);
     caixa.envia({mensagem(QStringLiteral("0001-001-1-0001000001")), mensagem(QStringLiteral("0001-001-2-0001000001"))});
-    QTRY_COMPARE(gateway->received.size(), 1);          // refused: the rest waits behind it
+    QTRY_COMPARE(gateway->received.size(), 1); // refused: the rest waits behind it
     QCOMPARE(MessageOutbox::naFila(fila), 2);
     fora = false;
-    QTRY_COMPARE_WITH_TIMEOUT(gateway->received.size(), 3, 5000);   // the refused one again, then the next
+    QTRY_COMPARE_WITH_TIMEOUT(gateway->received.size(), 3, 5000); // the refused one again, then the next
     QTRY_COMPARE(MessageOutbox::naFila(fila), 0);
 }
 
@@ -222,7 +242,7 @@ void TstCustomerNotice::slowGatewayNeverHoldsTheScreen()
 {
     QTemporaryDir pasta;
     const QString fila = pasta.filePath(QStringLiteral("fila.json"));
-    gateway->answers = false;   // takes the request and never answers
+    gateway->answers = false; // takes the request and never answers
     gateway->responder = nullptr;
     GatewayDeMensagens g{gateway->httpUrl(QStringLiteral("/m")), kToken, fila};
     g.segundosPorEnvio = 1;
@@ -231,12 +251,13 @@ void TstCustomerNotice::slowGatewayNeverHoldsTheScreen()
         MessageOutbox caixa(g);
         relogio.start();
         caixa.envia({mensagem(QStringLiteral("k1"))});
-        QVERIFY(relogio.elapsed() < 100);   // handed over, not sent, on this thread
+        QVERIFY(relogio.elapsed() < 100); // handed over, not sent, on this thread
         QTRY_COMPARE(gateway->received.size(), 1);
         relogio.restart();
     }
-    QVERIFY2(relogio.elapsed() < 3000, qPrintable(QString::number(relogio.elapsed())));   // the close waits one POST's bound at most
-    QCOMPARE(MessageOutbox::naFila(fila), 1);   // kept for the next start
+    QVERIFY2(relogio.elapsed() < 3000,
+             qPrintable(QString::number(relogio.elapsed()))); // the close waits one POST's bound at most
+    QCOMPARE(MessageOutbox::naFila(fila), 1);                 // kept for the next start
 }
 
 void TstCustomerNotice::restartSendsWhatWasQueuedOnce()

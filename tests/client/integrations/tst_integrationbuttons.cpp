@@ -29,15 +29,30 @@ private slots:
     void boardRefreshedAfterEveryPress_data()
     {
         QTest::addColumn<QString>("botao");
-        QTest::addColumn<QString>("routing");      // the store's IDUTILINTROT
-        QTest::addColumn<QString>("keypad");       // "" cancels
+        QTest::addColumn<QString>("routing"); // the store's IDUTILINTROT
+        QTest::addColumn<QString>("keypad");  // "" cancels
         QTest::addColumn<QString>("titulo");
-        QTest::addColumn<int>("pedidos");          // board rows afterwards
-        QTest::newRow("Loggi, cancelled") << "bldLoggi" << "N" << "" << "Integração Loggi" << 2;
-        QTest::newRow("Loggi, dispatched") << "bldLoggi" << "N" << "1001" << "Integração Loggi" << 1;
-        QTest::newRow("Loggi, refused by the service") << "bldLoggi" << "N" << "1001" << "Integração Loggi" << 2;
-        QTest::newRow("ready for pick-up, cancelled") << "bldRoteirizador" << "S" << "" << "Integração Roteirizador" << 2;
-        QTest::newRow("finish, cancelled") << "bldRoteirizador2" << "S" << "" << "Integração Roteirizador" << 2;
+        QTest::addColumn<int>("pedidos"); // board rows afterwards
+        QTest::newRow("Loggi, cancelled") << "bldLoggi"
+                                          << "N"
+                                          << ""
+                                          << "Integração Loggi" << 2;
+        QTest::newRow("Loggi, dispatched") << "bldLoggi"
+                                           << "N"
+                                           << "1001"
+                                           << "Integração Loggi" << 1;
+        QTest::newRow("Loggi, refused by the service") << "bldLoggi"
+                                                       << "N"
+                                                       << "1001"
+                                                       << "Integração Loggi" << 2;
+        QTest::newRow("ready for pick-up, cancelled") << "bldRoteirizador"
+                                                      << "S"
+                                                      << ""
+                                                      << "Integração Roteirizador" << 2;
+        QTest::newRow("finish, cancelled") << "bldRoteirizador2"
+                                           << "S"
+                                           << ""
+                                           << "Integração Roteirizador" << 2;
     }
 
     void boardRefreshedAfterEveryPress()
@@ -48,8 +63,9 @@ private slots:
         QFETCH(QString, titulo);
         QFETCH(int, pedidos);
 
-        ScreenFixture f(QVariantMap{{QStringLiteral("CDLOJA"), IO::kLoja}, {QStringLiteral("CDCAIXA"), QStringLiteral("002")}},
-                        IO::sql() + IO::venda(QStringLiteral("0000000101"), IO::kVendaRest, IO::kComanda));
+        ScreenFixture f(
+            QVariantMap{{QStringLiteral("CDLOJA"), IO::kLoja}, {QStringLiteral("CDCAIXA"), QStringLiteral("002")}},
+            IO::sql() + IO::venda(QStringLiteral("0000000101"), IO::kVendaRest, IO::kComanda));
         RecordingHttpServer loggi;
         const bool recusa = QByteArray(QTest::currentDataTag()).contains("refused");
         loggi.responder = [recusa](const RecordingHttpServer::Received& r) { return CourierStandIn::loggi(r, recusa); };
@@ -72,7 +88,7 @@ private slots:
         if (b->isEnabled())
             b->click();
         else
-            tela->bldRoteirizador2Click();   // hidden on the screen; its handler is still there
+            tela->bldRoteirizador2Click(); // hidden on the screen; its handler is still there
 
         QCOMPARE(siblings.tecladoCalls.size(), 1);
         QCOMPARE(siblings.tecladoCalls.first().titulo, titulo);

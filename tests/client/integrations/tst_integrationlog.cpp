@@ -92,7 +92,7 @@ private slots:
         const QRegularExpression linhas(QStringLiteral(
             "^\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d:\\d\\d)? - <\\?xml version=\"1.0\"\\?>\r\n<root><Name>Jo\u00e3o</Name></root>\r\n\n"
             "\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d:\\d\\d)? - http://127.0.0.1:8090/roteirizador/\n$"));
-        QVERIFY2(linhas.match(QString::fromLatin1(texto)).hasMatch(), texto.constData());   // Windows-1252 bytes
+        QVERIFY2(linhas.match(QString::fromLatin1(texto)).hasMatch(), texto.constData()); // Windows-1252 bytes
     }
 
     void storeDataStaysOnItsLines_data()

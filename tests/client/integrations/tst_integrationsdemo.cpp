@@ -14,9 +14,10 @@ class tst_integrationsdemo : public QObject {
 
     static QString ticket(const ScreenFixture& f, const QString& nr)
     {
-        return DeliveryOrders::consulta(f.caminhoBanco(),
-                                        QStringLiteral("SELECT IDSTCOMANDA || COALESCE(IDSITUPEDROT, '') FROM COMANDAVEN "
-                                                       "WHERE NRCOMANDA = '%1'").arg(nr))
+        return DeliveryOrders::consulta(
+                   f.caminhoBanco(), QStringLiteral("SELECT IDSTCOMANDA || COALESCE(IDSITUPEDROT, '') FROM COMANDAVEN "
+                                                    "WHERE NRCOMANDA = '%1'")
+                                         .arg(nr))
             .value(0);
     }
 

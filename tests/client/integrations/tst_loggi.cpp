@@ -39,10 +39,7 @@ class tst_loggi : public QObject {
         f->executaSql(QStringLiteral("UPDATE LOJA SET CDURLWSLOGGI = '%1'").arg(url));
     }
 
-    QString ticket() const
-    {
-        return DeliveryOrders::situacaoComandas(f->caminhoBanco()).value(0);
-    }
+    QString ticket() const { return DeliveryOrders::situacaoComandas(f->caminhoBanco()).value(0); }
 
     // Nothing the operator saw carries the store's key, not even its first part.
     void semChave() const
@@ -130,7 +127,7 @@ private slots:
         QCOMPARE(m.flag2, QStringLiteral("N"));
         QCOMPARE(m.tipo, 0);
         QCOMPARE(m.codigo, QString());
-        QCOMPARE(ticket(), QStringLiteral("XF"));   // the sale is closed
+        QCOMPARE(ticket(), QStringLiteral("XF")); // the sale is closed
     }
 
     void chargeMethod_data()
@@ -139,8 +136,9 @@ private slots:
         QTest::addColumn<QByteArray>("tail");
         QTest::newRow("cash with change") << "VALUES ('0001', '0000005001', '003', '0001', '00000001', '001', 'S', 5)"
                                           << QByteArray("P_CHARGEMETHOD=8&P_VRENTRADA=40.00&P_VRSAIDA=5.00");
-        QTest::newRow("cash, a change of 0") << "VALUES ('0001', '0000005001', '003', '0001', '00000001', '001', 'S', 0)"
-                                             << QByteArray("P_CHARGEMETHOD=4&P_VRENTRADA=40.00&P_VRSAIDA=0.00");
+        QTest::newRow("cash, a change of 0")
+            << "VALUES ('0001', '0000005001', '003', '0001', '00000001', '001', 'S', 0)"
+            << QByteArray("P_CHARGEMETHOD=4&P_VRENTRADA=40.00&P_VRSAIDA=0.00");
         QTest::newRow("card with change")
             << "VALUES ('0001', '0000005001', '003', '0001', '00000001', '009', 'S', 5.5);"
                "UPDATE TIPORECEINTE SET CDTPRECEINTE = '2'"
@@ -239,10 +237,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("part");
-        QTest::newRow("connection refused") << "refused" << "conexão recusada";
-        QTest::newRow("error status with the key in its page") << "status" << "erro HTTP 500";
-        QTest::newRow("error page shown cut inside the key") << "cut" << "erro HTTP 500";
-        QTest::newRow("database error") << "database" << "MOVCAIXADLV";
+        QTest::newRow("connection refused") << "refused"
+                                            << "conexão recusada";
+        QTest::newRow("error status with the key in its page") << "status"
+                                                               << "erro HTTP 500";
+        QTest::newRow("error page shown cut inside the key") << "cut"
+                                                             << "erro HTTP 500";
+        QTest::newRow("database error") << "database"
+                                        << "MOVCAIXADLV";
     }
 
     void failuresAreShownNotThrown()
@@ -250,7 +252,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, part);
         if (kind == QLatin1String("refused")) {
-            QTcpServer probe;   // free a moment ago, no listener now
+            QTcpServer probe; // free a moment ago, no listener now
             QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
             const quint16 port = probe.serverPort();
             probe.close();
@@ -258,7 +260,8 @@ private slots:
         } else if (kind == QLatin1String("status") || kind == QLatin1String("cut")) {
             // The page is shown to its 200th character: "cut" ends it nine
             // characters into the key.
-            const QByteArray antes = kind == QLatin1String("cut") ? QByteArray(190, 'x') + ' ' : QByteArray("falha: chave ");
+            const QByteArray antes = kind == QLatin1String("cut") ? QByteArray(190, 'x') + ' '
+                                                                  : QByteArray("falha: chave ");
             loggi->responder = [antes](const RecordingHttpServer::Received&) {
                 RecordingHttpServer::Answer a;
                 a.status = 500;
@@ -268,7 +271,7 @@ private slots:
         } else {
             f->executaSql(QStringLiteral("DROP TABLE MOVCAIXADLV"));
         }
-        envia();   // must not throw
+        envia(); // must not throw
         QVERIFY(f->presenter->count() >= 1);
         const auto& m = f->presenter->last();
         QVERIFY2(m.texto.contains(part, Qt::CaseInsensitive), qPrintable(m.texto));
@@ -294,7 +297,8 @@ private slots:
                                                     << "PS" << true;
         QTest::newRow("5000 short lines, no order") << lines << "PS" << true;
         QTest::newRow("1.5 MB with the order at its end, too large for the log")
-            << QByteArray(1536 * 1024, 'o') + "{\"order\": {\"pk\": 1}}" << "XF" << false;
+            << QByteArray(1536 * 1024, 'o') + "{\"order\": {\"pk\": 1}}"
+            << "XF" << false;
     }
 
     void longAnswerShownCut()
@@ -307,7 +311,7 @@ private slots:
         QCOMPARE(f->presenter->count(), 1);
         const QString detalhe = f->presenter->last().detalhe;
         const QStringList linhas = detalhe.split(u'\n');
-        QCOMPARE(linhas.size(), 20 + 2);   // a screenful, the ellipsis, the note
+        QCOMPARE(linhas.size(), 20 + 2); // a screenful, the ellipsis, the note
         for (qsizetype i = 0; i < 20; ++i)
             QVERIFY2(linhas.at(i).size() <= 100, qPrintable(linhas.at(i)));
         QCOMPARE(linhas.at(20), QStringLiteral("…"));
@@ -315,8 +319,10 @@ private slots:
         QCOMPARE(ticket(), ticketAfter);
         const QString log = logDeIntegracao();
         if (logged) {
-            QVERIFY2(linhas.at(21).contains(QStringLiteral("Dados/Roteirizador/Roteirizador")), qPrintable(linhas.at(21)));
-            QVERIFY(log.contains(QStringLiteral(" - Resposta Loggi do pedido 0000001001: ") + QString::fromLatin1(answer)));
+            QVERIFY2(linhas.at(21).contains(QStringLiteral("Dados/Roteirizador/Roteirizador")),
+                     qPrintable(linhas.at(21)));
+            QVERIFY(
+                log.contains(QStringLiteral(" - Resposta Loggi do pedido 0000001001: ") + QString::fromLatin1(answer)));
         } else {
             QVERIFY2(linhas.at(21).contains(QStringLiteral("grande demais")), qPrintable(linhas.at(21)));
             QCOMPARE(log, QString());

@@ -68,10 +68,7 @@ class tst_routing : public QObject {
     std::unique_ptr<RecordingHttpServer> integrador;
     QString resposta = QStringLiteral("{\"success\": true}");
 
-    QString ticket() const
-    {
-        return DeliveryOrders::situacaoComandas(f->caminhoBanco()).value(0);
-    }
+    QString ticket() const { return DeliveryOrders::situacaoComandas(f->caminhoBanco()).value(0); }
 
     QString logPath() const
     {
@@ -84,13 +81,10 @@ class tst_routing : public QObject {
         QFile file(logPath());
         if (!file.open(QIODevice::ReadOnly))
             return QString();
-        return QString::fromLatin1(file.readAll());   // Windows-1252 and Latin-1 agree on these letters
+        return QString::fromLatin1(file.readAll()); // Windows-1252 and Latin-1 agree on these letters
     }
 
-    void envia(const QString& modo)
-    {
-        Cli_trk04510::EnviarPedidoRot(IO::kFilial, IO::kLoja, IO::kComanda, modo);
-    }
+    void envia(const QString& modo) { Cli_trk04510::EnviarPedidoRot(IO::kFilial, IO::kLoja, IO::kComanda, modo); }
 
     // The body with its two building times checked and replaced by place markers.
     static QString semHorarios(QString body)
@@ -164,7 +158,8 @@ private slots:
         const QString documento = QString(body).replace(QStringLiteral("<root>"), QStringLiteral("\r\n<root>"));
         const qsizetype emDoc = texto.indexOf(QStringLiteral(" - ") + documento + QStringLiteral("\r\n\n"));
         QVERIFY2(emDoc > 0, qPrintable(texto));
-        const qsizetype emUrl = texto.indexOf(QStringLiteral(" - ") + integrador->url("http", "/rot") + QLatin1Char('\n'));
+        const qsizetype emUrl = texto.indexOf(QStringLiteral(" - ") + integrador->url("http", "/rot")
+                                              + QLatin1Char('\n'));
         QVERIFY2(emUrl > emDoc, qPrintable(texto));
 
         QCOMPARE(f->presenter->texts(), QStringList{kPronto});
@@ -172,10 +167,12 @@ private slots:
         QCOMPARE(m.tipo, 3);
         QCOMPARE(m.flag1, QStringLiteral("N"));
         QCOMPARE(m.codigo, QString());
-        QCOMPARE(noAviso, QStringList{QStringLiteral("PS")});   // told before the mark is written
+        QCOMPARE(noAviso, QStringList{QStringLiteral("PS")}); // told before the mark is written
         QCOMPARE(ticket(), QStringLiteral("PP"));
         const QDateTime saida = QDateTime::fromString(
-            DeliveryOrders::consulta(f->caminhoBanco(), QStringLiteral("SELECT DTSAIDACMD FROM COMANDAVEN")).value(0).left(19),
+            DeliveryOrders::consulta(f->caminhoBanco(), QStringLiteral("SELECT DTSAIDACMD FROM COMANDAVEN"))
+                .value(0)
+                .left(19),
             QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QVERIFY2(saida >= antes && saida <= QDateTime::currentDateTime().addSecs(1), qPrintable(saida.toString()));
 
@@ -189,34 +186,61 @@ private slots:
 
     void statesAndModes_data()
     {
-        QTest::addColumn<QString>("situacao");     // "" null
+        QTest::addColumn<QString>("situacao"); // "" null
         QTest::addColumn<QString>("modo");
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<QByteArray>("target");    // empty: nothing sent
+        QTest::addColumn<QByteArray>("target"); // empty: nothing sent
         QTest::addColumn<QStringList>("mensagens");
-        QTest::addColumn<QString>("noAviso");      // ticket when the last message shows ("" unchecked)
+        QTest::addColumn<QString>("noAviso"); // ticket when the last message shows ("" unchecked)
         QTest::addColumn<QString>("final");
         QTest::addColumn<bool>("logged");
 
         const QByteArray pronto("/rot/isReadyToDeliver");
         const QByteArray finaliza("/rot/patchOrder");
-        QTest::newRow("S/S refused") << "S" << "S" << "{\"success\": false}" << pronto << QStringList{kErroApi}
-                                     << "" << "PS" << true;
-        QTest::newRow("S/S True is refused") << "S" << "S" << "True" << pronto << QStringList{kErroApi} << ""
+        QTest::newRow("S/S refused") << "S"
+                                     << "S"
+                                     << "{\"success\": false}" << pronto << QStringList{kErroApi} << ""
+                                     << "PS" << true;
+        QTest::newRow("S/S True is refused") << "S"
+                                             << "S"
+                                             << "True" << pronto << QStringList{kErroApi} << ""
                                              << "PS" << true;
-        QTest::newRow("S/S empty answer") << "S" << "S" << "" << pronto << QStringList{kErroApi} << "" << "PS" << true;
-        QTest::newRow("S/S untrue is accepted") << "S" << "S" << "untrue" << pronto << QStringList{kPronto} << "PS"
+        QTest::newRow("S/S empty answer") << "S"
+                                          << "S"
+                                          << "" << pronto << QStringList{kErroApi} << ""
+                                          << "PS" << true;
+        QTest::newRow("S/S untrue is accepted") << "S"
+                                                << "S"
+                                                << "untrue" << pronto << QStringList{kPronto} << "PS"
                                                 << "PP" << true;
-        QTest::newRow("P/S") << "P" << "S" << "true" << QByteArray() << QStringList{kJaPronto} << "" << "PP" << true;
-        QTest::newRow("S/F") << "S" << "F" << "true" << QByteArray() << QStringList{kAindaNao} << "" << "PS" << true;
-        QTest::newRow("P/F closes the sale") << "P" << "F" << "{\"success\": true}" << finaliza
-                                             << QStringList{kFinalizado} << "XF" << "XF" << true;
-        QTest::newRow("P/F refused") << "P" << "F" << "false" << finaliza << QStringList{kErroApi} << "" << "PP"
-                                     << true;
-        QTest::newRow("empty state") << "" << "S" << "true" << QByteArray() << QStringList{kNaoEnviado} << "" << "P"
-                                     << false;
-        QTest::newRow("unknown state") << "F" << "S" << "true" << QByteArray() << QStringList{} << "" << "PF" << false;
-        QTest::newRow("other mode") << "S" << "X" << "true" << QByteArray() << QStringList{} << "" << "PS" << true;
+        QTest::newRow("P/S") << "P"
+                             << "S"
+                             << "true" << QByteArray() << QStringList{kJaPronto} << ""
+                             << "PP" << true;
+        QTest::newRow("S/F") << "S"
+                             << "F"
+                             << "true" << QByteArray() << QStringList{kAindaNao} << ""
+                             << "PS" << true;
+        QTest::newRow("P/F closes the sale") << "P"
+                                             << "F"
+                                             << "{\"success\": true}" << finaliza << QStringList{kFinalizado} << "XF"
+                                             << "XF" << true;
+        QTest::newRow("P/F refused") << "P"
+                                     << "F"
+                                     << "false" << finaliza << QStringList{kErroApi} << ""
+                                     << "PP" << true;
+        QTest::newRow("empty state") << ""
+                                     << "S"
+                                     << "true" << QByteArray() << QStringList{kNaoEnviado} << ""
+                                     << "P" << false;
+        QTest::newRow("unknown state") << "F"
+                                       << "S"
+                                       << "true" << QByteArray() << QStringList{} << ""
+                                       << "PF" << false;
+        QTest::newRow("other mode") << "S"
+                                    << "X"
+                                    << "true" << QByteArray() << QStringList{} << ""
+                                    << "PS" << true;
     }
 
     void statesAndModes()
@@ -246,7 +270,7 @@ private slots:
             QCOMPARE(ultimo, noAviso);
         QCOMPARE(ticket(), final);
         QCOMPARE(QFile::exists(logPath()), logged);
-        QCOMPARE(siblings->pesquisaCalls.size(), logged ? 1 : 0);   // the courier is chosen only for S and P
+        QCOMPARE(siblings->pesquisaCalls.size(), logged ? 1 : 0); // the courier is chosen only for S and P
     }
 
     void baseUrlEndingWithSlash()
@@ -260,9 +284,10 @@ private slots:
     void courierChoice_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::addColumn<QString>("courier");       // the entregador part of the document
+        QTest::addColumn<QString>("courier"); // the entregador part of the document
         QTest::addColumn<QStringList>("mensagens");
-        const QString carlos = QStringLiteral("<Id>RT-101</Id><Name>Carlos Eduardo - 0001</Name><cpf>31645287009</cpf>");
+        const QString carlos = QStringLiteral(
+            "<Id>RT-101</Id><Name>Carlos Eduardo - 0001</Name><cpf>31645287009</cpf>");
         const QString vazio = QStringLiteral("<Id></Id><Name></Name><cpf></cpf>");
         QTest::newRow("chosen") << "chosen" << carlos << QStringList{kPronto};
         QTest::newRow("search cancelled: the row it left") << "cancelled" << carlos << QStringList{kPronto};
@@ -305,7 +330,8 @@ private slots:
                      QStringLiteral("Não existem entregadores para a filial. Verifique os cadastros de "
                                     "Vendedor/Garçom no Vendara."));
             QCOMPARE(f->presenter->messages.first().codigo, QStringLiteral("002"));
-            QVERIFY2(textos.value(0).contains(QStringLiteral("OPERADOR"), Qt::CaseInsensitive), qPrintable(textos.value(0)));
+            QVERIFY2(textos.value(0).contains(QStringLiteral("OPERADOR"), Qt::CaseInsensitive),
+                     qPrintable(textos.value(0)));
             textos[0] = QStringLiteral("<falha>");
         }
         QCOMPARE(textos, mensagens);
@@ -328,7 +354,7 @@ private slots:
     {
         QVERIFY(QDir(f->pastaHost()).mkpath(QStringLiteral("Dados")));
         QFile bloqueio(f->pastaHost() + QStringLiteral("/Dados/Roteirizador"));
-        QVERIFY(bloqueio.open(QIODevice::WriteOnly));   // a file where the folder should be
+        QVERIFY(bloqueio.open(QIODevice::WriteOnly)); // a file where the folder should be
         bloqueio.close();
         siblings->queuePesquisaCancel();
         envia(QStringLiteral("S"));

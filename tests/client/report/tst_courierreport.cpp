@@ -50,7 +50,8 @@ QString em(const char* hora, int dias = 0)
 
 void courier(ServerDatabase& db, const char* codigo, const char* nome, const char* operador, const char* ativo)
 {
-    db.insert("OPERADOR", {{"CDOPERADOR", operador}, {"NMOPERADOR", nome}, {"CDSENHOPER", "1"}, {"IDOPERATIVO", ativo}});
+    db.insert("OPERADOR",
+              {{"CDOPERADOR", operador}, {"NMOPERADOR", nome}, {"CDSENHOPER", "1"}, {"IDOPERATIVO", ativo}});
     db.insert("VENDEDOR", {{"CDVENDEDOR", codigo}, {"NMFANVEN", nome}, {"CDOPERADOR", operador}, {"CDFILIAL", "0001"}});
 }
 
@@ -59,7 +60,7 @@ struct Venda {
     const char* vendedor;
     const char* entrega;
     const char* vendaRest;
-    QString saida, chegada;   // chegada empty: none recorded
+    QString saida, chegada; // chegada empty: none recorded
     double taxa = 0;
     const char* filial = "0001";
     const char* loja = "01";
@@ -69,10 +70,12 @@ struct Venda {
 void sale(ServerDatabase& db, const Venda& v)
 {
     const QString rotulo = QStringLiteral("DLV_%1").arg(10 + QString::fromLatin1(v.seq).toInt());
-    QVariantMap linha{{"CDFILIAL", v.filial}, {"CDCAIXA", "001"}, {"NRSEQVENDA", v.seq}, {"CDLOJA", v.loja},
-                      {"NRVENDAREST", v.vendaRest}, {"NRCOMANDAVND", rotulo.mid(4)}, {"DSCOMANDAVND", rotulo},
-                      {"IDSITUVENDA", v.situacao}, {"CDVENDEDOR", v.vendedor}, {"NRENTREGAPEDVND", v.entrega},
-                      {"DTSAIDAVENDA", v.saida}, {"VRTXSEVENDA", v.taxa}};
+    QVariantMap linha{{"CDFILIAL", v.filial},       {"CDCAIXA", "001"},
+                      {"NRSEQVENDA", v.seq},        {"CDLOJA", v.loja},
+                      {"NRVENDAREST", v.vendaRest}, {"NRCOMANDAVND", rotulo.mid(4)},
+                      {"DSCOMANDAVND", rotulo},     {"IDSITUVENDA", v.situacao},
+                      {"CDVENDEDOR", v.vendedor},   {"NRENTREGAPEDVND", v.entrega},
+                      {"DTSAIDAVENDA", v.saida},    {"VRTXSEVENDA", v.taxa}};
     if (!v.chegada.isEmpty())
         linha.insert("DTCHEGAVENDA", v.chegada);
     db.insert("VENDA", linha);
@@ -82,8 +85,12 @@ void sale(ServerDatabase& db, const Venda& v)
 void movement(ServerDatabase& db, const char* vendaRest, const char* n, const char* tipo, double valor,
               const char* rece, const char* filial = "0001")
 {
-    db.insert("MOVCAIXADLV", {{"CDFILIAL", filial}, {"NRVENDAREST", vendaRest}, {"NRSEQMOVDLV", n},
-                              {"CDTIPORECE", rece}, {"IDTIPOMOVIVEDLV", tipo}, {"VRMOVIVENDDLV", valor}});
+    db.insert("MOVCAIXADLV", {{"CDFILIAL", filial},
+                              {"NRVENDAREST", vendaRest},
+                              {"NRSEQMOVDLV", n},
+                              {"CDTIPORECE", rece},
+                              {"IDTIPOMOVIVEDLV", tipo},
+                              {"VRMOVIVENDDLV", valor}});
 }
 
 void addDay(ServerDatabase& db)
@@ -92,8 +99,8 @@ void addDay(ServerDatabase& db)
     courier(db, "0002", "Bia", "102", "A");
     courier(db, "0003", "Caio", "103", "A");
     courier(db, "0005", "Dora \"Flash\"; Lima", "105", "A");
-    courier(db, "0004", "Duda", "104", "A");   // no trip that day
-    courier(db, "0009", "Zeca", "109", "I");   // inactive: not offered, no trip
+    courier(db, "0004", "Duda", "104", "A"); // no trip that day
+    courier(db, "0009", "Zeca", "109", "I"); // inactive: not offered, no trip
     db.insert("TIPORECE", {{"CDTIPORECE", "01"}, {"NMTIPORECE", "Cartão"}, {"IDTIPORECE", "1"}});
     db.insert("TIPORECE", {{"CDTIPORECE", "03"}, {"NMTIPORECE", "Vale"}, {"IDTIPORECE", "3"}});
     db.insert("TIPORECE", {{"CDTIPORECE", "04"}, {"NMTIPORECE", "Dinheiro"}, {"IDTIPORECE", "4"}});
@@ -113,7 +120,7 @@ void addDay(ServerDatabase& db)
     sale(db, {"5", "0002", "E4", "R5", em("22:00:00"), QString(), 4.00});
     movement(db, "R5", "001", "E", 25.00, "01");
     movement(db, "R5", "002", "E", 12.00, "03");
-    movement(db, "R5", "003", "X", 99.00, "04");   // no kind the report knows
+    movement(db, "R5", "003", "X", 99.00, "04"); // no kind the report knows
 
     sale(db, {"6", "0003", "E5", "R6", em("20:00:00"), em("20:20:00"), 3.00});
     movement(db, "R6", "001", "E", 33.00, "01");
@@ -128,8 +135,13 @@ void addDay(ServerDatabase& db)
     sale(db, {"10", "0005", "E8", "R10", em("20:00:00"), QString()});
     movement(db, "R10", "001", "E", 15.00, "04");
     movement(db, "R10", "002", "S", 5.00, "04");
-    db.insert("COMANDAVEN", {{"CDFILIAL", "0001"}, {"NRVENDAREST", "R10"}, {"NRCOMANDA", "20"}, {"CDLOJA", "01"},
-                             {"DSCOMANDA", "DLV_20"}, {"IDSTCOMANDA", "X"}, {"DTSAIDACMD", em("21:00:00")}});
+    db.insert("COMANDAVEN", {{"CDFILIAL", "0001"},
+                             {"NRVENDAREST", "R10"},
+                             {"NRCOMANDA", "20"},
+                             {"CDLOJA", "01"},
+                             {"DSCOMANDA", "DLV_20"},
+                             {"IDSTCOMANDA", "X"},
+                             {"DTSAIDACMD", em("21:00:00")}});
 
     // Left out of the day's report.
     sale(db, {"11", "0001", "E9", "R11", em("19:00:00"), em("19:30:00"), 0, "0001", "01", "C"});
@@ -267,17 +279,17 @@ private slots:
         QTest::addColumn<bool>("trocoDoEntregador");
         QTest::addColumn<bool>("taxaDoEntregador");
         QTest::addColumn<QStringList>("tiposDinheiro");
-        QTest::addColumn<QList<qint64>>("aEntregar");   // Ana, Bia, Caio, Dora, total
+        QTest::addColumn<QList<qint64>>("aEntregar"); // Ana, Bia, Caio, Dora, total
         const QStringList dinheiro{"4"};
         // Cash: Ana 100 + 30 + 6 = 136,00; Bia 50,00; Caio 10 + 20 = 30,00; Dora 20 + 15 = 35,00.
-        QTest::newRow("change from the drawer") << false << false << dinheiro
-                                                << QList<qint64>{13600, 5000, 3000, 3500, 25100};
+        QTest::newRow("change from the drawer")
+            << false << false << dinheiro << QList<qint64>{13600, 5000, 3000, 3500, 25100};
         // Less the change: 20,50; 5,25; 2,00; 5,00.
         QTest::newRow("change from the courier's pocket")
             << true << false << dinheiro << QList<qint64>{11550, 4475, 2800, 3000, 21825};
         // Less the fees: 5 + 6 = 11,00; 4 + 4 = 8,00; 3 * 3 = 9,00; none.
-        QTest::newRow("the courier keeps the fee") << false << true << dinheiro
-                                                   << QList<qint64>{12500, 4200, 2100, 3500, 22300};
+        QTest::newRow("the courier keeps the fee")
+            << false << true << dinheiro << QList<qint64>{12500, 4200, 2100, 3500, 22300};
         QTest::newRow("pocket and fee") << true << true << dinheiro << QList<qint64>{10450, 3675, 1900, 3000, 19025};
         // The voucher counted as cash too: Bia 50 + 12.
         QTest::newRow("voucher as cash") << false << false << QStringList{"4", "3"}
@@ -350,7 +362,7 @@ private slots:
     void lateAgainstTheThreshold_data()
     {
         QTest::addColumn<int>("limite");
-        QTest::addColumn<QList<int>>("atrasados");   // Ana, Bia, Caio, Dora
+        QTest::addColumn<QList<int>>("atrasados"); // Ana, Bia, Caio, Dora
         QTest::newRow("45 minutes") << 45 << QList<int>{1, 1, 0, 1};
         // Exactly 30 is not over it.
         QTest::newRow("30 minutes") << 30 << QList<int>{1, 2, 0, 1};
@@ -384,13 +396,17 @@ private slots:
         QTest::addColumn<bool>("troco");
         QTest::addColumn<bool>("taxa");
         QTest::newRow("none: the defaults") << QVariantMap{} << 45 << QStringList{"4"} << false << false;
-        QTest::newRow("all given") << QVariantMap{{"QTDMINATRASOENT", 30}, {"IDTIPORECEDIN", " 4, 3 "},
-                                                  {"IDORIGEMTROCO", "E"}, {"IDTXENTREGADOR", "S"}}
+        QTest::newRow("all given") << QVariantMap{{"QTDMINATRASOENT", 30},
+                                                  {"IDTIPORECEDIN", " 4, 3 "},
+                                                  {"IDORIGEMTROCO", "E"},
+                                                  {"IDTXENTREGADOR", "S"}}
                                    << 30 << QStringList{"4", "3"} << true << true;
         QTest::newRow("lower case") << QVariantMap{{"IDORIGEMTROCO", "e"}, {"IDTXENTREGADOR", "s"}} << 45
                                     << QStringList{"4"} << true << true;
-        QTest::newRow("unusable values") << QVariantMap{{"QTDMINATRASOENT", "meia hora"}, {"IDTIPORECEDIN", " , "},
-                                                        {"IDORIGEMTROCO", "X"}, {"IDTXENTREGADOR", "N"}}
+        QTest::newRow("unusable values") << QVariantMap{{"QTDMINATRASOENT", "meia hora"},
+                                                        {"IDTIPORECEDIN", " , "},
+                                                        {"IDORIGEMTROCO", "X"},
+                                                        {"IDTXENTREGADOR", "N"}}
                                          << 45 << QStringList{"4"} << false << false;
         QTest::newRow("zero minutes") << QVariantMap{{"QTDMINATRASOENT", 0}} << 45 << QStringList{"4"} << false
                                       << false;
@@ -421,8 +437,8 @@ private slots:
         ServerDatabase db;
         addDay(db);
         // The day before and after bring the sale of 23:59:59 and the one of 00:00.
-        const Relatorio r =
-            CourierReportLoad::carrega(kFilial, kLoja, kDia.addDays(-1), kDia.addDays(1), Ajustes(), QString(), kAgora);
+        const Relatorio r = CourierReportLoad::carrega(kFilial, kLoja, kDia.addDays(-1), kDia.addDays(1), Ajustes(),
+                                                       QString(), kAgora);
         const Entregador& ana = de(r, "Ana");
         QCOMPARE(ana.viagens.size(), 4);
         QCOMPARE(ana.viagens.first().entrega, QStringLiteral("E12"));
@@ -438,10 +454,15 @@ private slots:
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fim");
         QTest::addColumn<QString>("erro");
-        QTest::newRow("not a date") << "10/06/2026" << "2026-06-10" << "Data inválida \"10/06/2026\": use AAAA-MM-DD.";
-        QTest::newRow("backwards") << "2026-06-10" << "2026-06-09"
+        QTest::newRow("not a date") << "10/06/2026"
+                                    << "2026-06-10"
+                                    << "Data inválida \"10/06/2026\": use AAAA-MM-DD.";
+        QTest::newRow("backwards") << "2026-06-10"
+                                   << "2026-06-09"
                                    << "A data final (09/06/2026) é anterior à inicial (10/06/2026).";
-        QTest::newRow("over a year") << "2025-06-09" << "2026-06-10" << "O período do relatório vai até 366 dias.";
+        QTest::newRow("over a year") << "2025-06-09"
+                                     << "2026-06-10"
+                                     << "O período do relatório vai até 366 dias.";
     }
 
     void badPeriodsAreErrorTexts()
@@ -502,7 +523,8 @@ private slots:
                  "Pedidos / atrasados:                10 / 3",
                  "TOTAL A ENTREGAR:                R$ 251,00",
              })
-            QVERIFY2(linhas.contains(QString::fromUtf8(esperada)), qPrintable(QString::fromUtf8(esperada) + u'\n' + texto));
+            QVERIFY2(linhas.contains(QString::fromUtf8(esperada)),
+                     qPrintable(QString::fromUtf8(esperada) + u'\n' + texto));
         // A signature pair under every courier's block.
         QCOMPARE(linhas.count(QStringLiteral("Caixa: ___________________________________")), 5);
 
@@ -511,9 +533,11 @@ private slots:
         bolso.taxaDoEntregador = true;
         const QString outro = CourierReportText::texto(doDia(bolso));
         // The rule in words, over as many lines as it takes.
-        QVERIFY(QString(outro).replace(u'\n', u' ').contains(
-            QStringLiteral("A entregar = dinheiro recebido - troco levado (o troco saiu do bolso do entregador) "
-                           "- taxas de entrega (ficam com o entregador)")));
+        QVERIFY(QString(outro)
+                    .replace(u'\n', u' ')
+                    .contains(QStringLiteral(
+                        "A entregar = dinheiro recebido - troco levado (o troco saiu do bolso do entregador) "
+                        "- taxas de entrega (ficam com o entregador)")));
         QVERIFY(outro.contains(QStringLiteral("\nTOTAL A ENTREGAR:                R$ 190,25\n")));
     }
 
@@ -524,7 +548,7 @@ private slots:
         const QByteArray csv = CourierReportCsv::csv(doDia());
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         const QStringList linhas = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
-        QCOMPARE(linhas.size(), 1 + 10 + 1);   // header, the orders, the empty end
+        QCOMPARE(linhas.size(), 1 + 10 + 1); // header, the orders, the empty end
         QVERIFY(linhas.last().isEmpty());
         QCOMPARE(linhas[0],
                  QStringLiteral("Entregador;Código;Entrega;Pedido;Caixa;Venda;Saída;Chegada;Fechamento;Situação;"
@@ -603,7 +627,8 @@ private slots:
         for (const QChar c : texto)
             QVERIFY2(c == u'\n' || !platform::isControlCharacter(c), qPrintable(QString::number(c.unicode())));
         for (const QChar c : csv)
-            QVERIFY2(c == u'\n' || c == u'\r' || !platform::isControlCharacter(c), qPrintable(QString::number(c.unicode())));
+            QVERIFY2(c == u'\n' || c == u'\r' || !platform::isControlCharacter(c),
+                     qPrintable(QString::number(c.unicode())));
     }
 
     void printerBytes()

@@ -27,8 +27,8 @@
 
 namespace {
 
-const QDate kDiaFechado(2025, 3, 13);     // the demo's finished day
-const QDate kNoiteDoQuadro(2025, 3, 14);  // the evening on the board
+const QDate kDiaFechado(2025, 3, 13);    // the demo's finished day
+const QDate kNoiteDoQuadro(2025, 3, 14); // the evening on the board
 
 // Runs `olha` on the report dialog once it is up, then closes it.
 void quandoAbrir(const std::function<void(TfrmRelEntregadores&)>& olha, bool* visto)
@@ -80,22 +80,24 @@ private slots:
         QDate de, ate;
         QStringList nomes, carlos, total, viagens, formas;
         QString rotuloTotal, regra;
-        quandoAbrir([&](TfrmRelEntregadores& d) {
-            de = d.dtpDe->date();
-            ate = d.dtpAte->date();
-            noDiaFechado(d);
-            for (int i = 0; i < d.grdEntregadores->rowCount(); ++i)
-                nomes << celula(d.grdEntregadores, i, 0);
-            carlos = linhaDe(d.grdEntregadores, 0);
-            total = linhaDe(d.grdEntregadores, 3);
-            rotuloTotal = d.lblTotal->text();
-            regra = d.lblRegra->text();
-            for (int i = 0; i < d.grdViagens->rowCount(); ++i)
-                viagens << celula(d.grdViagens, i, 4) + u'|' + celula(d.grdViagens, i, 5);
-            for (int i = 0; i < d.grdFormas->rowCount(); ++i)
-                formas << celula(d.grdFormas, i, 0) + u'|' + celula(d.grdFormas, i, 1) + u'|'
-                              + celula(d.grdFormas, i, 2);
-        }, &visto);
+        quandoAbrir(
+            [&](TfrmRelEntregadores& d) {
+                de = d.dtpDe->date();
+                ate = d.dtpAte->date();
+                noDiaFechado(d);
+                for (int i = 0; i < d.grdEntregadores->rowCount(); ++i)
+                    nomes << celula(d.grdEntregadores, i, 0);
+                carlos = linhaDe(d.grdEntregadores, 0);
+                total = linhaDe(d.grdEntregadores, 3);
+                rotuloTotal = d.lblTotal->text();
+                regra = d.lblRegra->text();
+                for (int i = 0; i < d.grdViagens->rowCount(); ++i)
+                    viagens << celula(d.grdViagens, i, 4) + u'|' + celula(d.grdViagens, i, 5);
+                for (int i = 0; i < d.grdFormas->rowCount(); ++i)
+                    formas << celula(d.grdFormas, i, 0) + u'|' + celula(d.grdFormas, i, 1) + u'|'
+                                  + celula(d.grdFormas, i, 2);
+            },
+            &visto);
         QVERIFY(tela->FormKeyDown(Qt::Key_F9, Qt::NoModifier) == false);
         QVERIFY(visto);
         QCOMPARE(de, kNoiteDoQuadro);
@@ -127,12 +129,14 @@ private slots:
         bool visto = false;
         QStringList carlos;
         QString total, regra;
-        quandoAbrir([&](TfrmRelEntregadores& d) {
-            noDiaFechado(d);
-            carlos = linhaDe(d.grdEntregadores, 0);
-            total = d.lblTotal->text();
-            regra = d.lblRegra->text();
-        }, &visto);
+        quandoAbrir(
+            [&](TfrmRelEntregadores& d) {
+                noDiaFechado(d);
+                carlos = linhaDe(d.grdEntregadores, 0);
+                total = d.lblTotal->text();
+                regra = d.lblRegra->text();
+            },
+            &visto);
         tela->bldRelEntregadores->click();
         QVERIFY(visto);
         // 150,00 - 38,20 - 20,00; against 50 minutes the 51-minute trip is still late.
@@ -147,7 +151,7 @@ private slots:
     void printGoesWhereTheSlipGoes_data()
     {
         QTest::addColumn<QVariantMap>("parametros");
-        QTest::addColumn<QString>("destino");   // "impressora", "relatorio" or "nenhum"
+        QTest::addColumn<QString>("destino"); // "impressora", "relatorio" or "nenhum"
         QTest::addColumn<QString>("corte");
         QTest::newRow("printer type 2") << QVariantMap{{"CDPORTIMPNF7", "P7"}, {"IDTIPOIMPNF7", "2"}} << "impressora"
                                         << "\x1bw";
@@ -155,7 +159,8 @@ private slots:
                                         << "\x1bm";
         QTest::newRow("generic report") << QVariantMap{{"IDLOCIMPENT", "I"}, {"CDPORTIMPNF7", "P7"}} << "relatorio"
                                         << "\x1bw";
-        QTest::newRow("no printer") << QVariantMap{} << "nenhum" << "";
+        QTest::newRow("no printer") << QVariantMap{} << "nenhum"
+                                    << "";
     }
 
     void printGoesWhereTheSlipGoes()
@@ -168,10 +173,12 @@ private slots:
         f.carregaDadosDemo();
         TfrmControleSaidaEnt* tela = f.criaEMostraTela();
         bool visto = false;
-        quandoAbrir([&](TfrmRelEntregadores& d) {
-            noDiaFechado(d);
-            d.btnImprimir->click();
-        }, &visto);
+        quandoAbrir(
+            [&](TfrmRelEntregadores& d) {
+                noDiaFechado(d);
+                d.btnImprimir->click();
+            },
+            &visto);
         tela->bldRelEntregadores->click();
         QVERIFY(visto);
 
@@ -192,7 +199,8 @@ private slots:
             QCOMPARE(f.presenter->last().texto, QStringLiteral("Impressão não parametrizada."));
             return;
         }
-        QVERIFY2(texto.startsWith(QStringLiteral("\x1b@        Relatório de Entregadores\n")), qPrintable(texto.left(60)));
+        QVERIFY2(texto.startsWith(QStringLiteral("\x1b@        Relatório de Entregadores\n")),
+                 qPrintable(texto.left(60)));
         QVERIFY2(texto.endsWith(fim), qPrintable(texto.right(60)));
         QCOMPARE(texto.count(QChar(0x1b)), 2);
     }
@@ -206,27 +214,29 @@ private slots:
         bool visto = false;
         QDate digitada;
         QString antes, depois;
-        quandoAbrir([&](TfrmRelEntregadores& d) {
-            antes = d.lblTotal->text();
-            for (QDateEdit* campo : {d.dtpDe, d.dtpAte}) {
-                campo->setFocus();
-                QTest::keyClick(campo, Qt::Key_Return);
-                QTest::keyClick(campo, Qt::Key_Enter);
-            }
-            // The day section, typed over: 14 becomes 13.
-            d.dtpDe->setFocus();
-            d.dtpDe->setSelectedSection(QDateTimeEdit::DaySection);
-            QTest::keyClicks(d.dtpDe, QStringLiteral("13"));
-            d.dtpAte->setFocus();
-            d.dtpAte->setSelectedSection(QDateTimeEdit::DaySection);
-            QTest::keyClicks(d.dtpAte, QStringLiteral("13"));
-            digitada = d.dtpDe->date();
-            // The report follows once the typing pauses.
-            QTRY_COMPARE_WITH_TIMEOUT(d.relatorio().de, kDiaFechado, 3000);
-            QTRY_COMPARE_WITH_TIMEOUT(d.relatorio().ate, kDiaFechado, 3000);
-            depois = d.lblTotal->text();
-            QTest::keyClick(d.dtpAte, Qt::Key_Return);
-        }, &visto);
+        quandoAbrir(
+            [&](TfrmRelEntregadores& d) {
+                antes = d.lblTotal->text();
+                for (QDateEdit* campo : {d.dtpDe, d.dtpAte}) {
+                    campo->setFocus();
+                    QTest::keyClick(campo, Qt::Key_Return);
+                    QTest::keyClick(campo, Qt::Key_Enter);
+                }
+                // The day section, typed over: 14 becomes 13.
+                d.dtpDe->setFocus();
+                d.dtpDe->setSelectedSection(QDateTimeEdit::DaySection);
+                QTest::keyClicks(d.dtpDe, QStringLiteral("13"));
+                d.dtpAte->setFocus();
+                d.dtpAte->setSelectedSection(QDateTimeEdit::DaySection);
+                QTest::keyClicks(d.dtpAte, QStringLiteral("13"));
+                digitada = d.dtpDe->date();
+                // The report follows once the typing pauses.
+                QTRY_COMPARE_WITH_TIMEOUT(d.relatorio().de, kDiaFechado, 3000);
+                QTRY_COMPARE_WITH_TIMEOUT(d.relatorio().ate, kDiaFechado, 3000);
+                depois = d.lblTotal->text();
+                QTest::keyClick(d.dtpAte, Qt::Key_Return);
+            },
+            &visto);
         tela->bldRelEntregadores->click();
         QVERIFY(visto);
         QVERIFY(irmaos.imprimeCalls.isEmpty());
@@ -244,13 +254,15 @@ private slots:
         QTemporaryDir pasta;
         const QString arquivo = pasta.filePath(QStringLiteral("entregadores.csv"));
         bool visto = false;
-        quandoAbrir([&](TfrmRelEntregadores& d) {
-            noDiaFechado(d);
-            d.escolheArquivo = [] { return QString(); };   // the operator gives up: nothing
-            d.btnExportar->click();
-            d.escolheArquivo = [&] { return arquivo; };
-            d.btnExportar->click();
-        }, &visto);
+        quandoAbrir(
+            [&](TfrmRelEntregadores& d) {
+                noDiaFechado(d);
+                d.escolheArquivo = [] { return QString(); }; // the operator gives up: nothing
+                d.btnExportar->click();
+                d.escolheArquivo = [&] { return arquivo; };
+                d.btnExportar->click();
+            },
+            &visto);
         tela->bldRelEntregadores->click();
         QVERIFY(visto);
         QFile csv(arquivo);
@@ -258,9 +270,10 @@ private slots:
         const QByteArray dados = csv.readAll();
         QVERIFY(dados.startsWith("\xEF\xBB\xBF"));
         QCOMPARE(dados.count("\r\n"), 1 + 10);
-        QVERIFY(dados.contains(QStringLiteral("Carlos Eduardo;0001;0001800001;902;001;0000000902;13/03/2025 18:30:00;"
-                                              "13/03/2025 19:02:00;13/03/2025 19:04:00;chegou;32;;Dinheiro;100,00;100,00;35,10;5,00;64,90")
-                                   .toUtf8()));
+        QVERIFY(dados.contains(
+            QStringLiteral("Carlos Eduardo;0001;0001800001;902;001;0000000902;13/03/2025 18:30:00;"
+                           "13/03/2025 19:02:00;13/03/2025 19:04:00;chegou;32;;Dinheiro;100,00;100,00;35,10;5,00;64,90")
+                .toUtf8()));
         QCOMPARE(f.presenter->count(), 1);
         QCOMPARE(f.presenter->last().texto, QStringLiteral("Relatório exportado para %1.").arg(arquivo));
     }

@@ -49,22 +49,78 @@ private slots:
         QTest::addColumn<QString>("porta1");
         QTest::addColumn<QString>("porta3");
         QTest::addColumn<QString>("porta7");
-        QTest::addColumn<QString>("esperado");   // "porta tipo", "relatorio" or the message
+        QTest::addColumn<QString>("esperado"); // "porta tipo", "relatorio" or the message
 
         // Fiscal printer or collector "C".
-        QTest::newRow("fiscal: seventh port first") << true << "N" << "" << "P1" << "P3" << "P7" << "P7 17";
-        QTest::newRow("fiscal: report without a port") << true << "N" << "I" << "P1" << "" << "" << "relatorio";
-        QTest::newRow("fiscal: first port") << true << "N" << "" << "P1" << "P3" << "" << "P1 11";
-        QTest::newRow("fiscal: third port is not for it") << true << "N" << "" << "" << "P3" << "" << kImpNot;
-        QTest::newRow("fiscal: blank port is no port") << true << "N" << "" << "" << "" << "   " << kImpNot;
-        QTest::newRow("collector: first port") << false << "C" << "" << "P1" << "P3" << "" << "P1 11";
-        QTest::newRow("collector: no report without a port") << false << "C" << "I" << "" << "P3" << "" << kImpNot;
-        QTest::newRow("collector: seventh port") << false << "C" << "" << "" << "" << "P7" << "P7 17";
+        QTest::newRow("fiscal: seventh port first") << true << "N"
+                                                    << ""
+                                                    << "P1"
+                                                    << "P3"
+                                                    << "P7"
+                                                    << "P7 17";
+        QTest::newRow("fiscal: report without a port") << true << "N"
+                                                       << "I"
+                                                       << "P1"
+                                                       << ""
+                                                       << ""
+                                                       << "relatorio";
+        QTest::newRow("fiscal: first port") << true << "N"
+                                            << ""
+                                            << "P1"
+                                            << "P3"
+                                            << ""
+                                            << "P1 11";
+        QTest::newRow("fiscal: third port is not for it") << true << "N"
+                                                          << ""
+                                                          << ""
+                                                          << "P3"
+                                                          << "" << kImpNot;
+        QTest::newRow("fiscal: blank port is no port") << true << "N"
+                                                       << ""
+                                                       << ""
+                                                       << ""
+                                                       << "   " << kImpNot;
+        QTest::newRow("collector: first port") << false << "C"
+                                               << ""
+                                               << "P1"
+                                               << "P3"
+                                               << ""
+                                               << "P1 11";
+        QTest::newRow("collector: no report without a port") << false << "C"
+                                                             << "I"
+                                                             << ""
+                                                             << "P3"
+                                                             << "" << kImpNot;
+        QTest::newRow("collector: seventh port") << false << "C"
+                                                 << ""
+                                                 << ""
+                                                 << ""
+                                                 << "P7"
+                                                 << "P7 17";
         // Neither: the seventh, then the third.
-        QTest::newRow("seventh port first") << false << "N" << "" << "P1" << "P3" << "P7" << "P7 17";
-        QTest::newRow("third port") << false << "N" << "" << "P1" << "P3" << "" << "P3 13";
-        QTest::newRow("lower-case collector is none") << false << "c" << "" << "P1" << "P3" << "" << "P3 13";
-        QTest::newRow("first port is not for it") << false << "N" << "I" << "P1" << "" << "" << kImpNot;
+        QTest::newRow("seventh port first") << false << "N"
+                                            << ""
+                                            << "P1"
+                                            << "P3"
+                                            << "P7"
+                                            << "P7 17";
+        QTest::newRow("third port") << false << "N"
+                                    << ""
+                                    << "P1"
+                                    << "P3"
+                                    << ""
+                                    << "P3 13";
+        QTest::newRow("lower-case collector is none") << false << "c"
+                                                      << ""
+                                                      << "P1"
+                                                      << "P3"
+                                                      << ""
+                                                      << "P3 13";
+        QTest::newRow("first port is not for it") << false << "N"
+                                                  << "I"
+                                                  << "P1"
+                                                  << ""
+                                                  << "" << kImpNot;
     }
 
     void printerRules()
@@ -178,7 +234,8 @@ private slots:
         QCOMPARE(irmaos.imprimeCalls.size(), 0);
         QCOMPARE(f.presenter->count(), 1);
         QCOMPARE(f.presenter->last().tipo, 3);
-        QVERIFY2(f.presenter->last().texto.contains(QStringLiteral("MOVCAIXA"), Qt::CaseInsensitive), qPrintable(f.presenter->last().texto));
+        QVERIFY2(f.presenter->last().texto.contains(QStringLiteral("MOVCAIXA"), Qt::CaseInsensitive),
+                 qPrintable(f.presenter->last().texto));
     }
 
     void slipDataThatIsNoArray()
@@ -186,8 +243,8 @@ private slots:
         ScreenFixture f;
         TfrmControleSaidaEnt* t = f.criaTela();
         ScriptedSiblings irmaos;
-        QVERIFY_THROWS_EXCEPTION(platform::EDataSetError,
-                                 t->ImpPedido_Entrega(QStringLiteral("P"), QStringLiteral("2"), QStringLiteral("erro")));
+        QVERIFY_THROWS_EXCEPTION(platform::EDataSetError, t->ImpPedido_Entrega(QStringLiteral("P"), QStringLiteral("2"),
+                                                                               QStringLiteral("erro")));
         QCOMPARE(irmaos.imprimeCalls.size(), 0);
     }
 

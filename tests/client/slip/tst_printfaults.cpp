@@ -40,9 +40,9 @@ QString slipLongo()
 }
 
 struct Impressao {
-    int esperasDurante = -1;   // the presenter's wait depth while the printer is waited for
+    int esperasDurante = -1; // the presenter's wait depth while the printer is waited for
     Qt::CursorShape cursorDurante = Qt::ArrowCursor;
-    QByteArray bytes;          // what the package was given, in the printer's code page
+    QByteArray bytes; // what the package was given, in the printer's code page
 };
 
 } // namespace
@@ -119,8 +119,8 @@ private slots:
             QVERIFY(QFile::remove(dispositivo));
             tela->CdPortImpNf3 = dispositivo;
         } else {
-            impressora = std::make_unique<PrinterPeer>(fault == QLatin1String("stalls") ? PrinterPeer::Behaviour::Stalls
-                                                                                        : PrinterPeer::Behaviour::HangsUp);
+            impressora = std::make_unique<PrinterPeer>(
+                fault == QLatin1String("stalls") ? PrinterPeer::Behaviour::Stalls : PrinterPeer::Behaviour::HangsUp);
             tela->CdPortImpNf3 = impressora->address();
         }
 
@@ -163,7 +163,7 @@ private slots:
         tela->bldImpEntrega->click();
         Support::setPresenter(scripted);
         QCOMPARE(ultima.cursorDurante, Qt::WaitCursor);
-        QVERIFY(mostrada);   // the error, after the wait
+        QVERIFY(mostrada); // the error, after the wait
         QVERIFY(!QApplication::overrideCursor());
     }
 

@@ -67,12 +67,11 @@ private slots:
         QTest::newRow("exactly the width") << QStringList{"0123456789"} << QStringList{"0123456789"};
         QTest::newRow("at the last blank that fits")
             << QStringList{"RUA DAS FLORES 12 FUNDOS"} << QStringList{"RUA DAS", "FLORES 12", "FUNDOS"};
-        QTest::newRow("blanks at the break go") << QStringList{"Tocar     a sino"}
-                                                << QStringList{"Tocar", "a sino"};
+        QTest::newRow("blanks at the break go") << QStringList{"Tocar     a sino"} << QStringList{"Tocar", "a sino"};
         QTest::newRow("a word longer than the line is cut")
             << QStringList{"OBS.: AAAAAAAAAAAAAAA"} << QStringList{"OBS.:", "AAAAAAAAAA", "AAAAA"};
-        QTest::newRow("leading blanks kept, then cut") << QStringList{"   * Sem cebola"}
-                                                       << QStringList{"   * Sem", "cebola"};
+        QTest::newRow("leading blanks kept, then cut")
+            << QStringList{"   * Sem cebola"} << QStringList{"   * Sem", "cebola"};
         QTest::newRow("accents and other lines untouched")
             << QStringList{"", "Portão da praça", "-"} << QStringList{"", "Portão da", "praça", "-"};
     }
@@ -116,7 +115,7 @@ private slots:
         QVERIFY(pagina.largura > 500);
         QStringList palavras;
         for (const Palavra& p : pagina.palavras) {
-            QVERIFY2(p.xMax <= pagina.largura - 18 / 25.4 * 72 + 1, qPrintable(p.texto));   // inside the right margin
+            QVERIFY2(p.xMax <= pagina.largura - 18 / 25.4 * 72 + 1, qPrintable(p.texto)); // inside the right margin
             palavras << p.texto;
         }
         const QString texto = palavras.join(u' ');

@@ -29,7 +29,8 @@ int main(int argc, char* argv[])
         else if (args[i] == QLatin1String("--recusa"))
             recusa = true;
         else {
-            std::fprintf(stderr, "Uso: CourierStandIn [--loggi-port N] [--integrador-port N] [--mensagens-port N] [--recusa]\n");
+            std::fprintf(
+                stderr, "Uso: CourierStandIn [--loggi-port N] [--integrador-port N] [--mensagens-port N] [--recusa]\n");
             return 2;
         }
     }
