@@ -34,7 +34,7 @@ public:
     virtual std::unique_ptr<Session> session(Connection& connection, const QSqlDatabase& db, DbProduct product) = 0;
 };
 
-// The connector for the spec's driver: QODBC for every ODBC source, QSQLITE
+// The connector for the connection string's driver: QODBC for every ODBC source, QSQLITE
 // otherwise. writeWait: a shared file's wait for another terminal's write,
 // when the connection was given one.
 std::unique_ptr<Connector> connectorFor(const ConnectionSpec& spec, const ServerWaits& waits,
