@@ -6,6 +6,7 @@
 // read, the same indexes). Orders are put back outside the timing, and the
 // log checkpointed; the two sides alternate. Prints medians, service ÷ sqlite3 and 200k ÷ 2k.
 #include "BenchSupport.h"
+#include "DeliveryBench.h"
 #include "DepartureBench.h"
 #include "SqliteBench.h"
 #include "db/BoardGenerator.h"
@@ -24,29 +25,7 @@
 
 namespace {
 
-const std::string kDelivery = "0001999999";
 constexpr int kOpenOrders = 4000;
-constexpr int kDeliverySales = 20;
-
-
-// Twenty orders on their way under one number, each paid at the register.
-void prepareDelivery(sqlite3* db, const std::vector<Order>& orders, size_t first)
-{
-    benchExec(db, "BEGIN");
-    BareStatement venda(db, "UPDATE VENDA SET NRENTREGAPEDVND = :E, CDVENDEDOR = '0001', DTSAIDAVENDA = :T "
-                            "WHERE CDFILIAL = '0001' AND CDCAIXA = '001' AND NRSEQVENDA = :S");
-    BareStatement comanda(db, "UPDATE COMANDAVEN SET IDSTCOMANDA = '5', DTSAIDACMD = :T WHERE CDFILIAL = '0001' "
-                              "AND NRVENDAREST = :R");
-    BareStatement payment(db, "INSERT OR REPLACE INTO MOVCAIXA (CDFILIAL, CDCAIXA, NRSEQVENDA, NRSEQUMOVI, DTABERCAIX, "
-                              "IDTIPOMOVIVE, VRMOVIVEND, CDTIPORECE, CDCLIENTE) VALUES ('0001', '001', :S, '001', "
-                              "'2025-03-14 17:00:00.000', 'E', 64.9, '002', '0001')");
-    for (size_t i = first; i < first + kDeliverySales; ++i) {
-        venda.bind(":E", kDelivery).bind(":T", benchNow()).bind(":S", orders[i].nrSeqVenda).run();
-        comanda.bind(":T", benchNow()).bind(":R", orders[i].nrVendaRest).run();
-        payment.bind(":S", orders[i].nrSeqVenda).run();
-    }
-    benchExec(db, "COMMIT");
-}
 
 void putBackDelivery(sqlite3* db)
 {
