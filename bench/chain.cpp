@@ -16,6 +16,7 @@
 // the server's databases (chain_1, chain_<branches>) stay, so that their
 // plans can be read after the run.
 #include "BenchSupport.h"
+#include "ChainBench.h"
 #include "db/ChainGenerator.h"
 #include "db/DemoDatabase.h"
 #include "platform/DataPacket.h"
@@ -41,48 +42,28 @@
 
 namespace {
 
+constexpr const char* kBench = "bench_chain";
+
+[[noreturn]] void die(const char* what, const QString& detail)
+{
+    benchDie(kBench, what, detail);
+}
+
+void exec(QSqlDatabase db, const QString& sql)
+{
+    benchSqlExec(kBench, db, sql);
+}
+
+QVariant single(QSqlDatabase db, const QString& sql)
+{
+    return benchSqlValue(kBench, db, sql);
+}
+
 const QString kLoja = QStringLiteral("01");
 const QString kCourier = QStringLiteral("0007");
 const QString kDay = QStringLiteral("2025-03-13"); // the history's last day
 const char* const kActions[] = {"board refresh",           "departure, 1 order", "departure, 10 orders",
                                 "arrival + closing of 10", "slip of an order",   "day-end report"};
-
-[[noreturn]] void die(const char* what, const QString& detail)
-{
-    std::fprintf(stderr, "bench_chain: %s: %s\n", what, qPrintable(detail));
-    std::exit(1);
-}
-
-void exec(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        die("statement", q.lastError().text() + QStringLiteral(" in ") + sql);
-}
-
-QVariant single(QSqlDatabase db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        die("query", q.lastError().text() + QStringLiteral(" in ") + sql);
-    return q.value(0);
-}
-
-QString withDatabase(QString server, const QString& database)
-{
-    static const QRegularExpression key(QStringLiteral(R"((^|;)\s*Database\s*=[^;]*)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return server.contains(key) ? server.replace(key, QStringLiteral("\\1Database=%1").arg(database))
-                                : server + QStringLiteral(";Database=%1;").arg(database);
-}
-
-void adminExec(const QString& server, const QString& sql)
-{
-    platform::Connection admin(QStringLiteral("adcAdmin"));
-    admin.setConnectionString(server);
-    admin.open();
-    admin.executeDirect(sql);
-}
 
 // One store and the data service connected to it, timing its branch.
 struct Store {

@@ -11,6 +11,7 @@
 //
 //   bench_chain_terminals [branches [terminals a branch [departures a terminal [closed tickets a branch]]]]
 #include "BenchSupport.h"
+#include "ChainBench.h"
 #include "db/ChainGenerator.h"
 #include "platform/Database.h"
 
@@ -32,41 +33,21 @@
 
 namespace {
 
+constexpr const char* kBench = "bench_chain_terminals";
+
 [[noreturn]] void die(const char* what, const QString& detail)
 {
-    std::fprintf(stderr, "bench_chain_terminals: %s: %s\n", what, qPrintable(detail));
-    std::exit(1);
+    benchDie(kBench, what, detail);
 }
 
 void exec(QSqlDatabase db, const QString& sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        die("statement", q.lastError().text() + QStringLiteral(" in ") + sql);
+    benchSqlExec(kBench, db, sql);
 }
 
 int single(QSqlDatabase db, const QString& sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        die("query", q.lastError().text() + QStringLiteral(" in ") + sql);
-    return q.value(0).toInt();
-}
-
-QString withDatabase(QString server, const QString& database)
-{
-    static const QRegularExpression key(QStringLiteral(R"((^|;)\s*Database\s*=[^;]*)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return server.contains(key) ? server.replace(key, QStringLiteral("\\1Database=%1").arg(database))
-                                : server + QStringLiteral(";Database=%1;").arg(database);
-}
-
-void adminExec(const QString& server, const QString& sql)
-{
-    platform::Connection admin(QStringLiteral("adcAdmin"));
-    admin.setConnectionString(server);
-    admin.open();
-    admin.executeDirect(sql);
+    return benchSqlValue(kBench, db, sql).toInt();
 }
 
 QString branchCode(int b)
