@@ -53,6 +53,17 @@ inline void addOrder(ServerDatabase& db, const DeliveryOrder& o)
                                                  {"IDSTCOMANDA", o.idStComanda}});
 }
 
+// Orders first .. first+count-1: ticket and sale number i, register "001".
+inline void addOrders(ServerDatabase& db, int first, int count)
+{
+    db.exec("BEGIN");
+    for (int i = first; i < first + count; ++i) {
+        const QString n = QString::number(i);
+        addOrder(db, {n, n, "001", "R" + n, "S", "P"});
+    }
+    db.exec("COMMIT");
+}
+
 // The marked-orders packet as the screen fills it (courier and delivery
 // number only for an arrival).
 inline QVariant markedOrders(const QList<DeliveryOrder>& orders)

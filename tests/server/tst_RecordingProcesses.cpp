@@ -26,17 +26,6 @@ QString terminalProgram()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/server_recording_terminal");
 }
 
-// Orders first .. first+count-1: ticket and sale number i, register "001".
-void addOrders(ServerDatabase& db, int first, int count)
-{
-    db.exec("BEGIN");
-    for (int i = first; i < first + count; ++i) {
-        const QString n = QString::number(i);
-        addOrder(db, {n, n, "001", "R" + n, "S", "P"});
-    }
-    db.exec("COMMIT");
-}
-
 std::unique_ptr<QProcess> startTerminal(const QString& startFile, int first, int count, int departures = 1)
 {
     auto p = std::make_unique<QProcess>();

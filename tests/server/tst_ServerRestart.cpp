@@ -6,6 +6,7 @@
 // PostgreSQL server of its own (scripts/with-postgres.sh --start/--stop), so
 // that stopping it disturbs no other test.
 #include "DeliveryFixture.h"
+#include "PostgresScript.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,31 +16,10 @@ using namespace Srv_trk04510;
 
 namespace {
 
+using pgscript::postgresInstalled;
+using pgscript::runScript;
+
 const QString kCourier = QStringLiteral("0007");
-
-QString script()
-{
-    return QStringLiteral(SOURCE_ROOT "/scripts/with-postgres.sh");
-}
-
-bool postgresInstalled()
-{
-    QProcess find;
-    find.start(QStringLiteral("sh"),
-               {QStringLiteral("-c"), QStringLiteral("ls /usr/lib/postgresql/*/bin/initdb || command -v initdb")});
-    return find.waitForFinished(10000) && find.exitCode() == 0;
-}
-
-// The script's last line of output (the connection string on --start).
-QString runScript(const QString& action, const QString& folder)
-{
-    QProcess p;
-    p.start(script(), {action, folder});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        qWarning("%s %s: %s", qPrintable(action), qPrintable(folder), p.readAllStandardError().constData());
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QString() : lines.last().trimmed();
-}
 
 int depart(const QList<DeliveryOrder>& orders, QVariant& outcome)
 {

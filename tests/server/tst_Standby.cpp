@@ -8,6 +8,7 @@
 // it is confirmed or, at the statement bound, the data service cancels the
 // wait and the commit stands on the primary. Each test builds a pair of its own.
 #include "DeliveryFixture.h"
+#include "PostgresScript.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -26,6 +27,9 @@ using namespace Srv_trk04510;
 
 namespace {
 
+using pgscript::postgresInstalled;
+using pgscript::runScript;
+
 const QString kBranch = QStringLiteral("0001");
 const QString kCourier = QStringLiteral("0007");
 constexpr int kTerminals = 4;
@@ -38,33 +42,6 @@ constexpr qint64 kBackWithinMs = 5000;
 constexpr int kStatementBoundS = 3;
 constexpr int kCommitBoundMs = kStatementBoundS * 1000 + 3000;
 
-QString script()
-{
-    return QStringLiteral(SOURCE_ROOT "/scripts/with-postgres.sh");
-}
-
-bool postgresInstalled()
-{
-    QProcess find;
-    find.start(QStringLiteral("sh"),
-               {QStringLiteral("-c"), QStringLiteral("ls /usr/lib/postgresql/*/bin/initdb || command -v initdb")});
-    return find.waitForFinished(10000) && find.exitCode() == 0;
-}
-
-// The script's last line of output (the connection string where it prints one).
-QString runScript(const QString& action, const QString& folder, bool* ok = nullptr)
-{
-    QProcess p;
-    p.start(script(), {action, folder});
-    const bool done = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!done)
-        qWarning("%s %s: %s", qPrintable(action), qPrintable(folder), p.readAllStandardError().constData());
-    if (ok)
-        *ok = done;
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QString() : lines.last().trimmed();
-}
-
 std::unique_ptr<QProcess> startTerminal(const QString& go, int first, int count, int pauseMs)
 {
     auto p = std::make_unique<QProcess>();
@@ -72,16 +49,6 @@ std::unique_ptr<QProcess> startTerminal(const QString& go, int first, int count,
     p->start(QCoreApplication::applicationDirPath() + QStringLiteral("/server_standby_terminal"),
              {go, kBranch, kCourier, QString::number(first), QString::number(count), QString::number(pauseMs)});
     return p;
-}
-
-void addOrders(ServerDatabase& db, int first, int count)
-{
-    db.exec("BEGIN");
-    for (int i = first; i < first + count; ++i) {
-        const QString n = QString::number(i);
-        addOrder(db, {n, n, "001", "R" + n, "S", "P"});
-    }
-    db.exec("COMMIT");
 }
 
 // One line of a terminal: "<epoch ms> D|A <order> ok [<delivery>]" or "… fail <text>",
