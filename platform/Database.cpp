@@ -457,6 +457,7 @@ struct Query::Impl {
     bool reusesRows = false;
     QList<FieldDef> lastFields; // kept past close for the next open
     QList<QVariantList> lastRows;
+    QList<ParamSet> sets;
 };
 
 Query::Query(Connection& connection, const QString& name) : d(std::make_unique<Impl>())
@@ -575,6 +576,44 @@ void Query::open()
     d->active = true;
 }
 
+void Query::addParamSet()
+{
+    d->sets.append(d->params);
+}
+
+qsizetype Query::paramSetCount() const
+{
+    return d->sets.size();
+}
+
+QStringList Query::firstTextsOfSets(const QString& field)
+{
+    close();
+    const QList<ParamSet> sets = std::exchange(d->sets, {});
+    if (sets.isEmpty())
+        return {};
+    Connection& conn = *d->connection;
+    conn.useConnection();
+    if (!d->firstOpenDone) {
+        d->firstOpenDone = true;
+        if (beforeFirstOpen)
+            beforeFirstOpen(*this);
+    }
+    conn.requireLiveTransaction();
+    const db::ArrayRequest request{conn, d->name, d->sql, sets};
+    QStringList texts;
+    try {
+        texts = conn.d->session->readFirstTexts(request, field);
+    } catch (const EDatabaseError&) {
+        conn.noteFailure();
+        if (!conn.runAgainAfterLoss(true))
+            throw;
+        texts = conn.d->session->readFirstTexts(request, field);
+    }
+    conn.noteStatement();
+    return texts;
+}
+
 QVariant Query::fieldValue(const QString& field) const
 {
     if (!d->active)
@@ -618,6 +657,7 @@ struct Command::Impl {
     QString sql;
     ParamSet params;
     bool undoesOnlyItself = false;
+    QList<ParamSet> sets;
 };
 
 Command::Command(Connection& connection, const QString& name) : d(std::make_unique<Impl>())
@@ -675,6 +715,38 @@ int Command::execute()
         if (!conn.runAgainAfterLoss(false))
             throw;
         rows = conn.d->session->execute(request);
+    }
+    conn.noteStatement();
+    return rows;
+}
+
+void Command::addParamSet()
+{
+    d->sets.append(d->params);
+}
+
+qsizetype Command::paramSetCount() const
+{
+    return d->sets.size();
+}
+
+int Command::executeSets()
+{
+    const QList<ParamSet> sets = std::exchange(d->sets, {});
+    if (sets.isEmpty())
+        return 0;
+    Connection& conn = *d->connection;
+    conn.useConnection();
+    conn.requireLiveTransaction();
+    const db::ArrayRequest request{conn, d->name, d->sql, sets};
+    int rows = 0;
+    try {
+        rows = conn.d->session->executeArray(request);
+    } catch (const EDatabaseError&) {
+        conn.noteFailure();
+        if (!conn.runAgainAfterLoss(false))
+            throw;
+        rows = conn.d->session->executeArray(request);
     }
     conn.noteStatement();
     return rows;

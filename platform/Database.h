@@ -141,6 +141,17 @@ public:
     QString fieldAsString(const QString& field) const;
     DataPacket packet() const;
 
+    // The parameters as set now become the next set of an array; they stay
+    // set, so the next set names only what differs.
+    void addParamSet();
+    qsizetype paramSetCount() const;
+    // Runs the query once for each set added, in their order, as one array
+    // of parameters where the driver returns a result for each set (one
+    // exchange with a server), and forgets the sets. The text of `field` in
+    // each set's first row, empty where a set finds no row or a null; the
+    // query itself stays closed. Throws EDatabaseError.
+    QStringList firstTextsOfSets(const QString& field);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
@@ -162,6 +173,17 @@ public:
     // statement, on every product (PostgreSQL would undo the transaction).
     void setUndoesOnlyItself(bool on);
     int execute(); // rows affected; throws EDatabaseError
+
+    // The parameters as set now become the next set of an array; they stay
+    // set, so the next set names only what differs.
+    void addParamSet();
+    qsizetype paramSetCount() const;
+    // Runs the statement once for each set added, in their order, as one
+    // array of parameters where the driver takes one (one exchange with a
+    // server instead of one a set), and forgets the sets. Rows affected,
+    // all sets together; a set that fails fails the call (inside a
+    // transaction, roll it back). Throws EDatabaseError.
+    int executeSets();
 
 private:
     struct Impl;

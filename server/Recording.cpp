@@ -62,6 +62,11 @@ QList<Order> ordersOf(platform::MemTable& orders)
     return list;
 }
 
+// Each statement goes once for all the orders, as an array of parameter
+// sets (on a server one exchange a statement, however many orders): the
+// statements of one order still run in their order, and no statement of an
+// order reads what another order's statement writes.
+//
 // The delivery number is drawn last, once every other row of the departure
 // is written: the branch's counter stays locked from the draw to the commit
 // only, so terminals dispatching at once wait for each other the length of
@@ -71,56 +76,63 @@ QList<Order> ordersOf(platform::MemTable& orders)
 QString departure(Components& c, const QString& cdFilial, const QString& cdVendedor)
 {
     const QList<Order> orders = ordersOf(c.cdsAgrupPed);
+
+    c.adqRetVendaRest.close();
+    setTextParam(c.adqRetVendaRest, QStringLiteral("P_CDFILIAL"), cdFilial);
     for (const Order& o : orders) {
-        const QString& nrComanda = o.nrComanda;
-        const QString& nrSeqVenda = o.nrSeqVenda;
-        const QString& cdCaixa = o.cdCaixa;
-
-        c.adqRetVendaRest.close();
-        setTextParam(c.adqRetVendaRest, QStringLiteral("P_CDFILIAL"), cdFilial);
-        setTextParam(c.adqRetVendaRest, QStringLiteral("P_NRCOMANDA"), nrComanda);
-        c.adqRetVendaRest.open();
-        const QString nrVendaRest = c.adqRetVendaRest.fieldAsString(QStringLiteral("NRVENDAREST"));
-
-        setTextParam(c.acmUpdSaidaCmd, QStringLiteral("P_CDFILIAL"), cdFilial);
-        setTextParam(c.acmUpdSaidaCmd, QStringLiteral("P_NRCOMANDA"), nrComanda);
-        c.acmUpdSaidaCmd.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), now());
-        c.acmUpdSaidaCmd.execute();
-
-        setTextParam(c.acmUpdVendedor, QStringLiteral("P_CDFILIAL"), cdFilial);
-        setTextParam(c.acmUpdVendedor, QStringLiteral("P_NRVENDAREST"), nrVendaRest);
-        setTextParam(c.acmUpdVendedor, QStringLiteral("P_CDVENDEDOR"), cdVendedor);
-        c.acmUpdVendedor.execute();
-
-        setTextParam(c.acmUpdIdImpVenda, QStringLiteral("P_CDFILIAL"), cdFilial);
-        setTextParam(c.acmUpdIdImpVenda, QStringLiteral("P_CDCAIXA"), cdCaixa);
-        setTextParam(c.acmUpdIdImpVenda, QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
-        c.acmUpdIdImpVenda.execute();
-
-        setTextParam(c.acmUpdComanda, QStringLiteral("P_CDFILIAL"), cdFilial);
-        setTextParam(c.acmUpdComanda, QStringLiteral("P_NRVENDAREST"), nrVendaRest);
-        setTextParam(c.acmUpdComanda, QStringLiteral("P_NRCOMANDA"), nrComanda);
-        c.acmUpdComanda.execute();
+        setTextParam(c.adqRetVendaRest, QStringLiteral("P_NRCOMANDA"), o.nrComanda);
+        c.adqRetVendaRest.addParamSet();
     }
+    const QStringList nrVendaRest = c.adqRetVendaRest.firstTextsOfSets(QStringLiteral("NRVENDAREST"));
+
+    setTextParam(c.acmUpdSaidaCmd, QStringLiteral("P_CDFILIAL"), cdFilial);
+    setTextParam(c.acmUpdVendedor, QStringLiteral("P_CDFILIAL"), cdFilial);
+    setTextParam(c.acmUpdVendedor, QStringLiteral("P_CDVENDEDOR"), cdVendedor);
+    setTextParam(c.acmUpdIdImpVenda, QStringLiteral("P_CDFILIAL"), cdFilial);
+    setTextParam(c.acmUpdComanda, QStringLiteral("P_CDFILIAL"), cdFilial);
+    for (qsizetype i = 0; i < orders.size(); ++i) {
+        const Order& o = orders[i];
+        setTextParam(c.acmUpdSaidaCmd, QStringLiteral("P_NRCOMANDA"), o.nrComanda);
+        c.acmUpdSaidaCmd.setParamDateTime(QStringLiteral("P_DTSAIDACMD"), now());
+        c.acmUpdSaidaCmd.addParamSet();
+
+        setTextParam(c.acmUpdVendedor, QStringLiteral("P_NRVENDAREST"), nrVendaRest[i]);
+        c.acmUpdVendedor.addParamSet();
+
+        setTextParam(c.acmUpdIdImpVenda, QStringLiteral("P_CDCAIXA"), o.cdCaixa);
+        setTextParam(c.acmUpdIdImpVenda, QStringLiteral("P_NRSEQVENDA"), o.nrSeqVenda);
+        c.acmUpdIdImpVenda.addParamSet();
+
+        setTextParam(c.acmUpdComanda, QStringLiteral("P_NRVENDAREST"), nrVendaRest[i]);
+        setTextParam(c.acmUpdComanda, QStringLiteral("P_NRCOMANDA"), o.nrComanda);
+        c.acmUpdComanda.addParamSet();
+    }
+    c.acmUpdSaidaCmd.executeSets();
+    c.acmUpdVendedor.executeSets();
+    c.acmUpdIdImpVenda.executeSets();
+    c.acmUpdComanda.executeSets();
 
     Zel_proximocodigo::TdtmZelProxCodigo proxCodigo(c.adc);
     const QString nrEntrega = proxCodigo.PrxEntrega(cdFilial);
 
+    setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDFILIAL"), cdFilial);
+    setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDVENDEDOR"), cdVendedor);
+    setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRENTREGA"), nrEntrega);
     for (const Order& o : orders) {
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDFILIAL"), cdFilial);
         setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDCAIXA"), o.cdCaixa);
         c.acmUpdSaidaOper.setParamDateTime(QStringLiteral("P_DTALTOPER"), now());
         setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRSEQVENDA"), o.nrSeqVenda);
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_CDVENDEDOR"), cdVendedor);
-        setTextParam(c.acmUpdSaidaOper, QStringLiteral("P_NRENTREGA"), nrEntrega);
-        c.acmUpdSaidaOper.execute();
+        c.acmUpdSaidaOper.addParamSet();
     }
+    c.acmUpdSaidaOper.executeSets();
     return nrEntrega;
 }
 
 // False when the update of the last sale written changed no row. A sale
 // that is back already keeps its arrival: a delivery whose closing stopped
-// halfway is picked again only to finish closing it.
+// halfway is picked again only to finish closing it. The sales go as arrays
+// of parameter sets; the last sale's arrival runs on its own, for its own
+// count of rows is what decides.
 bool arrival(Components& c, const QString& cdFilial)
 {
     c.cdsAgrupPed.first();
@@ -131,23 +143,36 @@ bool arrival(Components& c, const QString& cdFilial)
     c.adqEntregaVend.open();
     const platform::DataPacket sales = c.adqEntregaVend.packet();
 
-    bool outcome = true;
-    for (int row = 0; row < sales.rowCount(); ++row) {
-        if (!text(sales.value(row, QStringLiteral("DTCHEGAVENDA"))).isEmpty())
-            continue;
+    QList<int> pending;
+    for (int row = 0; row < sales.rowCount(); ++row)
+        if (text(sales.value(row, QStringLiteral("DTCHEGAVENDA"))).isEmpty())
+            pending.append(row);
+    if (pending.isEmpty())
+        return true;
+
+    const auto setArrival = [&](int row) {
         setTextParam(c.acmUpdchegaOper, QStringLiteral("P_CDFILIAL"), cdFilial);
         setTextParam(c.acmUpdchegaOper, QStringLiteral("P_CDCAIXA"), text(sales.value(row, QStringLiteral("CDCAIXA"))));
         c.acmUpdchegaOper.setParamDateTime(QStringLiteral("P_DTALTOPER"), now());
         setTextParam(c.acmUpdchegaOper, QStringLiteral("P_NRSEQVENDA"),
                      text(sales.value(row, QStringLiteral("NRSEQVENDA"))));
-        outcome = c.acmUpdchegaOper.execute() != 0;
+    };
+    for (qsizetype i = 0; i + 1 < pending.size(); ++i) {
+        setArrival(pending[i]);
+        c.acmUpdchegaOper.addParamSet();
+    }
+    c.acmUpdchegaOper.executeSets();
+    setArrival(pending.last());
+    const bool outcome = c.acmUpdchegaOper.execute() != 0;
 
-        setTextParam(c.acmUpdChegaCmd, QStringLiteral("P_CDFILIAL"), cdFilial);
+    setTextParam(c.acmUpdChegaCmd, QStringLiteral("P_CDFILIAL"), cdFilial);
+    for (const int row : pending) {
         setTextParam(c.acmUpdChegaCmd, QStringLiteral("P_NRCOMANDA"),
                      text(sales.value(row, QStringLiteral("NRCOMANDAVND"))));
         c.acmUpdChegaCmd.setParamDateTime(QStringLiteral("P_DTCHEGACMD"), now());
-        c.acmUpdChegaCmd.execute();
+        c.acmUpdChegaCmd.addParamSet();
     }
+    c.acmUpdChegaCmd.executeSets();
     return outcome;
 }
 

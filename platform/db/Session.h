@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <chrono>
@@ -30,6 +31,14 @@ struct CommandRequest {
     bool undoesOnlyItself = false;
 };
 
+// One statement run once for each set of parameters, in their order.
+struct ArrayRequest {
+    Connection& connection;
+    const QString& name;
+    const QString& sql;
+    const QList<ParamSet>& sets;
+};
+
 enum class Committed {
     Confirmed,
     // Recorded on the server the connection reaches; its synchronous standby
@@ -44,6 +53,12 @@ enum class AfterFailure {
     TransactionUndone, // the server undid it but keeps it open: it runs nothing more until rolled back
     LinkLost,          // the link is gone, and an open transaction with it
 };
+
+// The text of `column` (matched without regard to case) in the first of the
+// rows, empty when there is none or it is null; a column the result lacks is
+// an error naming it and the statement.
+QString firstTextOf(const QList<FieldDef>& fields, const QList<QVariantList>& rows, const QString& column,
+                    const QString& statementName);
 
 class Session {
 public:
@@ -63,6 +78,15 @@ public:
     virtual void read(const QueryRequest& request, QList<FieldDef>& fields, QList<QVariantList>& rows) = 0;
     // Rows affected.
     virtual int execute(const CommandRequest& request) = 0;
+    // The command once per set, as one array of parameters where the driver
+    // takes one (one exchange with the server instead of one a set); a
+    // product without arrays runs its loop of executions. Rows affected, all
+    // sets together. A set that fails fails the whole call.
+    virtual int executeArray(const ArrayRequest& request) = 0;
+    // The query once per set, as one array where the driver returns a result
+    // for each set; the text of `column` in each set's first row (empty where
+    // a set finds no row or the value is null), in the sets' order.
+    virtual QStringList readFirstTexts(const ArrayRequest& request, const QString& column) = 0;
     // Set-up text: no parameters, no result; no kept statement outlives it.
     virtual void executeDirect(const QString& sql) = 0;
 

@@ -236,6 +236,83 @@ inline QDateTime saidaOf(Connection& c, const QString& cdVenda)
     return q.fieldValue(QStringLiteral("DTSAIDA")).toDateTime();
 }
 
+// Sets of parameters run as one array: each set keeps its own values
+// (quotes, a backslash, accents, an empty text, its own date-time), in order; the
+// rows affected add up; a set that matches nothing changes nothing. A query
+// gives each set its first row's text, empty where a set finds none. The
+// same texts run singly afterwards as before.
+inline void parameterSets(Connection& c)
+{
+    Command update(c, QStringLiteral("acmObs"));
+    update.setSql(QStringLiteral("UPDATE VENDA SET DSOBS = :P_DSOBS, DTSAIDA = :P_DTSAIDA WHERE CDVENDA = :P_CDVENDA"));
+    update.declareDateTimeParam(QStringLiteral("P_DTSAIDA"));
+    const QDateTime when(QDate(2024, 3, 9), QTime(11, 0, 0, 250));
+    const QList<QPair<QString, QString>> sets{{QStringLiteral("1"), QStringLiteral("it's \\ 'x'")},
+                                              {QStringLiteral("99"), QStringLiteral("nenhuma")},
+                                              {QStringLiteral("2"), QStringLiteral("ação ü")},
+                                              {QStringLiteral("3"), QString()}};
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        update.setParam(QStringLiteral("P_CDVENDA"), sets[i].first);
+        update.setParam(QStringLiteral("P_DSOBS"), sets[i].second);
+        update.setParamDateTime(QStringLiteral("P_DTSAIDA"), when.addSecs(i));
+        update.addParamSet();
+    }
+    QCOMPARE(update.paramSetCount(), 4);
+    QCOMPARE(update.executeSets(), 3);
+    QCOMPARE(update.paramSetCount(), 0);
+    QCOMPARE(obsOf(c, QStringLiteral("1")), QStringLiteral("[it's \\ 'x']"));
+    QCOMPARE(obsOf(c, QStringLiteral("2")), QStringLiteral("[ação ü]"));
+    QCOMPARE(obsOf(c, QStringLiteral("3")), QStringLiteral("[]"));
+    QCOMPARE(saidaOf(c, QStringLiteral("1")), when);
+    QCOMPARE(saidaOf(c, QStringLiteral("2")), when.addSecs(2));
+    QCOMPARE(saidaOf(c, QStringLiteral("3")), when.addSecs(3));
+
+    Query names(c, QStringLiteral("adqNome"));
+    names.setSql(QStringLiteral("SELECT NMCLIENTE FROM VENDA WHERE CDVENDA = :P_CDVENDA"));
+    for (const char* cd : {"3", "99", "2", "1"}) {
+        names.setParam(QStringLiteral("P_CDVENDA"), QString::fromLatin1(cd));
+        names.addParamSet();
+    }
+    QCOMPARE(names.firstTextsOfSets(QStringLiteral("NMCLIENTE")),
+             QStringList({QStringLiteral("Zé"), QString(), QStringLiteral("O'Brien"), QStringLiteral("Ana")}));
+    names.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("2"));
+    names.addParamSet();
+    QVERIFY(errorOf([&] { names.firstTextsOfSets(QStringLiteral("NMFALTA")); }).contains(QLatin1String("NMFALTA")));
+
+    update.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("1"));
+    update.setParam(QStringLiteral("P_DSOBS"), QStringLiteral("depois"));
+    QCOMPARE(update.execute(), 1);
+    QCOMPARE(obsOf(c, QStringLiteral("1")), QStringLiteral("[depois]"));
+    names.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("2"));
+    names.open();
+    QCOMPARE(names.rowCount(), 1);
+    QCOMPARE(names.fieldAsString(QStringLiteral("NMCLIENTE")), QStringLiteral("O'Brien"));
+}
+
+// A set the database refuses fails the whole array; rolled back, the
+// transaction keeps none of its sets, and the next array goes through.
+inline void aRefusedSetFailsTheArray(Connection& c)
+{
+    Command insert(c, QStringLiteral("acmInsere"));
+    insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE) VALUES (:P_CDVENDA, 'T')"));
+    const auto add = [&](const QStringList& codes) {
+        for (const QString& code : codes) {
+            insert.setParam(QStringLiteral("P_CDVENDA"), code);
+            insert.addParamSet();
+        }
+    };
+    c.beginTrans();
+    add({QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("21")});
+    QVERIFY(!errorOf([&] { insert.executeSets(); }).isEmpty());
+    c.rollbackTrans();
+    QCOMPARE(countVendas(c), 3);
+    c.beginTrans();
+    add({QStringLiteral("20"), QStringLiteral("21")});
+    QCOMPARE(insert.executeSets(), 2);
+    c.commitTrans();
+    QCOMPARE(countVendas(c), 5);
+}
+
 // A statement run again gets every value afresh: one set empty, one left
 // unset, a date-time emptied, or the values of a run that failed half-way
 // never reach the row as an earlier run's value. Rows affected are each run's own.

@@ -81,6 +81,8 @@ private slots:
     void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn); }
     void repeatedColumns() { dbcases::repeatedColumns(*m_conn); }
     void runsAgainWithFreshValues() { dbcases::runsAgainWithFreshValues(*m_conn); }
+    void parameterSets() { dbcases::parameterSets(*m_conn); }
+    void aRefusedSetFailsTheArray() { dbcases::aRefusedSetFailsTheArray(*m_conn); }
     void reopenAfterTheTableChanged() { dbcases::reopenAfterTheTableChanged(*m_conn); }
 
     void productAndConnectionNames()

@@ -193,6 +193,8 @@ private slots:
     void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn, QStringLiteral("relation \"vendax\" does not exist")); }
     void repeatedColumns() { dbcases::repeatedColumns(*m_conn, QStringLiteral("CDVENDA_3")); }
     void runsAgainWithFreshValues() { dbcases::runsAgainWithFreshValues(*m_conn); }
+    void parameterSets() { dbcases::parameterSets(*m_conn); }
+    void aRefusedSetFailsTheArray() { dbcases::aRefusedSetFailsTheArray(*m_conn); }
     void reopenAfterTheTableChanged() { dbcases::reopenAfterTheTableChanged(*m_conn); }
 };
 

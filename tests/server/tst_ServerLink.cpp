@@ -115,7 +115,9 @@ private slots:
     void cleanup() { m_db.reset(); }
 
     // Each statement of a departure is one exchange with the server: no
-    // savepoint around it, no second prepare, nothing freed after it.
+    // savepoint around it, no second prepare, nothing freed after it. And a
+    // statement goes once for all the orders (an array of parameter sets):
+    // a departure of many orders costs the exchanges of a departure of one.
     void aDepartureCostsOneRoundTripAStatement_data()
     {
         QTest::addColumn<int>("orders");
@@ -126,20 +128,64 @@ private slots:
     void aDepartureCostsOneRoundTripAStatement()
     {
         QFETCH(int, orders);
-        for (const DeliveryOrder& o : ::orders(orders + 1))
+        for (const DeliveryOrder& o : ::orders(orders + 4))
             addOrder(*m_db, o);
         PgLinkProxy proxy(PgLinkProxy::portOf(m_db->connectionString));
         reconnect(*m_db, proxy.through(m_db->connectionString));
-        // The first departure prepares the statements and makes the counter.
-        QCOMPARE(depart(::orders(1)), QVariant(true));
+        // The first departures prepare the statements (single and for
+        // arrays) and make the counter.
+        QCOMPARE(depart(::orders(2)), QVariant(true));
+        QCOMPARE(depart(::orders(1, 102)), QVariant(true));
         proxy.resetRoundTrips();
-        QCOMPARE(depart(::orders(orders, 101)), QVariant(true));
+        QCOMPARE(depart(::orders(1, 103)), QVariant(true));
+        const int ofOne = proxy.roundTrips();
+        proxy.resetRoundTrips();
+        QCOMPARE(depart(::orders(orders, 104)), QVariant(true));
         // Six statements an order, two for the number, and the commit.
-        const int statements = 6 * orders + 2 + 1;
-        const double perStatement = double(proxy.roundTrips()) / statements;
-        qInfo("%d orders: %d round trips for %d statements (%.2f each)", orders, proxy.roundTrips(), statements,
-              perStatement);
+        const int statements = 6 + 2 + 1;
+        const double perStatement = double(ofOne) / statements;
+        qInfo("%d orders: %d round trips (one order: %d for %d statements, %.2f each)", orders, proxy.roundTrips(),
+              ofOne, statements, perStatement);
         QVERIFY2(perStatement <= 1.2, qPrintable(QString::number(perStatement)));
+        QVERIFY2(proxy.roundTrips() <= ofOne, qPrintable(QString::number(proxy.roundTrips())));
+        QCOMPARE(valueOf(*m_db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE NRENTREGAPEDVND IS NOT NULL")).toInt(),
+                 orders + 4);
+    }
+
+    // An arrival's statements go once for all its sales too: the sales'
+    // query, their arrivals (the last sale's on its own, for its count of
+    // rows decides the outcome), their tickets and the commit; the driver
+    // may begin the transaction in an exchange of its own.
+    void anArrivalsRoundTripsDoNotGrowWithItsSales()
+    {
+        for (const DeliveryOrder& o : ::orders(24))
+            addOrder(*m_db, o);
+        PgLinkProxy proxy(PgLinkProxy::portOf(m_db->connectionString));
+        reconnect(*m_db, proxy.through(m_db->connectionString));
+        const auto deliveryOf = [&](int nrSeqVenda) {
+            return valueOf(*m_db,
+                           QStringLiteral("SELECT NRENTREGAPEDVND FROM VENDA WHERE NRSEQVENDA = '%1'").arg(nrSeqVenda))
+                .toString();
+        };
+        QCOMPARE(depart(::orders(2, 100)), QVariant(true));
+        QCOMPARE(depart(::orders(2, 102)), QVariant(true));
+        QCOMPARE(depart(::orders(20, 104)), QVariant(true));
+        const QString first = deliveryOf(100), ofTwo = deliveryOf(102), ofTwenty = deliveryOf(104);
+        // The first arrival prepares its statements.
+        QCOMPARE(arrive(first), QVariant(true));
+        const auto tripsOf = [&](const QString& nrEntrega) {
+            proxy.resetRoundTrips();
+            const QVariant outcome = arrive(nrEntrega);
+            return outcome == QVariant(true) ? proxy.roundTrips() : -1;
+        };
+        const int two = tripsOf(ofTwo), twenty = tripsOf(ofTwenty);
+        qInfo("round trips of an arrival: %d for 2 sales, %d for 20", two, twenty);
+        QVERIFY2(two > 0 && two <= 6, qPrintable(QString::number(two)));
+        QCOMPARE(twenty, two);
+        QCOMPARE(valueOf(*m_db, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE DTCHEGAVENDA IS NOT NULL")).toInt(),
+                 24);
+        QCOMPARE(valueOf(*m_db, QStringLiteral("SELECT COUNT(*) FROM COMANDAVEN WHERE DTCHEGACMD IS NOT NULL")).toInt(),
+                 24);
     }
 
     // The link breaks at the commit: the operator reads what is in the

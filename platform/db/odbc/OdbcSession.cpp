@@ -340,6 +340,25 @@ int OdbcSession::executeCommand(const db::CommandRequest& request, bool ownSavep
     }
 }
 
+const ArrayAbility& OdbcSession::arrayAbility()
+{
+    if (!m_arrays)
+        m_arrays = askArrayAbility(m_connection);
+    return *m_arrays;
+}
+
+int OdbcSession::executeArray(const db::ArrayRequest& request)
+{
+    m_undidOnlyItself = false;
+    return executeOdbcArray(*this, request);
+}
+
+QStringList OdbcSession::readFirstTexts(const db::ArrayRequest& request, const QString& column)
+{
+    m_undidOnlyItself = false;
+    return readOdbcFirstTexts(*this, request, column);
+}
+
 void OdbcSession::executeDirect(const QString& sql)
 {
     m_undidOnlyItself = false;

@@ -6,6 +6,7 @@
 // handle.
 #include "OdbcDiagnostics.h"
 #include "OdbcLinkWatch.h"
+#include "OdbcParamArray.h"
 #include "OdbcStatementCache.h"
 #include "platform/ConnectionString.h"
 #include "platform/Exceptions.h"
@@ -16,6 +17,8 @@
 #include <QVariantList>
 
 #include <sql.h>
+
+#include <optional>
 
 namespace platform::odbc {
 
@@ -46,6 +49,8 @@ public:
     // Fetching is a wait on the server too.
     LinkWatch& watch() { return m_watch; }
     std::chrono::milliseconds callBound() const;
+    // What the driver does with arrays of parameters (asked on first use).
+    const ArrayAbility& arrayAbility();
 
     QString replacedText() const override { return {}; }
     void begin() override;
@@ -57,6 +62,8 @@ public:
     void rollback() override;
     void read(const QueryRequest& request, QList<FieldDef>& fields, QList<QVariantList>& rows) override;
     int execute(const db::CommandRequest& request) override;
+    int executeArray(const db::ArrayRequest& request) override;
+    QStringList readFirstTexts(const db::ArrayRequest& request, const QString& column) override;
     void executeDirect(const QString& sql) override;
     db::AfterFailure afterFailure() const override;
     bool waitRanOut() const override { return m_watch.fired(); }
@@ -85,6 +92,7 @@ private:
     OdbcStatementCache m_statements;
     LinkWatch m_watch;
     SQLHSTMT m_commit = nullptr; // the commit's own statement
+    std::optional<ArrayAbility> m_arrays;
     bool m_lost = false;
     // The last failed command ran under a savepoint of its own: its refusal
     // undid only itself.

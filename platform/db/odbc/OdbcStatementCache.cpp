@@ -26,9 +26,21 @@ KeptStatement& OdbcStatementCache::prepared(const QString& sql, const QString& s
 {
     if (const auto it = m_kept.constFind(sql); it != m_kept.constEnd())
         return **it;
+    return prepare(sql, statementName, false);
+}
+
+KeptStatement& OdbcStatementCache::preparedForArrays(const QString& sql, const QString& statementName)
+{
+    if (const auto it = m_keptForArrays.constFind(sql); it != m_keptForArrays.constEnd())
+        return **it;
+    return prepare(sql, statementName, true);
+}
+
+KeptStatement& OdbcStatementCache::prepare(const QString& sql, const QString& statementName, bool arrays)
+{
     if (!m_connection)
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
-    if (m_kept.size() >= kMaxKept)
+    if (m_kept.size() + m_keptForArrays.size() >= kMaxKept)
         clear();
     auto kept = std::make_shared<KeptStatement>();
     const PositionalSql positional = positionalSql(sql);
@@ -37,6 +49,8 @@ KeptStatement& OdbcStatementCache::prepared(const QString& sql, const QString& s
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &kept->handle)))
         throw EDatabaseError(
             QStringLiteral("%1: %2").arg(statementName, failureText(diagnostics(SQL_HANDLE_DBC, m_connection))));
+    if (arrays)
+        SQLSetStmtAttr(kept->handle, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(2)), 0);
     const SQLRETURN rc = SQLPrepareW(kept->handle,
                                      const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(kept->text.utf16())),
                                      SQLINTEGER(kept->text.size()));
@@ -45,22 +59,26 @@ KeptStatement& OdbcStatementCache::prepared(const QString& sql, const QString& s
         freeHandle(kept->handle);
         throw EDatabaseError(text);
     }
-    return **m_kept.insert(sql, std::move(kept));
+    auto& kind = arrays ? m_keptForArrays : m_kept;
+    return **kind.insert(sql, std::move(kept));
 }
 
 void OdbcStatementCache::drop(const QString& sql)
 {
-    if (const auto it = m_kept.find(sql); it != m_kept.end()) {
-        freeHandle((*it)->handle);
-        m_kept.erase(it);
-    }
+    for (auto* kept : {&m_kept, &m_keptForArrays})
+        if (const auto it = kept->find(sql); it != kept->end()) {
+            freeHandle((*it)->handle);
+            kept->erase(it);
+        }
 }
 
 void OdbcStatementCache::clear()
 {
-    for (const auto& kept : std::as_const(m_kept))
-        freeHandle(kept->handle);
-    m_kept.clear();
+    for (auto* kept : {&m_kept, &m_keptForArrays}) {
+        for (const auto& statement : std::as_const(*kept))
+            freeHandle(statement->handle);
+        kept->clear();
+    }
 }
 
 } // namespace platform::odbc

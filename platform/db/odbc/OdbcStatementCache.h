@@ -33,15 +33,22 @@ public:
     // The statement for this text, prepared on first use. Throws
     // EDatabaseError (with the driver's records) when it cannot be prepared.
     KeptStatement& prepared(const QString& sql, const QString& statementName);
+    // The same text kept apart for arrays of parameter sets: prepared with an
+    // array already set, so that a driver picks its way of sending sets
+    // together (it may choose at the prepare) and single runs keep theirs.
+    KeptStatement& preparedForArrays(const QString& sql, const QString& statementName);
     // A statement that failed in a way that may leave it unusable (its
     // tables changed under it) is prepared anew on next use.
     void drop(const QString& sql);
     void clear();
-    qsizetype size() const { return m_kept.size(); }
+    qsizetype size() const { return m_kept.size() + m_keptForArrays.size(); }
 
 private:
+    KeptStatement& prepare(const QString& sql, const QString& statementName, bool arrays);
+
     SQLHDBC m_connection = nullptr;
     QHash<QString, std::shared_ptr<KeptStatement>> m_kept;
+    QHash<QString, std::shared_ptr<KeptStatement>> m_keptForArrays;
 };
 
 } // namespace platform::odbc

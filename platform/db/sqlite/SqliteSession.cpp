@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/SqliteSession.h"
 
 #include "platform/Database.h"
+#include "platform/db/SqlParameters.h"
 #include "platform/db/sqlite/SqliteBusyWait.h"
 #include "platform/db/sqlite/SqliteCommand.h"
 #include "platform/db/sqlite/SqlitePageCache.h"
@@ -98,6 +99,27 @@ int SqliteSession::execute(const db::CommandRequest& request)
             m_afterFailure = db::AfterFailure::TransactionEnded;
         throw;
     }
+}
+
+int SqliteSession::executeArray(const db::ArrayRequest& request)
+{
+    int rows = 0;
+    for (const ParamSet& set : request.sets)
+        rows += execute({request.connection, request.name, request.sql, set});
+    return rows;
+}
+
+QStringList SqliteSession::readFirstTexts(const db::ArrayRequest& request, const QString& column)
+{
+    QStringList texts;
+    const QList<FieldDef> none;
+    for (const ParamSet& set : request.sets) {
+        QList<FieldDef> fields;
+        QList<QVariantList> rows;
+        read({request.connection, request.name, request.sql, set, none}, fields, rows);
+        texts.append(db::firstTextOf(fields, rows, column, request.name));
+    }
+    return texts;
 }
 
 void SqliteSession::executeDirect(const QString& sql)

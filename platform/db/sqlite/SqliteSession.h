@@ -30,6 +30,9 @@ public:
     void rollback() override;
     void read(const QueryRequest& request, QList<FieldDef>& fields, QList<QVariantList>& rows) override;
     int execute(const db::CommandRequest& request) override;
+    // A loop of executions: a statement on a local file costs no exchange.
+    int executeArray(const db::ArrayRequest& request) override;
+    QStringList readFirstTexts(const db::ArrayRequest& request, const QString& column) override;
     void executeDirect(const QString& sql) override;
     db::AfterFailure afterFailure() const override { return m_afterFailure; }
     bool waitRanOut() const override { return false; }
