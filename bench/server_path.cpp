@@ -1,6 +1,7 @@
 // The server path beside the bare drivers on the same PostgreSQL server and
 // store: a departure of 1, 10 and 100 orders and the board refresh, through
-// the data service's exported functions, through a bare ODBC program on
+// the data service's exported functions (and again with the driver sending
+// the sets of each array of parameters one by one), through a bare ODBC program on
 // psqlODBC (each statement prepared once, kept), and through a bare libpq
 // program (each statement prepared once, one transaction per departure).
 // The store is the board generator's open orders beside a history of closed
@@ -532,23 +533,38 @@ int main(int argc, char** argv)
             relay->setOneWayDelay(std::chrono::milliseconds(roundTripMs / 2));
             link = relay->through(postgres);
         }
+        // The module twice: as it runs, and with the driver told to send the
+        // sets of an array one by one (psqlODBC's BatchSize=1), as before
+        // the departure's statements went as arrays.
+        qputenv("DELIVERY_CONNECTION", (link + QStringLiteral(";BatchSize=1;")).toUtf8());
+        auto oneByOne = std::make_unique<TrdmControlEntradaSaida>();
+        oneByOne->adcControlEntradaSaida.open();
         qputenv("DELIVERY_CONNECTION", link.toUtf8());
         auto rdm = std::make_unique<TrdmControlEntradaSaida>();
         rdm->adcControlEntradaSaida.open();
         rdmControlEntradaSaida = rdm.get();
-        QSqlDatabase db = rdm->adcControlEntradaSaida.database();
+        // Orders are put back and counted on a connection of their own,
+        // straight to the server: on a side's connection they would cost it
+        // a change of statement time-out at its next statement.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("admin"));
+        db.setDatabaseName(postgres);
+        if (!db.open())
+            die("admin connection", db.lastError().text());
         BarePq pq(link);
         BareOdbc odbc(link);
 
-        enum Side { Module, Odbc, Pq, Sides };
-        const char* const names[] = {"module", "bare ODBC", "bare libpq"};
+        enum Side { Module, OneByOne, Odbc, Pq, Sides };
+        const char* const names[] = {"module", "module, sets one by one", "bare ODBC", "bare libpq"};
         std::vector<double> depart[3][Sides], board[Sides];
         int boardRows[Sides] = {};
         for (int round = 0; round <= rounds; ++round) {
             for (int k = 0; k < Sides; ++k) {
                 const int side = (round + k) % Sides; // alternated order
+                rdmControlEntradaSaida = side == OneByOne ? oneByOne.get() : rdm.get();
                 auto start = Clock::now();
-                boardRows[side] = side == Module ? moduleBoard() : side == Odbc ? odbc.board() : pq.board();
+                boardRows[side] = side == Module || side == OneByOne ? moduleBoard()
+                                  : side == Odbc                     ? odbc.board()
+                                                                     : pq.board();
                 if (round > 0)
                     board[side].push_back(msSince(start));
                 for (int s = 0; s < 3; ++s) {
@@ -557,7 +573,7 @@ int main(int argc, char** argv)
                     const QVariant packet = markedOrders(n);
                     const QList<Order> orders = departureOrders(n);
                     start = Clock::now();
-                    if (side == Module)
+                    if (side == Module || side == OneByOne)
                         moduleDeparture(packet);
                     else if (side == Odbc)
                         odbc.departure(orders);
@@ -574,19 +590,28 @@ int main(int argc, char** argv)
         std::printf("store: %d open orders, %d closed tickets of history; medians of %d rounds; link %s\n",
                     kBoardOrders, history, rounds,
                     roundTripMs > 0 ? qPrintable(QStringLiteral("%1 ms a round trip").arg(roundTripMs)) : "loopback");
-        std::printf("%-26s %10s %10s %10s %10s %10s\n", "action", "module ms", "ODBC ms", "libpq ms", "mod/libpq",
-                    "ODBC/libpq");
+        std::printf("%-26s %10s %10s %10s %10s %10s %10s %10s\n", "action", "module ms", "1-by-1 ms", "ODBC ms",
+                    "libpq ms", "mod/libpq", "1by1/libpq", "ODBC/libpq");
         const auto line = [](const QString& what, const std::vector<double>* t) {
-            const double m = median(t[0]), o = median(t[1]), p = median(t[2]);
-            std::printf("%-26s %10.2f %10.2f %10.2f %10.2f %10.2f\n", qPrintable(what), m, o, p, m / p, o / p);
+            const double m = median(t[Module]), b = median(t[OneByOne]), o = median(t[Odbc]), p = median(t[Pq]);
+            std::printf("%-26s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f\n", qPrintable(what), m, b, o, p, m / p,
+                        b / p, o / p);
         };
         for (int s = 0; s < 3; ++s)
             line(QStringLiteral("departure, %1 order%2").arg(kSizes[s]).arg(kSizes[s] > 1 ? "s" : ""), depart[s]);
         line(QStringLiteral("board refresh, %1 rows").arg(boardRows[Module]), board);
-        if (boardRows[Module] != boardRows[Pq] || boardRows[Odbc] != boardRows[Pq])
-            die("board rows", QStringLiteral("%1 / %2 / %3").arg(boardRows[0]).arg(boardRows[1]).arg(boardRows[2]));
+        if (boardRows[Module] != boardRows[Pq] || boardRows[OneByOne] != boardRows[Pq]
+            || boardRows[Odbc] != boardRows[Pq])
+            die("board rows", QStringLiteral("%1 / %2 / %3 / %4")
+                                  .arg(boardRows[0])
+                                  .arg(boardRows[1])
+                                  .arg(boardRows[2])
+                                  .arg(boardRows[3]));
+        db.close();
         db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
         rdm.reset();
+        oneByOne.reset();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_server_path: %s\n", e.what());
         status = 1;
