@@ -17,8 +17,9 @@
 //
 // Then 8 and 32 terminal processes at once on the 200,000-ticket store, 40
 // departures of 4 orders each: departures a second and the time of one, wait
-// included (median, 99th percentile), for the module, for libpq in the
-// module's order (delivery number drawn last) and for libpq drawing it first.
+// included (median, 99th percentile), for the module, for the module with
+// the driver sending each array's sets one by one, for libpq in the module's
+// order (delivery number drawn last) and for libpq drawing it first.
 //
 //   bench_postgres                 the whole run
 //   bench_postgres --plans         also prints the board's plan on each store
@@ -573,11 +574,14 @@ int terminal(const QStringList& args)
     if (orders.size() != size_t(kTerminalOrders))
         benchDie("terminal orders", "too few");
 
-    const bool module = side == QLatin1String("module");
+    // module-1by1: the driver sends the sets of each array one by one
+    // (psqlODBC's BatchSize=1), as before the statements went as arrays.
+    const bool module = side.startsWith(QLatin1String("module"));
     std::unique_ptr<PgDeparture> bare;
     std::vector<QVariant> packets;
     if (module) {
-        qputenv("DELIVERY_CONNECTION", odbc.toUtf8());
+        qputenv("DELIVERY_CONNECTION",
+                (side == QLatin1String("module-1by1") ? odbc + QStringLiteral(";BatchSize=1;") : odbc).toUtf8());
         rdmControlEntradaSaida = new TrdmControlEntradaSaida;
         rdmControlEntradaSaida->adcControlEntradaSaida.open();
         for (int g = 0; g < kTerminalOrders / kOrdersPerDeparture; ++g)
@@ -708,7 +712,8 @@ int main(int argc, char** argv)
                     kTerminalDepartures, kOrdersPerDeparture);
         std::printf("%9s %-12s %6s %8s %12s %9s %9s\n", "terminals", "side", "done", "refused", "departures/s",
                     "p50 ms", "p99 ms");
-        const QStringList sides{QStringLiteral("module"), QStringLiteral("libpq"), QStringLiteral("libpq-first")};
+        const QStringList sides{QStringLiteral("module"), QStringLiteral("libpq"), QStringLiteral("libpq-first"),
+                                QStringLiteral("module-1by1")};
         for (const int count : {8, kMostTerminals}) {
             std::map<QString, TerminalRun> runs;
             for (int round = 0; round < 2; ++round)
@@ -724,10 +729,13 @@ int main(int argc, char** argv)
                 if (!r.example.isEmpty())
                     std::printf("          refusal: %s\n", qPrintable(r.example));
             }
-            const TerminalRun &m = runs[sides[0]], &b = runs[sides[1]];
+            const TerminalRun &m = runs[sides[0]], &b = runs[sides[1]], &o = runs[sides[3]];
             std::printf("%9d module ÷ libpq: departures/s %.2f, p99 %.2f\n", count,
                         (m.done / m.seconds) / (b.done / b.seconds),
                         percentile(m.times, 0.99) / percentile(b.times, 0.99));
+            std::printf("%9d module-1by1 ÷ libpq: departures/s %.2f, p99 %.2f\n", count,
+                        (o.done / o.seconds) / (b.done / b.seconds),
+                        percentile(o.times, 0.99) / percentile(b.times, 0.99));
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {
