@@ -168,7 +168,8 @@ void LinkWatch::arm(std::chrono::milliseconds bound, std::function<void()> cance
     m_armed = true;
     if (!m_thread.joinable())
         m_thread = std::thread([this] { run(); });
-    m_wake.notify_all();
+    else if ((m_cancel ? std::min(m_cancelAt, m_deadline) : m_deadline) < m_waitingUntil)
+        m_wake.notify_all();
 }
 
 void LinkWatch::disarm()
@@ -193,13 +194,19 @@ void LinkWatch::sendCancel(std::unique_lock<std::mutex>&)
 void LinkWatch::run()
 {
     std::unique_lock lock(m_mutex);
+    const auto waitUntil = [&](std::chrono::steady_clock::time_point until) {
+        m_waitingUntil = until;
+        const std::cv_status status = m_wake.wait_until(lock, until);
+        m_waitingUntil = std::chrono::steady_clock::time_point::max();
+        return status;
+    };
     while (!m_stop) {
         if (!m_armed) {
             m_wake.wait(lock);
             continue;
         }
         if (m_cancel) {
-            if (m_wake.wait_until(lock, m_cancelAt) == std::cv_status::timeout && m_armed && m_cancel
+            if (waitUntil(m_cancelAt) == std::cv_status::timeout && m_armed && m_cancel
                 && std::chrono::steady_clock::now() >= m_cancelAt)
                 sendCancel(lock);
             continue;
@@ -209,7 +216,7 @@ void LinkWatch::run()
             m_wake.wait(lock);
             continue;
         }
-        if (m_wake.wait_until(lock, m_deadline) == std::cv_status::timeout && m_armed
+        if (waitUntil(m_deadline) == std::cv_status::timeout && m_armed
             && std::chrono::steady_clock::now() >= m_deadline) {
             // The call still waits: its sockets shut, the driver's wait ends.
             for (const int fd : m_sockets)

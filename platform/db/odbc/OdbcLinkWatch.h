@@ -95,6 +95,10 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
     std::function<void()> m_cancel;
     std::chrono::steady_clock::time_point m_cancelAt;
+    // When the thread wakes by itself next (max: only when woken). A call
+    // armed for later needs no wake-up: the thread waits on from there, so
+    // a statement costs no switch to the watch and back.
+    std::chrono::steady_clock::time_point m_waitingUntil = std::chrono::steady_clock::time_point::max();
     // The thread that sent the last cancel, and whether it has returned (a
     // cancel sent to a frozen server may never return: that thread is left
     // behind rather than waited for).
