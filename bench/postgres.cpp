@@ -19,12 +19,14 @@
 // departures of 4 orders each: departures a second and the time of one, wait
 // included (median, 99th percentile), for the module, for the module with
 // the driver sending each array's sets one by one, for libpq in the module's
-// order (delivery number drawn last) and for libpq drawing it first.
+// order (delivery number drawn last) and for libpq drawing it first; with
+// the processor time a terminal itself spends on a departure.
 //
 //   bench_postgres                 the whole run
 //   bench_postgres --plans         also prints the board's plan on each store
 //   bench_postgres --keep          one terminal only; the stores' databases stay
 //   bench_postgres --terminals     the terminals only
+//   bench_postgres --rounds N      each side's runs of the terminals (2)
 //   bench_postgres --terminal …    one terminal (started by the run)
 #include "BenchSupport.h"
 #include "DeliveryBench.h"
@@ -55,6 +57,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -549,6 +553,15 @@ void printSingleTerminal(const std::map<std::string, std::map<int, Figure>>& fig
 
 // --- terminals ----------------------------------------------------------------
 
+// Processor time this process has used, user and system.
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 // One terminal: its own orders, one departure after another. Prints its start,
 // "ok <ms>" or "refused <text>" per departure, and its end.
 int terminal(const QStringList& args)
@@ -594,6 +607,7 @@ int terminal(const QStringList& args)
     while (!QFile::exists(go))
         QThread::usleep(200);
     std::printf("start %lld\n", monotonicNs());
+    const double cpuBefore = cpuMs();
     for (int d = 0; d < kTerminalDepartures; ++d) {
         const int group = d % (kTerminalOrders / kOrdersPerDeparture);
         const auto start = Clock::now();
@@ -608,6 +622,7 @@ int terminal(const QStringList& args)
         else
             std::printf("refused %s\n", qPrintable(refusal.simplified()));
     }
+    std::printf("cpu %.3f\n", cpuMs() - cpuBefore);
     std::printf("end %lld\n", monotonicNs());
     std::fflush(stdout);
     bare.reset();
@@ -618,6 +633,7 @@ int terminal(const QStringList& args)
 struct TerminalRun {
     std::vector<double> times;
     double seconds = 0;
+    double cpuMs = 0; // the terminals' own processor time (user and system)
     int done = 0, refused = 0;
     QString example;
 };
@@ -653,6 +669,8 @@ void runTerminals(Store& store, const QString& side, int count, const QTemporary
             } else if (line.startsWith("refused ")) {
                 ++run.refused;
                 run.example = QString::fromUtf8(line.mid(8));
+            } else if (line.startsWith("cpu ")) {
+                run.cpuMs += line.mid(4).toDouble();
             } else if (line.startsWith("start ")) {
                 const long long at = line.mid(6).toLongLong();
                 first = first == 0 ? at : std::min(first, at);
@@ -675,6 +693,10 @@ int main(int argc, char** argv)
     const bool plans = args.contains(QStringLiteral("--plans"));
     const bool keep = args.contains(QStringLiteral("--keep"));
     const bool terminalsOnly = args.contains(QStringLiteral("--terminals"));
+    // Each side's runs at each count of terminals (on a shared machine,
+    // more rounds steady the figures).
+    const qsizetype roundsAt = args.indexOf(QStringLiteral("--rounds"));
+    const int terminalRounds = roundsAt > 0 && roundsAt + 1 < args.size() ? qMax(1, args.at(roundsAt + 1).toInt()) : 2;
 
     const QString server = qEnvironmentVariable("DELIVERY_POSTGRES").trimmed();
     if (server.isEmpty())
@@ -710,22 +732,22 @@ int main(int argc, char** argv)
 
         std::printf("\n%d departures of %d orders per terminal, 200,000 closed tickets; wait included\n",
                     kTerminalDepartures, kOrdersPerDeparture);
-        std::printf("%9s %-12s %6s %8s %12s %9s %9s\n", "terminals", "side", "done", "refused", "departures/s",
-                    "p50 ms", "p99 ms");
+        std::printf("%9s %-12s %6s %8s %12s %9s %9s %14s\n", "terminals", "side", "done", "refused", "departures/s",
+                    "p50 ms", "p99 ms", "client cpu ms");
         const QStringList sides{QStringLiteral("module"), QStringLiteral("libpq"), QStringLiteral("libpq-first"),
                                 QStringLiteral("module-1by1")};
         for (const int count : {8, kMostTerminals}) {
             std::map<QString, TerminalRun> runs;
-            for (int round = 0; round < 2; ++round)
+            for (int round = 0; round < terminalRounds; ++round)
                 for (int s = 0; s < sides.size(); ++s) {
                     const QString& side = sides[round % 2 == 0 ? s : sides.size() - 1 - s];
                     runTerminals(stores[1], side, count, folder, runs[side]);
                 }
             for (const QString& side : sides) {
                 const TerminalRun& r = runs[side];
-                std::printf("%9d %-12s %6d %8d %12.1f %9.2f %9.2f\n", count, qPrintable(side), r.done, r.refused,
+                std::printf("%9d %-12s %6d %8d %12.1f %9.2f %9.2f %14.3f\n", count, qPrintable(side), r.done, r.refused,
                             r.seconds > 0 ? r.done / r.seconds : 0.0, percentile(r.times, 0.5),
-                            percentile(r.times, 0.99));
+                            percentile(r.times, 0.99), r.done > 0 ? r.cpuMs / r.done : 0.0);
                 if (!r.example.isEmpty())
                     std::printf("          refusal: %s\n", qPrintable(r.example));
             }
