@@ -20,7 +20,7 @@
 // included (median, 99th percentile), for the module, for the module with
 // the driver sending each array's sets one by one, for libpq in the module's
 // order (delivery number drawn last) and for libpq drawing it first; with
-// the processor time a terminal itself spends on a departure.
+// the processor time a terminal, and its server process, spend on a departure.
 //
 //   bench_postgres                 the whole run
 //   bench_postgres --plans         also prints the board's plan on each store
@@ -59,6 +59,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -562,6 +563,21 @@ double cpuMs()
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
+// The same of another process of this machine (a server process), in the
+// system's ticks; 0 when it cannot be read.
+double processCpuMs(int pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
 // One terminal: its own orders, one departure after another. Prints its start,
 // "ok <ms>" or "refused <text>" per departure, and its end.
 int terminal(const QStringList& args)
@@ -590,6 +606,7 @@ int terminal(const QStringList& args)
     // module-1by1: the driver sends the sets of each array one by one
     // (psqlODBC's BatchSize=1), as before the statements went as arrays.
     const bool module = side.startsWith(QLatin1String("module"));
+    int backend = PQbackendPID(pg.connection()); // the server process that runs the departures
     std::unique_ptr<PgDeparture> bare;
     std::vector<QVariant> packets;
     if (module) {
@@ -597,6 +614,10 @@ int terminal(const QStringList& args)
                 (side == QLatin1String("module-1by1") ? odbc + QStringLiteral(";BatchSize=1;") : odbc).toUtf8());
         rdmControlEntradaSaida = new TrdmControlEntradaSaida;
         rdmControlEntradaSaida->adcControlEntradaSaida.open();
+        platform::Query pid(rdmControlEntradaSaida->adcControlEntradaSaida, QStringLiteral("adqPid"));
+        pid.setSql(QStringLiteral("SELECT pg_backend_pid() AS PID"));
+        pid.open();
+        backend = pid.fieldValue(QStringLiteral("PID")).toInt();
         for (int g = 0; g < kTerminalOrders / kOrdersPerDeparture; ++g)
             packets.push_back(markedOrders(orders, kOrdersPerDeparture, {}, size_t(g) * kOrdersPerDeparture));
     } else {
@@ -607,7 +628,7 @@ int terminal(const QStringList& args)
     while (!QFile::exists(go))
         QThread::usleep(200);
     std::printf("start %lld\n", monotonicNs());
-    const double cpuBefore = cpuMs();
+    const double cpuBefore = cpuMs(), serverBefore = processCpuMs(backend);
     for (int d = 0; d < kTerminalDepartures; ++d) {
         const int group = d % (kTerminalOrders / kOrdersPerDeparture);
         const auto start = Clock::now();
@@ -623,6 +644,7 @@ int terminal(const QStringList& args)
             std::printf("refused %s\n", qPrintable(refusal.simplified()));
     }
     std::printf("cpu %.3f\n", cpuMs() - cpuBefore);
+    std::printf("server %.3f\n", processCpuMs(backend) - serverBefore);
     std::printf("end %lld\n", monotonicNs());
     std::fflush(stdout);
     bare.reset();
@@ -633,7 +655,8 @@ int terminal(const QStringList& args)
 struct TerminalRun {
     std::vector<double> times;
     double seconds = 0;
-    double cpuMs = 0; // the terminals' own processor time (user and system)
+    double cpuMs = 0;    // the terminals' own processor time (user and system)
+    double serverMs = 0; // their server processes' (the server on this machine)
     int done = 0, refused = 0;
     QString example;
 };
@@ -671,6 +694,8 @@ void runTerminals(Store& store, const QString& side, int count, const QTemporary
                 run.example = QString::fromUtf8(line.mid(8));
             } else if (line.startsWith("cpu ")) {
                 run.cpuMs += line.mid(4).toDouble();
+            } else if (line.startsWith("server ")) {
+                run.serverMs += line.mid(7).toDouble();
             } else if (line.startsWith("start ")) {
                 const long long at = line.mid(6).toLongLong();
                 first = first == 0 ? at : std::min(first, at);
@@ -732,8 +757,8 @@ int main(int argc, char** argv)
 
         std::printf("\n%d departures of %d orders per terminal, 200,000 closed tickets; wait included\n",
                     kTerminalDepartures, kOrdersPerDeparture);
-        std::printf("%9s %-12s %6s %8s %12s %9s %9s %14s\n", "terminals", "side", "done", "refused", "departures/s",
-                    "p50 ms", "p99 ms", "client cpu ms");
+        std::printf("%9s %-12s %6s %8s %12s %9s %9s %14s %14s\n", "terminals", "side", "done", "refused",
+                    "departures/s", "p50 ms", "p99 ms", "client cpu ms", "server cpu ms");
         const QStringList sides{QStringLiteral("module"), QStringLiteral("libpq"), QStringLiteral("libpq-first"),
                                 QStringLiteral("module-1by1")};
         for (const int count : {8, kMostTerminals}) {
@@ -745,9 +770,10 @@ int main(int argc, char** argv)
                 }
             for (const QString& side : sides) {
                 const TerminalRun& r = runs[side];
-                std::printf("%9d %-12s %6d %8d %12.1f %9.2f %9.2f %14.3f\n", count, qPrintable(side), r.done, r.refused,
-                            r.seconds > 0 ? r.done / r.seconds : 0.0, percentile(r.times, 0.5),
-                            percentile(r.times, 0.99), r.done > 0 ? r.cpuMs / r.done : 0.0);
+                std::printf("%9d %-12s %6d %8d %12.1f %9.2f %9.2f %14.3f %14.3f\n", count, qPrintable(side), r.done,
+                            r.refused, r.seconds > 0 ? r.done / r.seconds : 0.0, percentile(r.times, 0.5),
+                            percentile(r.times, 0.99), r.done > 0 ? r.cpuMs / r.done : 0.0,
+                            r.done > 0 ? r.serverMs / r.done : 0.0);
                 if (!r.example.isEmpty())
                     std::printf("          refusal: %s\n", qPrintable(r.example));
             }
