@@ -289,6 +289,34 @@ inline void parameterSets(Connection& c)
     QCOMPARE(names.fieldAsString(QStringLiteral("NMCLIENTE")), QStringLiteral("O'Brien"));
 }
 
+// More sets than a driver sends in one go (it splits them): every set is
+// run once, its rows counted, each query set answered in its place.
+inline void manyParameterSets(Connection& c)
+{
+    constexpr int kSets = 250;
+    Command insert(c, QStringLiteral("acmInsere"));
+    insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE) VALUES (:P_CDVENDA, :P_NMCLIENTE)"));
+    for (int i = 0; i < kSets; ++i) {
+        insert.setParam(QStringLiteral("P_CDVENDA"), QString::number(100 + i));
+        insert.setParam(QStringLiteral("P_NMCLIENTE"), QStringLiteral("C%1").arg(i));
+        insert.addParamSet();
+    }
+    c.beginTrans();
+    QCOMPARE(insert.executeSets(), kSets);
+    c.commitTrans();
+    QCOMPARE(countVendas(c), 3 + kSets);
+
+    Query names(c, QStringLiteral("adqNome"));
+    names.setSql(QStringLiteral("SELECT NMCLIENTE FROM VENDA WHERE CDVENDA = :P_CDVENDA"));
+    QStringList expected;
+    for (int i = kSets - 1; i >= 0; --i) {
+        names.setParam(QStringLiteral("P_CDVENDA"), QString::number(100 + i));
+        names.addParamSet();
+        expected << QStringLiteral("C%1").arg(i);
+    }
+    QCOMPARE(names.firstTextsOfSets(QStringLiteral("NMCLIENTE")), expected);
+}
+
 // A set the database refuses fails the whole array; rolled back, the
 // transaction keeps none of its sets, and the next array goes through.
 inline void aRefusedSetFailsTheArray(Connection& c)
