@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
+#include <sql.h>
+#include <sqlext.h>
+
 namespace platform::odbc {
 
 namespace {
@@ -18,6 +21,41 @@ bool hasKey(const QString& connect, const char* key)
                                                QRegularExpression::CaseInsensitiveOption));
 }
 
+// psqlODBC's ANSI driver: by the file it loads, or by the driver name a
+// connect string gives (odbcinst.ini's "PostgreSQL ANSI").
+bool isPsqlOdbcAnsi(const QString& connect)
+{
+    static const QRegularExpression ansi(
+        QStringLiteral(R"((^|;)\s*DRIVER\s*=\s*\{?[^;}]*(PostgreSQL\s+ANSI|psqlodbca))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return connect.contains(ansi);
+}
+
+// The ANSI driver hands texts over as the server sent them, in the session's
+// client encoding, which psqlODBC takes from the process's locale (SQL_ASCII,
+// the database's bytes as they are, under the C locale). The reader takes
+// them as UTF-8: the session is set so, after the store's own settings.
+QString withUtf8Client(const QString& connect)
+{
+    static const QString set = QStringLiteral("SET client_encoding TO 'UTF8'");
+    static const QRegularExpression settings(QStringLiteral(R"((^|;)(\s*ConnSettings\s*=\s*)(\{([^}]*)\}|([^;]*)))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = settings.match(connect);
+    if (!m.hasMatch()) {
+        QString out = connect;
+        if (!out.trimmed().isEmpty() && !out.trimmed().endsWith(u';'))
+            out += u';';
+        return out + QStringLiteral("ConnSettings={%1};").arg(set);
+    }
+    QString own = (m.capturedStart(4) >= 0 ? m.captured(4) : m.captured(5)).trimmed();
+    while (own.endsWith(u';'))
+        own.chop(1);
+    QString out = connect;
+    out.replace(m.capturedStart(3), m.capturedLength(3),
+                QStringLiteral("{%1}").arg(own.isEmpty() ? set : own + u';' + set));
+    return out;
+}
+
 // psqlODBC's own rollback level, unless the connect string sets one: the
 // driver wraps no statement in a savepoint of its own (a round trip before
 // and after each), nor rolls back on its own a transaction the module is
@@ -25,8 +63,8 @@ bool hasKey(const QString& connect, const char* key)
 // server; the connection then runs nothing more in it. Statements kept
 // prepared on the server are its default; said so all the same. A data
 // source name says nothing of its driver: `known` when the driver said it
-// is psqlODBC once connected.
-QString withDriverOptions(const QString& connect, bool known)
+// is psqlODBC once connected, `ansi` when it said it is its ANSI driver.
+QString withDriverOptions(const QString& connect, bool known, bool ansi)
 {
     static const QRegularExpression psqlOdbc(QStringLiteral(R"((^|;)\s*DRIVER\s*=\s*\{?[^;}]*(PostgreSQL|psqlodbc))"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -39,10 +77,22 @@ QString withDriverOptions(const QString& connect, bool known)
         out += QStringLiteral("Protocol=7.4-0;");
     if (!hasKey(connect, "UseServerSidePrepare"))
         out += QStringLiteral("UseServerSidePrepare=1;");
+    if (ansi || isPsqlOdbcAnsi(connect))
+        out = withUtf8Client(out);
     return out;
 }
 
 } // namespace
+
+bool textsComeAsUtf8(void* connection)
+{
+    char name[128] = {};
+    SQLSMALLINT length = 0;
+    return connection
+           && SQL_SUCCEEDED(
+               SQLGetInfo(static_cast<SQLHDBC>(connection), SQL_DRIVER_NAME, name, sizeof name - 1, &length))
+           && qstrnicmp(name, "psqlodbca", 9) == 0;
+}
 
 int serverPort(const QString& connect)
 {
@@ -55,7 +105,7 @@ int serverPort(const QString& connect)
 bool openOdbc(QSqlDatabase& db, const QString& connect, const QString& connectOptions, const ServerWaits& waits,
               std::vector<int>& socketsBefore)
 {
-    const QString named = withDriverOptions(connect, false);
+    const QString named = withDriverOptions(connect, false, false);
     db.setDatabaseName(named);
     // The login is bounded like every other wait on a server.
     QString options = connectOptions;
@@ -67,10 +117,13 @@ bool openOdbc(QSqlDatabase& db, const QString& connect, const QString& connectOp
     socketsBefore = openSockets();
     if (!db.open())
         return false;
-    // psqlODBC behind a data source name: connected again with its options.
-    if (named == connect && odbcDriverName(db).contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)) {
-        const QString withOptions = withDriverOptions(connect, true);
-        if (withOptions != connect) {
+    // psqlODBC behind a data source name, or its ANSI driver under a name of
+    // the store's own: connected again with its options.
+    const QString driver = odbcDriverName(db);
+    if (driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)) {
+        const bool ansi = driver.startsWith(QLatin1String("psqlodbca"), Qt::CaseInsensitive);
+        const QString withOptions = withDriverOptions(connect, true, ansi);
+        if (withOptions != named) {
             db.close();
             db.setDatabaseName(withOptions);
             socketsBefore = openSockets();

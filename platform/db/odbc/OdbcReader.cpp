@@ -1,5 +1,6 @@
 #include "OdbcReader.h"
 
+#include "OdbcConnect.h"
 #include "OdbcSession.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/PreviousRows.h"
@@ -142,7 +143,9 @@ struct Cell {
 
 constexpr SQLLEN kTextLimit = 4000; // characters; a longer or unsized text is read piece by piece
 
-void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product)
+// narrowUtf8: the driver hands narrow texts over in UTF-8 as the server sent
+// them, with no conversion of its own; they are read so.
+void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product, bool narrowUtf8)
 {
     switch (cell.type) {
     case FieldType::Integer:
@@ -172,12 +175,19 @@ void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product)
         break;
     case FieldType::Text:
     case FieldType::Memo: {
-        cell.cType = SQL_C_WCHAR;
         const SQLLEN chars = cell.type == FieldType::Text && cell.size > 0                 ? cell.size
                              : source.type.type == FieldType::Text && source.type.size > 0 ? source.type.size
                                                                                            : 0;
-        // Room for characters outside the basic plane, and the terminator.
-        cell.width = chars > 0 && chars <= kTextLimit ? (2 * chars + 1) * SQLLEN(sizeof(SQLWCHAR)) : 0;
+        const bool bound = chars > 0 && chars <= kTextLimit;
+        if (narrowUtf8) {
+            // Up to four bytes a character, and the terminator.
+            cell.cType = SQL_C_CHAR;
+            cell.width = bound ? 4 * chars + 1 : 0;
+        } else {
+            // Room for characters outside the basic plane, and the terminator.
+            cell.cType = SQL_C_WCHAR;
+            cell.width = bound ? (2 * chars + 1) * SQLLEN(sizeof(SQLWCHAR)) : 0;
+        }
         break;
     }
     }
@@ -210,6 +220,34 @@ bool sameStamp(const QVariant& old, const SQL_TIMESTAMP_STRUCT& s)
            && dt.time() == QTime(s.hour, s.minute, s.second, int(s.fraction / 1000000));
 }
 
+// A narrow text as its field keeps it.
+QString fromUtf8(const Cell& c, const char* bytes, qsizetype length)
+{
+    QString text = QString::fromUtf8(bytes, length);
+    if (c.type == FieldType::Text && c.size > 0 && text.size() > c.size)
+        text.truncate(c.size);
+    return text;
+}
+
+// Whether UTF-8 bytes read for the cell are, as the field keeps them, the
+// text s. As many bytes as characters is a text of ASCII only, compared
+// as it stands; any other is made and compared.
+bool sameUtf8(const Cell& c, const char* bytes, SQLLEN length, const QString& s)
+{
+    const bool cut = c.type == FieldType::Text && c.size > 0 && length > c.size;
+    if (length == s.size() && !cut) {
+        if (QLatin1StringView(bytes, length) != s)
+            return false;
+        for (SQLLEN i = 0; i < length; ++i)
+            if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+                return false; // a text of ASCII only cannot be equal to it
+        return true;
+    }
+    if (length < s.size())
+        return false; // fewer bytes than characters
+    return fromUtf8(c, bytes, qsizetype(length)) == s;
+}
+
 // Whether the bound cell of this row is, in its stored form, what old holds.
 bool sameCell(const Cell& c, size_t row, const QVariant& old)
 {
@@ -225,6 +263,9 @@ bool sameCell(const Cell& c, size_t row, const QVariant& old)
         const qsizetype n = keptLength(c, ind);
         return s.size() == n && std::memcmp(s.utf16(), at, size_t(n) * sizeof(char16_t)) == 0;
     }
+    case SQL_C_CHAR:
+        return old.typeId() == QMetaType::QString
+               && sameUtf8(c, at, ind, *static_cast<const QString*>(old.constData()));
     case SQL_C_SBIGINT:
         return old.typeId() == QMetaType::LongLong
                && *static_cast<const qlonglong*>(old.constData()) == *reinterpret_cast<const SQLBIGINT*>(at);
@@ -255,6 +296,10 @@ QVariant makeCell(Cell& c, size_t row)
         c.lastMade = QString::fromUtf16(textAt(c, row), keptLength(c, ind));
         return c.lastMade;
     }
+    case SQL_C_CHAR:
+        if (!sameCell(c, row, c.lastMade))
+            c.lastMade = fromUtf8(c, at, qsizetype(ind));
+        return c.lastMade;
     case SQL_C_SBIGINT:
         return qlonglong(*reinterpret_cast<const SQLBIGINT*>(at));
     case SQL_C_DOUBLE:
@@ -281,6 +326,26 @@ QVariant makeCell(Cell& c, size_t row)
 QVariant getCell(OdbcSession& session, SQLHSTMT h, Cell& c)
 {
     switch (c.cType) {
+    case SQL_C_CHAR: {
+        // Gathered whole before it is made: a piece may end inside a character.
+        QByteArray bytes;
+        char piece[4096];
+        for (;;) {
+            SQLLEN ind = 0;
+            const SQLRETURN rc = SQLGetData(h, c.column, SQL_C_CHAR, piece, sizeof piece, &ind);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!SQL_SUCCEEDED(rc))
+                throw session.failure(SQL_HANDLE_STMT, h);
+            if (ind == SQL_NULL_DATA)
+                return {};
+            const qsizetype room = qsizetype(sizeof piece) - 1;
+            bytes.append(piece, ind == SQL_NO_TOTAL || ind > room ? room : qsizetype(ind));
+            if (rc == SQL_SUCCESS)
+                break;
+        }
+        return fromUtf8(c, bytes.constData(), bytes.size());
+    }
     case SQL_C_WCHAR: {
         QString text;
         SQLWCHAR piece[2048];
@@ -357,6 +422,7 @@ void readOdbcRows(OdbcSession& session, const QueryRequest& q, QList<FieldDef>& 
     const qsizetype width = out.size();
 
     std::vector<Cell> cells(static_cast<size_t>(width));
+    const bool narrowUtf8 = textsComeAsUtf8(session.connection());
     bool piecewise = false;
     SQLLEN rowBytes = 0;
     for (qsizetype k = 0; k < width; ++k) {
@@ -364,7 +430,7 @@ void readOdbcRows(OdbcSession& session, const QueryRequest& q, QList<FieldDef>& 
         c.column = SQLUSMALLINT(from[k] + 1);
         c.type = out[k].type;
         c.size = out[k].size;
-        chooseCType(c, source[from[k]], session.product());
+        chooseCType(c, source[from[k]], session.product(), narrowUtf8);
         piecewise |= c.width == 0;
         rowBytes += c.width + SQLLEN(sizeof(SQLLEN));
     }
