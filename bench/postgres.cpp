@@ -430,42 +430,79 @@ void rotate(int count, const std::vector<Side>& sides)
     }
 }
 
-// The board refresh, module and libpq on both stores in turn.
+// The store's connection string on the other of psqlODBC's drivers (the
+// Unicode one, which stores name, or the ANSI one); empty when it names neither.
+QString onOtherDriver(const QString& odbc)
+{
+    QString other = odbc;
+    if (other.contains(QLatin1String("{PostgreSQL Unicode}")))
+        return other.replace(QLatin1String("{PostgreSQL Unicode}"), QLatin1String("{PostgreSQL ANSI}"));
+    if (other.contains(QLatin1String("{PostgreSQL ANSI}")))
+        return other.replace(QLatin1String("{PostgreSQL ANSI}"), QLatin1String("{PostgreSQL Unicode}"));
+    return {};
+}
+
+QString driverOf(const QString& odbc)
+{
+    return odbc.contains(QLatin1String("ANSI")) ? QStringLiteral("ANSI") : QStringLiteral("Unicode");
+}
+
+// The board refresh, module (through both of psqlODBC's drivers) and libpq
+// on both stores in turn.
 void boardRounds(Store (&stores)[2], std::map<std::string, std::map<int, Figure>>& figures, bool plans, int rounds)
 {
     std::unique_ptr<BarePg> bare[2];
     BarePg::Statement* board[2] = {};
+    std::unique_ptr<TrdmControlEntradaSaida> other[2];
     for (int s = 0; s < 2; ++s) {
         bare[s] = std::make_unique<BarePg>(stores[s].libpq);
         board[s] = &bare[s]->prepare(BoardStatements::kCarregaGridPostgres);
+        const QString otherDriver = onOtherDriver(stores[s].odbc);
+        if (!otherDriver.isEmpty()) {
+            qputenv("DELIVERY_CONNECTION", otherDriver.toUtf8());
+            other[s] = std::make_unique<TrdmControlEntradaSaida>();
+            other[s]->adcControlEntradaSaida.open();
+        }
     }
-    const auto on = [&](int s, std::function<void()> call) {
-        return [&stores, s, call] {
-            rdmControlEntradaSaida = stores[s].service.get();
+    const auto on = [&](TrdmControlEntradaSaida* service, std::function<void()> call) {
+        return [service, call] {
+            rdmControlEntradaSaida = service;
             call();
         };
     };
+    const std::string action = "board, " + driverOf(stores[0].odbc).toStdString();
+    const std::string otherAction = "board, " + driverOf(onOtherDriver(stores[0].odbc)).toStdString();
 
     // Earlier rounds leave dead rows behind the open orders; the server's
     // own vacuum reaches a small table within the minute and a large one
     // much later, so each store is measured as vacuumed.
+    // Each driver's figure beside libpq's of the same rounds.
     std::vector<Side> sides;
-    int rows[2][2] = {};
+    int rows[2][3] = {};
     for (int s = 0; s < 2; ++s) {
         Store& store = stores[s];
         putBackDelivery(*store.admin);
         for (const char* table : {"VENDA", "COMANDAVEN", "VENDAREST"})
             store.admin->exec(std::string("VACUUM ANALYZE ") + table);
-        Figure& f = figures["board refresh"][store.history];
-        sides.push_back({on(s, [&rows, s] { rows[s][0] = boardService(); }), [] {}, &f.module});
+        Figure& f = figures[action][store.history];
+        sides.push_back({on(store.service.get(), [&rows, s] { rows[s][0] = boardService(); }), [] {}, &f.module});
         sides.push_back(
             {[&board, &rows, s] { board[s]->bind(":P_CDLOJA", "01").bind(":P_CDFILIAL", kFilial).run(&rows[s][1]); },
              [] {}, &f.bare});
+        if (other[s]) {
+            Figure& o = figures[otherAction][store.history];
+            sides.push_back({on(other[s].get(), [&rows, s] { rows[s][2] = boardService(); }), [] {}, &o.module});
+        }
     }
     rotate(rounds, sides);
-    for (int s = 0; s < 2; ++s)
-        if (rows[s][0] != rows[s][1] || rows[s][0] < kOpenOrders / 2)
-            benchDie("board rows", qPrintable(QStringLiteral("module %1, libpq %2").arg(rows[s][0]).arg(rows[s][1])));
+    for (int s = 0; s < 2; ++s) {
+        if (other[s])
+            figures[otherAction][stores[s].history].bare = figures[action][stores[s].history].bare;
+        if (rows[s][0] != rows[s][1] || rows[s][0] < kOpenOrders / 2 || (other[s] && rows[s][2] != rows[s][1]))
+            benchDie("board rows",
+                     qPrintable(
+                         QStringLiteral("module %1 and %2, libpq %3").arg(rows[s][0]).arg(rows[s][2]).arg(rows[s][1])));
+    }
 
     if (plans)
         for (Store& store : stores) {

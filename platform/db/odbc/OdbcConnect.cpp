@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
+#include <langinfo.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -21,20 +22,11 @@ bool hasKey(const QString& connect, const char* key)
                                                QRegularExpression::CaseInsensitiveOption));
 }
 
-// psqlODBC's ANSI driver: by the file it loads, or by the driver name a
-// connect string gives (odbcinst.ini's "PostgreSQL ANSI").
-bool isPsqlOdbcAnsi(const QString& connect)
-{
-    static const QRegularExpression ansi(
-        QStringLiteral(R"((^|;)\s*DRIVER\s*=\s*\{?[^;}]*(PostgreSQL\s+ANSI|psqlodbca))"),
-        QRegularExpression::CaseInsensitiveOption);
-    return connect.contains(ansi);
-}
-
-// The ANSI driver hands texts over as the server sent them, in the session's
-// client encoding, which psqlODBC takes from the process's locale (SQL_ASCII,
-// the database's bytes as they are, under the C locale). The reader takes
-// them as UTF-8: the session is set so, after the store's own settings.
+// psqlODBC's ANSI driver takes the session's client encoding from the
+// locale its process was started in: under the C locale SQL_ASCII, a LATIN1
+// database's bytes as they are. The reader takes narrow texts as UTF-8: the
+// session is set so on either driver (the Unicode one converts from UTF-8
+// already), after the store's own settings.
 QString withUtf8Client(const QString& connect)
 {
     static const QString set = QStringLiteral("SET client_encoding TO 'UTF8'");
@@ -63,8 +55,8 @@ QString withUtf8Client(const QString& connect)
 // server; the connection then runs nothing more in it. Statements kept
 // prepared on the server are its default; said so all the same. A data
 // source name says nothing of its driver: `known` when the driver said it
-// is psqlODBC once connected, `ansi` when it said it is its ANSI driver.
-QString withDriverOptions(const QString& connect, bool known, bool ansi)
+// is psqlODBC once connected.
+QString withDriverOptions(const QString& connect, bool known)
 {
     static const QRegularExpression psqlOdbc(QStringLiteral(R"((^|;)\s*DRIVER\s*=\s*\{?[^;}]*(PostgreSQL|psqlodbc))"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -77,9 +69,7 @@ QString withDriverOptions(const QString& connect, bool known, bool ansi)
         out += QStringLiteral("Protocol=7.4-0;");
     if (!hasKey(connect, "UseServerSidePrepare"))
         out += QStringLiteral("UseServerSidePrepare=1;");
-    if (ansi || isPsqlOdbcAnsi(connect))
-        out = withUtf8Client(out);
-    return out;
+    return withUtf8Client(out);
 }
 
 } // namespace
@@ -88,10 +78,15 @@ bool textsComeAsUtf8(void* connection)
 {
     char name[128] = {};
     SQLSMALLINT length = 0;
-    return connection
-           && SQL_SUCCEEDED(
-               SQLGetInfo(static_cast<SQLHDBC>(connection), SQL_DRIVER_NAME, name, sizeof name - 1, &length))
-           && qstrnicmp(name, "psqlodbca", 9) == 0;
+    if (!connection
+        || !SQL_SUCCEEDED(
+            SQLGetInfo(static_cast<SQLHDBC>(connection), SQL_DRIVER_NAME, name, sizeof name - 1, &length)))
+        return false;
+    if (qstrnicmp(name, "psqlodbca", 9) == 0)
+        return true;
+    // The Unicode driver gives narrow texts in the locale's encoding: as they
+    // come when that is the session's.
+    return qstrnicmp(name, "psqlodbcw", 9) == 0 && qstricmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 int serverPort(const QString& connect)
@@ -105,7 +100,7 @@ int serverPort(const QString& connect)
 bool openOdbc(QSqlDatabase& db, const QString& connect, const QString& connectOptions, const ServerWaits& waits,
               std::vector<int>& socketsBefore)
 {
-    const QString named = withDriverOptions(connect, false, false);
+    const QString named = withDriverOptions(connect, false);
     db.setDatabaseName(named);
     // The login is bounded like every other wait on a server.
     QString options = connectOptions;
@@ -117,13 +112,10 @@ bool openOdbc(QSqlDatabase& db, const QString& connect, const QString& connectOp
     socketsBefore = openSockets();
     if (!db.open())
         return false;
-    // psqlODBC behind a data source name, or its ANSI driver under a name of
-    // the store's own: connected again with its options.
-    const QString driver = odbcDriverName(db);
-    if (driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)) {
-        const bool ansi = driver.startsWith(QLatin1String("psqlodbca"), Qt::CaseInsensitive);
-        const QString withOptions = withDriverOptions(connect, true, ansi);
-        if (withOptions != named) {
+    // psqlODBC behind a data source name: connected again with its options.
+    if (named == connect && odbcDriverName(db).contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)) {
+        const QString withOptions = withDriverOptions(connect, true);
+        if (withOptions != connect) {
             db.close();
             db.setDatabaseName(withOptions);
             socketsBefore = openSockets();

@@ -11,6 +11,7 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace platform::odbc {
@@ -136,11 +137,14 @@ struct Cell {
     int size = 0; // characters a text keeps
     SQLSMALLINT cType = SQL_C_WCHAR;
     SQLLEN width = 0; // bytes of one value
-    std::vector<char> values;
+    // Left unset until the driver writes them: a block of long texts is
+    // mostly room that no value reaches.
+    std::unique_ptr<char[]> values;
     std::vector<SQLLEN> indicators;
     QVariant lastMade; // texts and stamps met again are shared
 };
 
+constexpr SQLLEN kBlockBytes = SQLLEN(1) << 20;
 constexpr SQLLEN kTextLimit = 4000; // characters; a longer or unsized text is read piece by piece
 
 // narrowUtf8: the driver hands narrow texts over in UTF-8 as the server sent
@@ -195,7 +199,7 @@ void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product, bool
 
 const char16_t* textAt(const Cell& c, size_t row)
 {
-    return reinterpret_cast<const char16_t*>(c.values.data() + row * size_t(c.width));
+    return reinterpret_cast<const char16_t*>(c.values.get() + row * size_t(c.width));
 }
 
 qsizetype keptLength(const Cell& c, SQLLEN bytes)
@@ -220,6 +224,13 @@ bool sameStamp(const QVariant& old, const SQL_TIMESTAMP_STRUCT& s)
            && dt.time() == QTime(s.hour, s.minute, s.second, int(s.fraction / 1000000));
 }
 
+// The bytes of a bound narrow text: a longer one was cut to its room (four
+// bytes a character the field keeps, which holds them all).
+SQLLEN boundBytes(const Cell& c, SQLLEN ind)
+{
+    return ind < 0 || ind > c.width - 1 ? c.width - 1 : ind;
+}
+
 // A narrow text as its field keeps it.
 QString fromUtf8(const Cell& c, const char* bytes, qsizetype length)
 {
@@ -231,16 +242,17 @@ QString fromUtf8(const Cell& c, const char* bytes, qsizetype length)
 
 // Whether UTF-8 bytes read for the cell are, as the field keeps them, the
 // text s. As many bytes as characters is a text of ASCII only, compared
-// as it stands; any other is made and compared.
+// byte by character; any other is made and compared.
 bool sameUtf8(const Cell& c, const char* bytes, SQLLEN length, const QString& s)
 {
     const bool cut = c.type == FieldType::Text && c.size > 0 && length > c.size;
     if (length == s.size() && !cut) {
-        if (QLatin1StringView(bytes, length) != s)
-            return false;
-        for (SQLLEN i = 0; i < length; ++i)
-            if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-                return false; // a text of ASCII only cannot be equal to it
+        const auto* chars = s.utf16();
+        for (SQLLEN i = 0; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte >= 0x80 || byte != chars[i])
+                return false; // beyond ASCII, as many bytes are fewer characters
+        }
         return true;
     }
     if (length < s.size())
@@ -254,7 +266,7 @@ bool sameCell(const Cell& c, size_t row, const QVariant& old)
     const SQLLEN ind = c.indicators[row];
     if (ind == SQL_NULL_DATA)
         return !old.isValid();
-    const char* at = c.values.data() + row * size_t(c.width);
+    const char* at = c.values.get() + row * size_t(c.width);
     switch (c.cType) {
     case SQL_C_WCHAR: {
         if (c.type == FieldType::DateTime || old.typeId() != QMetaType::QString)
@@ -265,7 +277,7 @@ bool sameCell(const Cell& c, size_t row, const QVariant& old)
     }
     case SQL_C_CHAR:
         return old.typeId() == QMetaType::QString
-               && sameUtf8(c, at, ind, *static_cast<const QString*>(old.constData()));
+               && sameUtf8(c, at, boundBytes(c, ind), *static_cast<const QString*>(old.constData()));
     case SQL_C_SBIGINT:
         return old.typeId() == QMetaType::LongLong
                && *static_cast<const qlonglong*>(old.constData()) == *reinterpret_cast<const SQLBIGINT*>(at);
@@ -286,7 +298,7 @@ QVariant makeCell(Cell& c, size_t row)
     const SQLLEN ind = c.indicators[row];
     if (ind == SQL_NULL_DATA)
         return {};
-    const char* at = c.values.data() + row * size_t(c.width);
+    const char* at = c.values.get() + row * size_t(c.width);
     switch (c.cType) {
     case SQL_C_WCHAR: {
         if (c.type == FieldType::DateTime)
@@ -298,7 +310,7 @@ QVariant makeCell(Cell& c, size_t row)
     }
     case SQL_C_CHAR:
         if (!sameCell(c, row, c.lastMade))
-            c.lastMade = fromUtf8(c, at, qsizetype(ind));
+            c.lastMade = fromUtf8(c, at, qsizetype(boundBytes(c, ind)));
         return c.lastMade;
     case SQL_C_SBIGINT:
         return qlonglong(*reinterpret_cast<const SQLBIGINT*>(at));
@@ -377,7 +389,9 @@ QVariant getCell(OdbcSession& session, SQLHSTMT h, Cell& c)
         SQLLEN ind = 0;
         if (!SQL_SUCCEEDED(SQLGetData(h, c.column, c.cType, buffer, sizeof buffer, &ind)))
             throw session.failure(SQL_HANDLE_STMT, h);
-        c.values.assign(buffer, buffer + sizeof buffer);
+        if (!c.values) // read one row at a time: never bound
+            c.values = std::make_unique<char[]>(sizeof buffer);
+        std::memcpy(c.values.get(), buffer, sizeof buffer);
         c.indicators.assign(1, ind);
         const SQLLEN width = c.width;
         c.width = sizeof buffer;
@@ -437,7 +451,7 @@ void readOdbcRows(OdbcSession& session, const QueryRequest& q, QList<FieldDef>& 
     // ODBC reads unbound columns only one row at a time: a statement with a
     // long text is read so, whole.
     const SQLULEN block = piecewise ? 1
-                                    : SQLULEN(qBound<SQLLEN>(SQLLEN(1), SQLLEN(1 << 20) / qMax<SQLLEN>(rowBytes, 1),
+                                    : SQLULEN(qBound<SQLLEN>(SQLLEN(1), kBlockBytes / qMax<SQLLEN>(rowBytes, 1),
                                                              SQLLEN(1024)));
     SQLULEN fetched = 0;
     if (!piecewise) {
@@ -446,9 +460,9 @@ void readOdbcRows(OdbcSession& session, const QueryRequest& q, QList<FieldDef>& 
             throw session.failure(SQL_HANDLE_STMT, h, q.name);
         SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
         for (Cell& c : cells) {
-            c.values.assign(size_t(c.width) * block, 0);
+            c.values.reset(new char[size_t(c.width) * block]);
             c.indicators.assign(block, 0);
-            if (!SQL_SUCCEEDED(SQLBindCol(h, c.column, c.cType, c.values.data(), c.width, c.indicators.data())))
+            if (!SQL_SUCCEEDED(SQLBindCol(h, c.column, c.cType, c.values.get(), c.width, c.indicators.data())))
                 throw session.failure(SQL_HANDLE_STMT, h, q.name);
         }
     }
