@@ -257,6 +257,23 @@ private slots:
             QFAIL(e.what());
         }
     }
+    void refusedParameter_data() { dbcases::refusedParameterRows(); }
+    void refusedParameter()
+    {
+        QFETCH(bool, command);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        dbcases::refusedParameter(*m_conn, command, name, value);
+    }
+    void columnTypes() { dbcases::columnTypes(*m_conn); }
+    void dateTimeParams() { dbcases::dateTimeParams(*m_conn); }
+    void persistentFields() { dbcases::persistentFields(*m_conn); }
+    void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn, QStringLiteral("relation \"vendax\" does not exist")); }
+    void repeatedColumns() { dbcases::repeatedColumns(*m_conn, QStringLiteral("CDVENDA_3")); }
+    void runsAgainWithFreshValues() { dbcases::runsAgainWithFreshValues(*m_conn); }
+    void reopenAfterTheTableChanged() { dbcases::reopenAfterTheTableChanged(*m_conn); }
+
+private:
     void readTexts()
     {
         QFETCH(QString, driver);
@@ -356,21 +373,6 @@ private slots:
             QCOMPARE(settings.fieldAsString(QStringLiteral("A")), QStringLiteral("loja"));
         }
     }
-    void refusedParameter_data() { dbcases::refusedParameterRows(); }
-    void refusedParameter()
-    {
-        QFETCH(bool, command);
-        QFETCH(QString, name);
-        QFETCH(QString, value);
-        dbcases::refusedParameter(*m_conn, command, name, value);
-    }
-    void columnTypes() { dbcases::columnTypes(*m_conn); }
-    void dateTimeParams() { dbcases::dateTimeParams(*m_conn); }
-    void persistentFields() { dbcases::persistentFields(*m_conn); }
-    void errorsAndEmpty() { dbcases::errorsAndEmpty(*m_conn, QStringLiteral("relation \"vendax\" does not exist")); }
-    void repeatedColumns() { dbcases::repeatedColumns(*m_conn, QStringLiteral("CDVENDA_3")); }
-    void runsAgainWithFreshValues() { dbcases::runsAgainWithFreshValues(*m_conn); }
-    void reopenAfterTheTableChanged() { dbcases::reopenAfterTheTableChanged(*m_conn); }
 };
 
 QTEST_GUILESS_MAIN(TestDatabasePostgres)

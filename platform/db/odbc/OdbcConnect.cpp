@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
+#include <cstdlib>
 #include <langinfo.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -74,6 +75,31 @@ QString withDriverOptions(const QString& connect, bool known)
 
 } // namespace
 
+namespace {
+
+// Whether the locale the environment names (LC_ALL, LC_CTYPE, LANG, the first
+// set), the one psqlODBC takes its encoding from when it connects, and the
+// process's own are both in UTF-8.
+bool inUtf8Locale()
+{
+    const char* named = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) {
+            named = value;
+            break;
+        }
+    if (!named || qstricmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        return false;
+    // language_TERRITORY.codeset@modifier
+    QByteArrayView codeset(named);
+    codeset = codeset.sliced(codeset.indexOf('.') + 1);
+    if (const qsizetype at = codeset.indexOf('@'); at >= 0)
+        codeset.truncate(at);
+    return codeset.compare("UTF-8", Qt::CaseInsensitive) == 0 || codeset.compare("UTF8", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 bool textsComeAsUtf8(void* connection)
 {
     char name[128] = {};
@@ -84,9 +110,9 @@ bool textsComeAsUtf8(void* connection)
         return false;
     if (qstrnicmp(name, "psqlodbca", 9) == 0)
         return true;
-    // The Unicode driver gives narrow texts in the locale's encoding: as they
-    // come when that is the session's.
-    return qstrnicmp(name, "psqlodbcw", 9) == 0 && qstricmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    // The Unicode driver gives narrow texts in the encoding of its locale:
+    // as they come when that is the session's.
+    return qstrnicmp(name, "psqlodbcw", 9) == 0 && inUtf8Locale();
 }
 
 int serverPort(const QString& connect)

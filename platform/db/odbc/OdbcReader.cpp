@@ -14,6 +14,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::odbc {
 
 namespace {
@@ -144,7 +148,7 @@ struct Cell {
     QVariant lastMade; // texts and stamps met again are shared
 };
 
-constexpr SQLLEN kBlockBytes = SQLLEN(1) << 20;
+constexpr SQLLEN kBlockBytes = SQLLEN(4) << 20;
 constexpr SQLLEN kTextLimit = 4000; // characters; a longer or unsized text is read piece by piece
 
 // narrowUtf8: the driver hands narrow texts over in UTF-8 as the server sent
@@ -184,9 +188,11 @@ void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product, bool
                                                                                            : 0;
         const bool bound = chars > 0 && chars <= kTextLimit;
         if (narrowUtf8) {
-            // Up to four bytes a character, and the terminator.
+            // Up to three bytes a UTF-16 character the field keeps (a pair of
+            // them takes four), four a character of a text kept whole; and
+            // the terminator.
             cell.cType = SQL_C_CHAR;
-            cell.width = bound ? 4 * chars + 1 : 0;
+            cell.width = bound ? (cell.type == FieldType::Text && cell.size > 0 ? 3 : 4) * chars + 1 : 0;
         } else {
             // Room for characters outside the basic plane, and the terminator.
             cell.cType = SQL_C_WCHAR;
@@ -240,21 +246,41 @@ QString fromUtf8(const Cell& c, const char* bytes, qsizetype length)
     return text;
 }
 
+// Whether the bytes, each of them ASCII, spell the n UTF-16 characters.
+bool sameAscii(const char* bytes, const char16_t* chars, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        if (_mm_movemask_epi8(b) != 0)
+            return false;
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i + 8));
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi16(_mm_unpacklo_epi8(b, zero), low),
+                                           _mm_cmpeq_epi16(_mm_unpackhi_epi8(b, zero), high));
+        if (_mm_movemask_epi8(same) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80 || byte != chars[i])
+            return false;
+    }
+    return true;
+}
+
 // Whether UTF-8 bytes read for the cell are, as the field keeps them, the
-// text s. As many bytes as characters is a text of ASCII only, compared
-// byte by character; any other is made and compared.
+// text s. As many bytes as characters is a text of ASCII only (beyond it,
+// as many bytes are fewer characters), compared byte by character; any
+// other is made and compared.
 bool sameUtf8(const Cell& c, const char* bytes, SQLLEN length, const QString& s)
 {
     const bool cut = c.type == FieldType::Text && c.size > 0 && length > c.size;
-    if (length == s.size() && !cut) {
-        const auto* chars = s.utf16();
-        for (SQLLEN i = 0; i < length; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            if (byte >= 0x80 || byte != chars[i])
-                return false; // beyond ASCII, as many bytes are fewer characters
-        }
-        return true;
-    }
+    if (length == s.size() && !cut)
+        return sameAscii(bytes, reinterpret_cast<const char16_t*>(s.utf16()), s.size());
     if (length < s.size())
         return false; // fewer bytes than characters
     return fromUtf8(c, bytes, qsizetype(length)) == s;
