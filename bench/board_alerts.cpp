@@ -126,11 +126,23 @@ int main(int argc, char* argv[])
             soNovos.push_back(passe(a2, 3 * i + 2));
         }
         const int lidas = tela.tela().LinhasDosAvisos.lidas();
+        // A screen's first load: every row is read.
+        std::vector<double> primeira;
+        {
+            QVariant pacote;
+            if (Srv_trk04510::GetCarregaGrid(tela.tela().CdFilial, tela.tela().CdLoja, pacote) != 0)
+                die("GetCarregaGrid", pacote.toString());
+            const QList<QVariantList> linhas = platform::DataPacket::fromVariant(pacote).rows();
+            for (int i = 0; i < 3; ++i) {
+                BoardAlerts::LinhasDoQuadro nova;
+                primeira.push_back(timed([&] { nova.carrega(linhas, *tela.tela().cdsConfigComanda, true); }));
+            }
+        }
         std::printf(
             "%8d %12.1f %12.1f %8.3f   (the marks' own pass: %.2f ms, %.2f %% of the tick; late %.2f, new %.2f; "
-            "rows read %d)\n",
+            "rows read %d; first load %.1f ms)\n",
             pedidos, median(a), median(b), median(b) / median(a), median(ambos), 100 * median(ambos) / median(a),
-            median(soAtrasos), median(soNovos), lidas);
+            median(soAtrasos), median(soNovos), lidas, median(primeira));
         std::fflush(stdout);
     }
     return 0;

@@ -134,6 +134,8 @@ bool LinhasDoQuadro::carrega(const QList<QVariantList>& linhas, const platform::
         if (it != m_noQuadro.end() && --*it <= 0)
             m_noQuadro.erase(it);
     }
+    if (m_noQuadro.isEmpty())
+        m_noQuadro.reserve(qsizetype(lidas.size()));
     for (const int i : lidas)
         ++m_noQuadro[porLinha[i].chave];
 
