@@ -2,8 +2,9 @@
 // one run: the refresh tick (and the grid painted after it) of one screen on
 // a generated board, its ticks alternating between the late and new marks on
 // and off, at 10,000 and 50,000 open orders. Before every tick 1 % of the
-// orders leave the board and come back as new ones (the new-order watch
-// compares every order of the board).
+// orders leave the board and come back as new ones, among rows the data
+// service hands back unchanged. Also the marks' own pass over such a load,
+// alone, and over a screen's first load (every row read).
 #include "BenchSupport.h"
 #include "GeneratedBoard.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
