@@ -230,8 +230,8 @@ bool sameStamp(const QVariant& old, const SQL_TIMESTAMP_STRUCT& s)
            && dt.time() == QTime(s.hour, s.minute, s.second, int(s.fraction / 1000000));
 }
 
-// The bytes of a bound narrow text: a longer one was cut to its room (four
-// bytes a character the field keeps, which holds them all).
+// The bytes of a bound narrow text: a longer one was cut to its room, which
+// holds all that the field keeps of it.
 SQLLEN boundBytes(const Cell& c, SQLLEN ind)
 {
     return ind < 0 || ind > c.width - 1 ? c.width - 1 : ind;
