@@ -351,6 +351,25 @@ private:
         QCOMPARE(after.at(0).constData(), before.at(0).constData());
         QCOMPARE(after.at(4).constData(), before.at(4).constData());
 
+        // Longer texts, compared in blocks of characters: a change anywhere is seen.
+        w.executeDirect(QStringLiteral("CREATE TABLE U (ID INTEGER PRIMARY KEY, TX VARCHAR(40))"));
+        w.executeDirect(QStringLiteral("INSERT INTO U VALUES (1, 'abcdefghijklmnopqrstuvwxyz'), (2, 'abcdefghijkl'), "
+                                       "(3, 'abcdefghijklmnopqrstuvwx')"));
+        Query longer(c, QStringLiteral("adqLonga"));
+        longer.setSql(QStringLiteral("SELECT ID, TX FROM U ORDER BY ID"));
+        longer.setReusesUnchangedRows(true);
+        longer.open();
+        const QList<QVariantList> first = longer.packet().rows();
+        w.executeDirect(QStringLiteral("UPDATE U SET TX = 'abcdefghijklmnopqrstUvwxyz' WHERE ID = 1; "
+                                       "UPDATE U SET TX = 'abcdefghiJkl' WHERE ID = 2"));
+        longer.close();
+        longer.open();
+        const QList<QVariantList> second = longer.packet().rows();
+        QCOMPARE(columnOf(second, 1),
+                 (QStringList{QStringLiteral("abcdefghijklmnopqrstUvwxyz"), QStringLiteral("abcdefghiJkl"),
+                              QStringLiteral("abcdefghijklmnopqrstuvwx")}));
+        QCOMPARE(second.at(2).constData(), first.at(2).constData());
+
         Query cut(c, QStringLiteral("adqCurto"));
         cut.setSql(QStringLiteral("SELECT ID, NOME FROM T ORDER BY ID"));
         cut.setPersistentFields({dbcases::field(QStringLiteral("ID"), FieldType::Integer),

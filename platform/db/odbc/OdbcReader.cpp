@@ -263,6 +263,16 @@ bool sameAscii(const char* bytes, const char16_t* chars, qsizetype n)
         if (_mm_movemask_epi8(same) != 0xFFFF)
             return false;
     }
+    if (i + 8 <= n) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
+        if ((_mm_movemask_epi8(b) & 0xFF) != 0)
+            return false;
+        const __m128i same = _mm_cmpeq_epi16(_mm_unpacklo_epi8(b, zero),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i)));
+        if (_mm_movemask_epi8(same) != 0xFFFF)
+            return false;
+        i += 8;
+    }
 #endif
     for (; i < n; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -280,7 +290,7 @@ bool sameUtf8(const Cell& c, const char* bytes, SQLLEN length, const QString& s)
 {
     const bool cut = c.type == FieldType::Text && c.size > 0 && length > c.size;
     if (length == s.size() && !cut)
-        return sameAscii(bytes, reinterpret_cast<const char16_t*>(s.utf16()), s.size());
+        return sameAscii(bytes, reinterpret_cast<const char16_t*>(s.constData()), s.size());
     if (length < s.size())
         return false; // fewer bytes than characters
     return fromUtf8(c, bytes, qsizetype(length)) == s;
