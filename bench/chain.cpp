@@ -63,14 +63,15 @@ const QString kLoja = QStringLiteral("01");
 const QString kCourier = QStringLiteral("0007");
 const QString kDay = QStringLiteral("2025-03-13"); // the history's last day
 const char* const kActions[] = {"board refresh",           "departure, 1 order", "departure, 10 orders",
-                                "arrival + closing of 10", "slip of an order",   "day-end report"};
+                                "arrival + closing of 10", "slip of an order",   "day-end report",
+                                "slip by customer alone"};
 
 // One store and the data service connected to it, timing its branch.
 struct Store {
     QString name;   // "SQLite, 1 branch", …
     QString branch; // the branch timed: the chain's last
     std::unique_ptr<TrdmControlEntradaSaida> rdm;
-    QString slipCliente, slipConsumidor, slipSeqVenda, slipVendaRest;
+    QString slipCaixa, slipCliente, slipConsumidor, slipSeqVenda, slipVendaRest;
     std::map<std::string, std::vector<double>> ms;
 
     QSqlDatabase db() const { return rdm->adcControlEntradaSaida.database(); }
@@ -108,16 +109,16 @@ void addTimedOrders(Store& s)
                  .arg(b, n));
     }
     QSqlQuery q(s.db());
-    if (!q.exec(
-            QStringLiteral("SELECT CDCLIENTE, CDCONSUMIDOR, NRSEQVENDA, NRVENDAREST FROM VENDA WHERE CDFILIAL = '%1' "
-                           "AND NRVENDAREST = '2000001004'")
-                .arg(b))
+    if (!q.exec(QStringLiteral("SELECT CDCLIENTE, CDCONSUMIDOR, NRSEQVENDA, NRVENDAREST, CDCAIXA FROM VENDA WHERE "
+                               "CDFILIAL = '%1' AND NRVENDAREST = '2000001004'")
+                    .arg(b))
         || !q.next())
         die("slip sale", q.lastError().text());
     s.slipCliente = q.value(0).toString();
     s.slipConsumidor = q.value(1).toString();
     s.slipSeqVenda = q.value(2).toString();
     s.slipVendaRest = q.value(3).toString();
+    s.slipCaixa = q.value(4).toString();
     // A slip is printed for an order still open: its items and their
     // observations are on it.
     exec(s.db(), QStringLiteral("UPDATE VENDA SET IDSITUVENDA = 'O' WHERE CDFILIAL = '%1' AND NRSEQVENDA = '%2'")
@@ -156,6 +157,17 @@ void check(int status, const QVariant& outcome, const char* what, bool packet = 
         die(what, QStringLiteral("status %1: %2").arg(status).arg(outcome.toString()));
 }
 
+// The slip's array must be the order's own: one ticket, its four items, a
+// payment; what the other branches hold never reaches it.
+void slipRows(const QVariant& slip)
+{
+    const QVariantList packets = slip.toList();
+    const int header = platform::DataPacket::fromVariant(packets.value(0)).rowCount();
+    const int items = platform::DataPacket::fromVariant(packets.value(1)).rowCount();
+    if (header != 1 || items != 4)
+        die("GetImpPedidoFilial", QStringLiteral("%1 header rows, %2 items").arg(header).arg(items));
+}
+
 void round(Store& s, bool timed)
 {
     rdmControlEntradaSaida = s.rdm.get();
@@ -191,12 +203,21 @@ void round(Store& s, bool timed)
                 die("setFechaVenda", r.toString());
         }
     });
+    // The slip as the print command fetches it, led by the sale's branch and
+    // register; and by customer and numbers alone, as other callers of the
+    // suite may still fetch it.
     time(kActions[4], [&] {
+        check(Srv_trk04510::GetImpPedidoFilial(b, s.slipCaixa, s.slipCliente, s.slipConsumidor, s.slipSeqVenda,
+                                               s.slipVendaRest, r),
+              r, "GetImpPedidoFilial", true);
+    });
+    slipRows(r);
+    time(kActions[5],
+         [&] { check(Srv_trk04510::getRelEntregadores(b, kLoja, kDay, kDay, r), r, "getRelEntregadores", true); });
+    time(kActions[6], [&] {
         check(Srv_trk04510::GetImpPedido(s.slipCliente, s.slipConsumidor, s.slipSeqVenda, s.slipVendaRest, r), r,
               "GetImpPedido", true);
     });
-    time(kActions[5],
-         [&] { check(Srv_trk04510::getRelEntregadores(b, kLoja, kDay, kDay, r), r, "getRelEntregadores", true); });
     putBack(s);
     rdmControlEntradaSaida = nullptr;
 }
