@@ -1,18 +1,20 @@
 #pragma once
 // Statements of the delivery slip data led by the order's branch: the same
 // columns, rows and order as the slip's statements in SlipStatements.h, for
-// the sale of one branch and register. On a chain's server every branch has
-// its customers' sale and restaurant-sale numbers of its own, and a slip
-// found by customer and numbers alone may take another branch's sale, ticket
-// or items. The payments are the slip's own statement (it names the branch
-// and register already). Oracle runs the SQL Server text, as it does the
-// slip's.
+// the sale of one branch and register. On a chain's server a customer buys
+// from many branches, and every branch and register numbers its sales and
+// restaurant sales on its own: a slip found by customer and numbers alone may
+// take another branch's or register's sale, tickets or items. The payments
+// are the slip's own statement (it names the branch and register already).
+// Oracle runs the SQL Server text, as it does the slip's.
 
 namespace SlipBranchStatements {
 
 // --- adqEndePedidoFilial ----------------------------------------------------
-// The sale by its key (branch, register, sale number) and the customer it is
-// printed for; its tickets are those of its restaurant sale in its branch.
+// The sale by its key (branch, register, sale number) with its own customer;
+// its tickets are those of its restaurant sale in its branch. The customer
+// is not asked of the sale: a planner offered the customer's index reaches
+// the sale through that customer's sales of the number in every branch.
 
 inline constexpr const char* kEndePedidoFilialMssql = R"sql(
 SELECT VE.CDCONSUMIDOR, CS.NMCONSUMIDOR, CS.NRTELECONS, CS.NRTELE2CONS, CS.NRCELULARCONS, VE.NRSEQVENDA,
@@ -28,17 +30,13 @@ SELECT VE.CDCONSUMIDOR, CS.NMCONSUMIDOR, CS.NRTELECONS, CS.NRTELE2CONS, CS.NRCEL
  WHERE (VE.CDFILIAL = :P_CDFILIAL)
    AND (VE.CDCAIXA = :P_CDCAIXA)
    AND (VE.NRSEQVENDA = :P_NRSEQVENDA)
-   AND (VE.CDCLIENTE = :P_CDCLIENTE)
-   AND (VE.CDCONSUMIDOR = :P_CDCONSUMIDOR)
    AND (VE.CDCLIENTE = CS.CDCLIENTE )
    AND (VE.CDCONSUMIDOR = CS.CDCONSUMIDOR)
    AND (CV.CDFILIAL = VE.CDFILIAL)
    AND (CV.NRVENDAREST = VE.NRVENDAREST)
 )sql";
 
-// SQLite's words for the same statement (IFNULL for ISNULL). The unary +
-// keeps SQLite from reaching the sale through the customer's index (the
-// customer's sales of that number in every branch) when its key is given.
+// SQLite's words for the same statement (IFNULL for ISNULL).
 inline constexpr const char* kEndePedidoFilialSqlite = R"sql(
 SELECT VE.CDCONSUMIDOR, CS.NMCONSUMIDOR, CS.NRTELECONS, CS.NRTELE2CONS, CS.NRCELULARCONS, VE.NRSEQVENDA,
        VE.DSENDECONSVENDA, VE.DSCOMPLENDCOVEN, VE.SGESTADO, VE.NRCEPCONSVENDA,
@@ -53,8 +51,6 @@ SELECT VE.CDCONSUMIDOR, CS.NMCONSUMIDOR, CS.NRTELECONS, CS.NRTELE2CONS, CS.NRCEL
  WHERE (VE.CDFILIAL = :P_CDFILIAL)
    AND (VE.CDCAIXA = :P_CDCAIXA)
    AND (VE.NRSEQVENDA = :P_NRSEQVENDA)
-   AND (+VE.CDCLIENTE = :P_CDCLIENTE)
-   AND (+VE.CDCONSUMIDOR = :P_CDCONSUMIDOR)
    AND (VE.CDCLIENTE = CS.CDCLIENTE )
    AND (VE.CDCONSUMIDOR = CS.CDCONSUMIDOR)
    AND (CV.CDFILIAL = VE.CDFILIAL)
@@ -76,8 +72,6 @@ SELECT VE.CDCONSUMIDOR, CS.NMCONSUMIDOR, CS.NRTELECONS, CS.NRTELE2CONS, CS.NRCEL
  WHERE (VE.CDFILIAL = :P_CDFILIAL)
    AND (VE.CDCAIXA = :P_CDCAIXA)
    AND (VE.NRSEQVENDA = :P_NRSEQVENDA)
-   AND (VE.CDCLIENTE = :P_CDCLIENTE)
-   AND (VE.CDCONSUMIDOR = :P_CDCONSUMIDOR)
    AND (VE.CDCLIENTE = CS.CDCLIENTE )
    AND (VE.CDCONSUMIDOR = CS.CDCONSUMIDOR)
    AND (CV.CDFILIAL = VE.CDFILIAL)

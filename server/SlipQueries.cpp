@@ -129,8 +129,6 @@ int GetImpPedidoFilial(const QString& cdFilial, const QString& cdCaixa, const QS
         c.adqEndePedidoFilial.setParam(QStringLiteral("P_CDFILIAL"), cdFilial);
         c.adqEndePedidoFilial.setParam(QStringLiteral("P_CDCAIXA"), cdCaixa);
         c.adqEndePedidoFilial.setParam(QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
-        c.adqEndePedidoFilial.setParam(QStringLiteral("P_CDCLIENTE"), cdCliente);
-        c.adqEndePedidoFilial.setParam(QStringLiteral("P_CDCONSUMIDOR"), cdConsumidor);
         c.adqEndePedidoFilial.open();
 
         setArithAbort(rdm);
