@@ -2,13 +2,15 @@
 // one run: the refresh tick (and the grid painted after it) of one screen on
 // a generated board, its ticks alternating between the late and new marks on
 // and off, at 10,000 and 50,000 open orders. Before every tick 1 % of the
-// orders leave the board and come back as new ones (the new-order watch
-// compares every order of the board).
+// orders leave the board and come back as new ones, among rows the data
+// service hands back unchanged. Also the marks' own pass over such a load,
+// alone, and over a screen's first load (every row read).
 #include "BenchSupport.h"
 #include "GeneratedBoard.h"
 #include "client/frame/TfrmControleSaidaEnt.h"
 #include "db/BoardGenerator.h"
 #include "db/DemoDatabase.h"
+#include "server/Srv_trk04510.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <QApplication>
@@ -54,11 +56,11 @@ public:
             if (!db.open())
                 die("churn", db.lastError().text());
             QSqlQuery q(db);
-            // A new sequence number makes the sale a new order to the board.
-            if (!q.exec(
-                    QStringLiteral("UPDATE VENDA SET NRSEQVENDA = NRSEQVENDA || 'r%1' WHERE abs(random()) % 100 < %2")
-                        .arg(round)
-                        .arg(percent)))
+            // A new sequence number makes the sale a new order to the board;
+            // it fits the column (10 characters) however often a sale is picked.
+            if (!q.exec(QStringLiteral("UPDATE VENDA SET NRSEQVENDA = 'c%1-' || rowid WHERE abs(random()) % 100 < %2")
+                            .arg(round)
+                            .arg(percent)))
                 die("churn", q.lastError().text());
         }
         QSqlDatabase::removeDatabase(conexao);
@@ -102,25 +104,46 @@ int main(int argc, char* argv[])
             tela.churn(1, 2 * i + 1);
             (i % 2 == 0 ? b : a).push_back(tick(i % 2 == 0));
         }
-        // The marks' own pass after a load (what the tick adds), alone.
-        tela.tela().Avisos = comAvisos;
-        std::vector<double> passe;
-        for (int i = 0; i < rodadas; ++i)
-            passe.push_back(timed([&] { tela.tela().AtualizaAvisos(); }));
-        std::vector<double> soAtrasos, soNovos;
+        // The marks' own pass over a refresh's load (what the tick adds),
+        // alone: the board takes the churned orders with the marks off, then
+        // the pass runs on the very packet the data service hands back.
+        const auto passe = [&](const AvisosDoQuadro& avisos, int rodada) {
+            tela.churn(1, 50 + rodada);
+            tela.tela().Avisos = AvisosDoQuadro{};
+            tela.tick();
+            QVariant pacote;
+            if (Srv_trk04510::GetCarregaGrid(tela.tela().CdFilial, tela.tela().CdLoja, pacote) != 0)
+                die("GetCarregaGrid", pacote.toString());
+            tela.tela().Avisos = avisos;
+            return timed([&] { tela.tela().AtualizaAvisos(pacote); });
+        };
         AvisosDoQuadro a1 = comAvisos, a2 = comAvisos;
         a1.novos = false;
         a2.atrasos = false;
+        std::vector<double> ambos, soAtrasos, soNovos;
         for (int i = 0; i < rodadas; ++i) {
-            tela.tela().Avisos = a1;
-            soAtrasos.push_back(timed([&] { tela.tela().AtualizaAvisos(); }));
-            tela.tela().Avisos = a2;
-            soNovos.push_back(timed([&] { tela.tela().AtualizaAvisos(); }));
+            ambos.push_back(passe(comAvisos, 3 * i));
+            soAtrasos.push_back(passe(a1, 3 * i + 1));
+            soNovos.push_back(passe(a2, 3 * i + 2));
+        }
+        const int lidas = tela.tela().LinhasDosAvisos.lidas();
+        // A screen's first load: every row is read.
+        std::vector<double> primeira;
+        {
+            QVariant pacote;
+            if (Srv_trk04510::GetCarregaGrid(tela.tela().CdFilial, tela.tela().CdLoja, pacote) != 0)
+                die("GetCarregaGrid", pacote.toString());
+            const QList<QVariantList> linhas = platform::DataPacket::fromVariant(pacote).rows();
+            for (int i = 0; i < 3; ++i) {
+                BoardAlerts::LinhasDoQuadro nova;
+                primeira.push_back(timed([&] { nova.carrega(linhas, *tela.tela().cdsConfigComanda, true); }));
+            }
         }
         std::printf(
-            "%8d %12.1f %12.1f %8.3f   (the marks' own pass: %.1f ms, %.1f %% of the tick; late %.1f, new %.1f)\n",
-            pedidos, median(a), median(b), median(b) / median(a), median(passe), 100 * median(passe) / median(a),
-            median(soAtrasos), median(soNovos));
+            "%8d %12.1f %12.1f %8.3f   (the marks' own pass: %.2f ms, %.2f %% of the tick; late %.2f, new %.2f; "
+            "rows read %d; first load %.1f ms)\n",
+            pedidos, median(a), median(b), median(b) / median(a), median(ambos), 100 * median(ambos) / median(a),
+            median(soAtrasos), median(soNovos), lidas, median(primeira));
         std::fflush(stdout);
     }
     return 0;

@@ -3,7 +3,8 @@
 // actions cost beyond the one-branch store is what the other branches' rows
 // cost it. Through the exported functions: board refresh, departure of 1 and
 // of 10 orders, arrival of the 10 and closing of their sales, the delivery
-// slip of an open order (its items and their observations), the couriers'
+// slip of an open order (its items and their observations; its customer has
+// an order under the same numbers in every branch), the couriers'
 // day-end report. On SQLite, and on PostgreSQL when DELIVERY_POSTGRES names
 // a server (run it as `scripts/with-postgres.sh build/bin/bench_chain`). The
 // stores take turns round by round; the orders are put back outside the
@@ -11,7 +12,9 @@
 //
 //   bench_chain [branches [closed tickets a branch [open orders a branch [rounds]]]]
 //
-// Prints each action's median on both stores and chain ÷ one branch. With
+// Prints each action's median on both stores and chain ÷ one branch. The
+// slip takes turns with the slip by customer and numbers alone, so each has
+// half the rounds. With
 // BENCH_CHAIN_KEEP naming a folder, the SQLite files are written there and
 // the server's databases (chain_1, chain_<branches>) stay, so that their
 // plans can be read after the run.
@@ -63,14 +66,15 @@ const QString kLoja = QStringLiteral("01");
 const QString kCourier = QStringLiteral("0007");
 const QString kDay = QStringLiteral("2025-03-13"); // the history's last day
 const char* const kActions[] = {"board refresh",           "departure, 1 order", "departure, 10 orders",
-                                "arrival + closing of 10", "slip of an order",   "day-end report"};
+                                "arrival + closing of 10", "slip of an order",   "day-end report",
+                                "slip by customer alone"};
 
 // One store and the data service connected to it, timing its branch.
 struct Store {
     QString name;   // "SQLite, 1 branch", …
     QString branch; // the branch timed: the chain's last
     std::unique_ptr<TrdmControlEntradaSaida> rdm;
-    QString slipCliente, slipConsumidor, slipSeqVenda, slipVendaRest;
+    QString slipCaixa, slipCliente, slipConsumidor, slipSeqVenda, slipVendaRest;
     std::map<std::string, std::vector<double>> ms;
 
     QSqlDatabase db() const { return rdm->adcControlEntradaSaida.database(); }
@@ -108,20 +112,23 @@ void addTimedOrders(Store& s)
                  .arg(b, n));
     }
     QSqlQuery q(s.db());
-    if (!q.exec(
-            QStringLiteral("SELECT CDCLIENTE, CDCONSUMIDOR, NRSEQVENDA, NRVENDAREST FROM VENDA WHERE CDFILIAL = '%1' "
-                           "AND NRVENDAREST = '2000001004'")
-                .arg(b))
+    if (!q.exec(QStringLiteral("SELECT CDCLIENTE, CDCONSUMIDOR, NRSEQVENDA, NRVENDAREST, CDCAIXA FROM VENDA WHERE "
+                               "CDFILIAL = '%1' AND NRVENDAREST = '2000001004'")
+                    .arg(b))
         || !q.next())
         die("slip sale", q.lastError().text());
     s.slipCliente = q.value(0).toString();
     s.slipConsumidor = q.value(1).toString();
     s.slipSeqVenda = q.value(2).toString();
     s.slipVendaRest = q.value(3).toString();
+    s.slipCaixa = q.value(4).toString();
     // A slip is printed for an order still open: its items and their
-    // observations are on it.
-    exec(s.db(), QStringLiteral("UPDATE VENDA SET IDSITUVENDA = 'O' WHERE CDFILIAL = '%1' AND NRSEQVENDA = '%2'")
-                     .arg(b, s.slipSeqVenda));
+    // observations are on it. Its customer buys from every branch of the
+    // chain, and every branch numbers its sales and restaurant sales alike:
+    // each branch has that customer's open order under the same numbers.
+    exec(s.db(), QStringLiteral("UPDATE VENDA SET IDSITUVENDA = 'O', CDCONSUMIDOR = '%1' WHERE NRSEQVENDA = '%2' AND "
+                                "NRVENDAREST = '%3'")
+                     .arg(s.slipConsumidor, s.slipSeqVenda, s.slipVendaRest));
 }
 
 void putBack(Store& s)
@@ -156,7 +163,18 @@ void check(int status, const QVariant& outcome, const char* what, bool packet = 
         die(what, QStringLiteral("status %1: %2").arg(status).arg(outcome.toString()));
 }
 
-void round(Store& s, bool timed)
+// The slip's array must be the order's own: one ticket and its four items;
+// what the other branches hold never reaches it.
+void slipRows(const QVariant& slip)
+{
+    const QVariantList packets = slip.toList();
+    const int header = platform::DataPacket::fromVariant(packets.value(0)).rowCount();
+    const int items = platform::DataPacket::fromVariant(packets.value(1)).rowCount();
+    if (header != 1 || items != 4)
+        die("GetImpPedidoFilial", QStringLiteral("%1 header rows, %2 items").arg(header).arg(items));
+}
+
+void round(Store& s, int number, bool timed)
 {
     rdmControlEntradaSaida = s.rdm.get();
     const QString b = s.branch;
@@ -191,10 +209,23 @@ void round(Store& s, bool timed)
                 die("setFechaVenda", r.toString());
         }
     });
-    time(kActions[4], [&] {
-        check(Srv_trk04510::GetImpPedido(s.slipCliente, s.slipConsumidor, s.slipSeqVenda, s.slipVendaRest, r), r,
-              "GetImpPedido", true);
-    });
+    // The slip as the print command fetches it, led by the sale's branch and
+    // register, or by customer and numbers alone, as other callers of the
+    // suite may still fetch it: one of them a round, in turns, at the same
+    // place (the first read after the closing's writes costs more).
+    if (number % 2 == 0) {
+        time(kActions[4], [&] {
+            check(Srv_trk04510::GetImpPedidoFilial(b, s.slipCaixa, s.slipCliente, s.slipConsumidor, s.slipSeqVenda,
+                                                   s.slipVendaRest, r),
+                  r, "GetImpPedidoFilial", true);
+        });
+        slipRows(r);
+    } else {
+        time(kActions[6], [&] {
+            check(Srv_trk04510::GetImpPedido(s.slipCliente, s.slipConsumidor, s.slipSeqVenda, s.slipVendaRest, r), r,
+                  "GetImpPedido", true);
+        });
+    }
     time(kActions[5],
          [&] { check(Srv_trk04510::getRelEntregadores(b, kLoja, kDay, kDay, r), r, "getRelEntregadores", true); });
     putBack(s);
@@ -261,9 +292,10 @@ int main(int argc, char** argv)
             }
         }
 
-        for (int r = 0; r <= rounds; ++r)
+        // The first two rounds warm caches and first-open hooks.
+        for (int r = 0; r < rounds + 2; ++r)
             for (auto& s : stores)
-                round(*s, r > 0); // the first round warms caches and first-open hooks
+                round(*s, r, r > 1);
 
         std::printf("\n%-26s", "action (median ms)");
         for (size_t p = 0; p < stores.size(); p += 2)

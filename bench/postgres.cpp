@@ -25,6 +25,7 @@
 //   bench_postgres                 the whole run
 //   bench_postgres --plans         also prints the board's plan on each store
 //   bench_postgres --keep          one terminal only; the stores' databases stay
+//   bench_postgres --board [N]     the board refresh only, N rounds (21)
 //   bench_postgres --terminals     the terminals only
 //   bench_postgres --rounds N      each side's runs of the terminals (2)
 //   bench_postgres --terminal …    one terminal (started by the run)
@@ -435,6 +436,89 @@ void rotate(int count, const std::vector<Side>& sides)
     }
 }
 
+// The store's connection string on the other of psqlODBC's drivers (the
+// Unicode one, which stores name, or the ANSI one); empty when it names neither.
+QString onOtherDriver(const QString& odbc)
+{
+    QString other = odbc;
+    if (other.contains(QLatin1String("{PostgreSQL Unicode}")))
+        return other.replace(QLatin1String("{PostgreSQL Unicode}"), QLatin1String("{PostgreSQL ANSI}"));
+    if (other.contains(QLatin1String("{PostgreSQL ANSI}")))
+        return other.replace(QLatin1String("{PostgreSQL ANSI}"), QLatin1String("{PostgreSQL Unicode}"));
+    return {};
+}
+
+QString driverOf(const QString& odbc)
+{
+    return odbc.contains(QLatin1String("ANSI")) ? QStringLiteral("ANSI") : QStringLiteral("Unicode");
+}
+
+// The board refresh, module (through both of psqlODBC's drivers) and libpq
+// on both stores in turn.
+void boardRounds(Store (&stores)[2], std::map<std::string, std::map<int, Figure>>& figures, bool plans, int rounds)
+{
+    std::unique_ptr<BarePg> bare[2];
+    BarePg::Statement* board[2] = {};
+    std::unique_ptr<TrdmControlEntradaSaida> other[2];
+    for (int s = 0; s < 2; ++s) {
+        bare[s] = std::make_unique<BarePg>(stores[s].libpq);
+        board[s] = &bare[s]->prepare(BoardStatements::kCarregaGridPostgres);
+        const QString otherDriver = onOtherDriver(stores[s].odbc);
+        if (!otherDriver.isEmpty()) {
+            qputenv("DELIVERY_CONNECTION", otherDriver.toUtf8());
+            other[s] = std::make_unique<TrdmControlEntradaSaida>();
+            other[s]->adcControlEntradaSaida.open();
+        }
+    }
+    const auto on = [&](TrdmControlEntradaSaida* service, std::function<void()> call) {
+        return [service, call] {
+            rdmControlEntradaSaida = service;
+            call();
+        };
+    };
+    const std::string action = "board, " + driverOf(stores[0].odbc).toStdString();
+    const std::string otherAction = "board, " + driverOf(onOtherDriver(stores[0].odbc)).toStdString();
+
+    // Earlier rounds leave dead rows behind the open orders; the server's
+    // own vacuum reaches a small table within the minute and a large one
+    // much later, so each store is measured as vacuumed.
+    // Each driver's figure beside libpq's of the same rounds.
+    std::vector<Side> sides;
+    int rows[2][3] = {};
+    for (int s = 0; s < 2; ++s) {
+        Store& store = stores[s];
+        putBackDelivery(*store.admin);
+        for (const char* table : {"VENDA", "COMANDAVEN", "VENDAREST"})
+            store.admin->exec(std::string("VACUUM ANALYZE ") + table);
+        Figure& f = figures[action][store.history];
+        sides.push_back({on(store.service.get(), [&rows, s] { rows[s][0] = boardService(); }), [] {}, &f.module});
+        sides.push_back(
+            {[&board, &rows, s] { board[s]->bind(":P_CDLOJA", "01").bind(":P_CDFILIAL", kFilial).run(&rows[s][1]); },
+             [] {}, &f.bare});
+        if (other[s]) {
+            Figure& o = figures[otherAction][store.history];
+            sides.push_back({on(other[s].get(), [&rows, s] { rows[s][2] = boardService(); }), [] {}, &o.module});
+        }
+    }
+    rotate(rounds, sides);
+    for (int s = 0; s < 2; ++s) {
+        if (other[s])
+            figures[otherAction][stores[s].history].bare = figures[action][stores[s].history].bare;
+        if (rows[s][0] != rows[s][1] || rows[s][0] < kOpenOrders / 2 || (other[s] && rows[s][2] != rows[s][1]))
+            benchDie("board rows",
+                     qPrintable(
+                         QStringLiteral("module %1 and %2, libpq %3").arg(rows[s][0]).arg(rows[s][2]).arg(rows[s][1])));
+    }
+
+    if (plans)
+        for (Store& store : stores) {
+            ServerBoard onServer(*store.admin);
+            std::printf("# board plan, %d closed tickets:\n%s", store.history, onServer.plan().c_str());
+            store.admin->exec("DEALLOCATE quadro");
+        }
+    rdmControlEntradaSaida = nullptr;
+}
+
 // One terminal's actions, module and libpq on both stores in turn.
 void singleTerminal(Store (&stores)[2], std::map<std::string, std::map<int, Figure>>& figures, bool plans)
 {
@@ -442,13 +526,11 @@ void singleTerminal(Store (&stores)[2], std::map<std::string, std::map<int, Figu
         std::unique_ptr<BarePg> pg;
         std::unique_ptr<PgDeparture> departure;
         std::unique_ptr<PgArrival> arrival;
-        BarePg::Statement* board = nullptr;
     } bare[2];
     for (int s = 0; s < 2; ++s) {
         bare[s].pg = std::make_unique<BarePg>(stores[s].libpq);
         bare[s].departure = std::make_unique<PgDeparture>(*bare[s].pg);
         bare[s].arrival = std::make_unique<PgArrival>(*bare[s].pg);
-        bare[s].board = &bare[s].pg->prepare(BoardStatements::kCarregaGridPostgres);
     }
     // The module's side talks to the store's own data service.
     const auto on = [&](int s, std::function<void()> call) {
@@ -482,35 +564,8 @@ void singleTerminal(Store (&stores)[2], std::map<std::string, std::map<int, Figu
     }
     rotate(11, sides);
 
-    // The rounds above left dead rows behind the open orders; the server's
-    // own vacuum reaches a small table within the minute and a large one
-    // much later, so each store is measured as vacuumed.
-    sides.clear();
-    int rows[2][2] = {};
-    for (int s = 0; s < 2; ++s) {
-        Store& store = stores[s];
-        putBackDelivery(*store.admin);
-        for (const char* table : {"VENDA", "COMANDAVEN", "VENDAREST"})
-            store.admin->exec(std::string("VACUUM ANALYZE ") + table);
-        Figure& f = figures["board refresh"][store.history];
-        sides.push_back({on(s, [&rows, s] { rows[s][0] = boardService(); }), [] {}, &f.module});
-        sides.push_back({[&bare, &rows, s] {
-                             bare[s].board->bind(":P_CDLOJA", "01").bind(":P_CDFILIAL", kFilial).run(&rows[s][1]);
-                         },
-                         [] {}, &f.bare});
-    }
-    rotate(21, sides);
-    for (int s = 0; s < 2; ++s)
-        if (rows[s][0] != rows[s][1] || rows[s][0] < kOpenOrders / 2)
-            benchDie("board rows", qPrintable(QStringLiteral("module %1, libpq %2").arg(rows[s][0]).arg(rows[s][1])));
-
-    if (plans)
-        for (Store& store : stores) {
-            ServerBoard onServer(*store.admin);
-            std::printf("# board plan, %d closed tickets:\n%s", store.history, onServer.plan().c_str());
-            store.admin->exec("DEALLOCATE quadro");
-        }
     rdmControlEntradaSaida = nullptr;
+    boardRounds(stores, figures, plans, 21);
 }
 
 // The board statement's own time on the server, the two stores in turn.
@@ -722,6 +777,8 @@ int main(int argc, char** argv)
     // more rounds steady the figures).
     const qsizetype roundsAt = args.indexOf(QStringLiteral("--rounds"));
     const int terminalRounds = roundsAt > 0 && roundsAt + 1 < args.size() ? qMax(1, args.at(roundsAt + 1).toInt()) : 2;
+    const qsizetype boardAt = args.indexOf(QStringLiteral("--board"));
+    const int boardOnly = boardAt < 0 ? 0 : qMax(1, args.value(boardAt + 1, QStringLiteral("21")).toInt());
 
     const QString server = qEnvironmentVariable("DELIVERY_POSTGRES").trimmed();
     if (server.isEmpty())
@@ -742,9 +799,17 @@ int main(int argc, char** argv)
         } else {
             for (Store& store : stores)
                 makeStore(store, server, folder);
-            singleTerminal(stores, figures, plans);
+            if (boardOnly)
+                boardRounds(stores, figures, plans, boardOnly);
+            else
+                singleTerminal(stores, figures, plans);
             serverBoardTimes(stores, serverMs);
             printSingleTerminal(figures, serverMs, stores[0].history, stores[1].history);
+            if (boardOnly) {
+                for (Store& store : stores)
+                    dropStore(server, store);
+                return 0;
+            }
             if (keep) {
                 for (Store& store : stores) {
                     std::printf("# kept: %s\n", qPrintable(store.odbc));

@@ -300,6 +300,10 @@ CREATE INDEX IF NOT EXISTS IX_VENDA_CONSUMIDOR ON VENDA (CDCLIENTE, CDCONSUMIDOR
 -- The slip's items: the customer's sale of a restaurant sale (a branch's
 -- customer), not that number's sale in every branch.
 CREATE INDEX IF NOT EXISTS IX_VENDA_CONSUMIDOR_VENDAREST ON VENDA (CDCLIENTE, CDCONSUMIDOR, NRVENDAREST);
+-- The slip of a branch's order: the customer's sales of a restaurant sale of
+-- that branch (its key is branch and number), however many branches the
+-- customer has bought from.
+CREATE INDEX IF NOT EXISTS IX_VENDA_FILIAL_VENDAREST ON VENDA (CDFILIAL, NRVENDAREST, CDCLIENTE, CDCONSUMIDOR);
 -- The couriers' day-end report: the departures of one branch in a time range.
 CREATE INDEX IF NOT EXISTS IX_VENDA_SAIDA ON VENDA (CDFILIAL, DTSAIDAVENDA);
 

@@ -75,10 +75,16 @@ int srv_getRoteirizador(S cdFilial, S cdLoja, R result)
 // --- delivery slip data -----------------------------------------------------
 
 SRV_EXPORT int srv_GetImpPedido(S, S, S, S, R) __asm__("Srv_trk04510.GetImpPedido");
+SRV_EXPORT int srv_GetImpPedidoFilial(S, S, S, S, S, S, R) __asm__("Srv_trk04510.GetImpPedidoFilial");
 
 int srv_GetImpPedido(S cdCliente, S cdConsumidor, S nrSeqVenda, S nrVendaRest, R result)
 {
     return Srv_trk04510::GetImpPedido(cdCliente, cdConsumidor, nrSeqVenda, nrVendaRest, result);
+}
+int srv_GetImpPedidoFilial(S cdFilial, S cdCaixa, S cdCliente, S cdConsumidor, S nrSeqVenda, S nrVendaRest, R result)
+{
+    return Srv_trk04510::GetImpPedidoFilial(cdFilial, cdCaixa, cdCliente, cdConsumidor, nrSeqVenda, nrVendaRest,
+                                            result);
 }
 int srv_SetGravaOper(S cdFilial, S cdCaixa, S vazio, S nrSeqVenda, S nrComanda, S nrVendaRest, S cdVendedor, P agrupPed,
                      bool emSaida, S idSincCaixaDlv, R outcome)

@@ -1,8 +1,12 @@
 // The delivery slip data of one sale in one call: the header with consumer,
 // address and courier; the items with their observations; the sale's cash
-// movements. The three packets travel together as one variant array.
+// movements. The three packets travel together as one variant array. Two
+// entries: by customer and numbers, and led by the sale's branch and
+// register (what the screen calls: on a chain's server the numbers and the
+// customers are no branch's own).
 #include "server/Srv_trk04510.h"
 
+#include "server/SlipBranchStatements.h"
 #include "server/SlipStatements.h"
 #include "server/SrvComponents.h"
 #include "server/SrvExported.h"
@@ -50,7 +54,40 @@ void TrdmControlEntradaSaida::Components::setupSlipQueries()
     adqRecebimento.setSql(QString::fromUtf8(SlipStatements::kRecebimento));
     adqRecebimento.declareDateTimeParam(QStringLiteral("P_DTABERCAIX"));
     acmSetArithAbort.setSql(QString::fromUtf8(SlipStatements::kSetArithAbort));
+
+    adqEndePedidoFilial.setSql(QString::fromUtf8(SlipBranchStatements::kEndePedidoFilialMssql));
+    withOwnTexts(adqEndePedidoFilial, SlipBranchStatements::kEndePedidoFilialSqlite,
+                 SlipBranchStatements::kEndePedidoFilialPostgres);
+    adqItensFilial.setSql(QString::fromUtf8(SlipBranchStatements::kItensFilialMssql));
+    withOwnTexts(adqItensFilial, SlipBranchStatements::kItensFilialSqlite, SlipBranchStatements::kItensFilialPostgres);
+    adqRecebimentoFilial.setSql(QString::fromUtf8(SlipStatements::kRecebimento));
+    adqRecebimentoFilial.declareDateTimeParam(QStringLiteral("P_DTABERCAIX"));
 }
+
+namespace {
+
+// The items' XML list needs it on SQL Server; SQLite and PostgreSQL have no
+// such setting and nothing to set. Any other product reports its error.
+void setArithAbort(TrdmControlEntradaSaida& rdm)
+{
+    const platform::DbProduct product = rdm.adcControlEntradaSaida.product();
+    if (product != platform::DbProduct::SQLite && product != platform::DbProduct::PostgreSQL)
+        rdm.components().acmSetArithAbort.execute();
+}
+
+// The movements of the header's (first) sale.
+void openPayments(platform::Query& payments, const platform::Query& header)
+{
+    payments.close();
+    payments.setParam(QStringLiteral("P_CDCLIENTE"), header.fieldAsString(QStringLiteral("CDCLIENTE")));
+    payments.setParam(QStringLiteral("P_NRSEQVENDA"), header.fieldAsString(QStringLiteral("NRSEQVENDA")));
+    payments.setParam(QStringLiteral("P_CDFILIAL"), header.fieldAsString(QStringLiteral("CDFILIAL")));
+    payments.setParam(QStringLiteral("P_CDCAIXA"), header.fieldAsString(QStringLiteral("CDCAIXA")));
+    payments.setParamDateTime(QStringLiteral("P_DTABERCAIX"), aberturaDoCaixa(header));
+    payments.open();
+}
+
+} // namespace
 
 namespace Srv_trk04510 {
 
@@ -66,12 +103,7 @@ int GetImpPedido(const QString& cdCliente, const QString& cdConsumidor, const QS
         c.adqEndePedido.setParam(QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
         c.adqEndePedido.open();
 
-        // The items' XML list needs it on SQL Server; SQLite and PostgreSQL
-        // have no such setting and nothing to set. Any other product reports
-        // its error.
-        const platform::DbProduct product = rdm.adcControlEntradaSaida.product();
-        if (product != platform::DbProduct::SQLite && product != platform::DbProduct::PostgreSQL)
-            c.acmSetArithAbort.execute();
+        setArithAbort(rdm);
 
         c.adqItens.close();
         c.adqItens.setParam(QStringLiteral("P_CDCLIENTE"), cdCliente);
@@ -79,17 +111,39 @@ int GetImpPedido(const QString& cdCliente, const QString& cdConsumidor, const QS
         c.adqItens.setParam(QStringLiteral("P_NRVENDAREST"), nrVendaRest);
         c.adqItens.open();
 
-        // The movements of the header's (first) sale.
-        const platform::Query& header = c.adqEndePedido;
-        c.adqRecebimento.close();
-        c.adqRecebimento.setParam(QStringLiteral("P_CDCLIENTE"), header.fieldAsString(QStringLiteral("CDCLIENTE")));
-        c.adqRecebimento.setParam(QStringLiteral("P_NRSEQVENDA"), header.fieldAsString(QStringLiteral("NRSEQVENDA")));
-        c.adqRecebimento.setParam(QStringLiteral("P_CDFILIAL"), header.fieldAsString(QStringLiteral("CDFILIAL")));
-        c.adqRecebimento.setParam(QStringLiteral("P_CDCAIXA"), header.fieldAsString(QStringLiteral("CDCAIXA")));
-        c.adqRecebimento.setParamDateTime(QStringLiteral("P_DTABERCAIX"), aberturaDoCaixa(header));
-        c.adqRecebimento.open();
+        openPayments(c.adqRecebimento, c.adqEndePedido);
 
         const QVariantList dados{c.dspEndePedido.getData(), c.dspItens.getData(), c.dspRecebimento.getData()};
+        return QVariant(dados);
+    });
+}
+
+int GetImpPedidoFilial(const QString& cdFilial, const QString& cdCaixa, const QString& cdCliente,
+                       const QString& cdConsumidor, const QString& nrSeqVenda, const QString& nrVendaRest,
+                       QVariant& result)
+{
+    return exported(result, ErrorText::Own, [&](TrdmControlEntradaSaida& rdm) {
+        auto& c = rdm.components();
+
+        c.adqEndePedidoFilial.close();
+        c.adqEndePedidoFilial.setParam(QStringLiteral("P_CDFILIAL"), cdFilial);
+        c.adqEndePedidoFilial.setParam(QStringLiteral("P_CDCAIXA"), cdCaixa);
+        c.adqEndePedidoFilial.setParam(QStringLiteral("P_NRSEQVENDA"), nrSeqVenda);
+        c.adqEndePedidoFilial.open();
+
+        setArithAbort(rdm);
+
+        c.adqItensFilial.close();
+        c.adqItensFilial.setParam(QStringLiteral("P_CDFILIAL"), cdFilial);
+        c.adqItensFilial.setParam(QStringLiteral("P_CDCLIENTE"), cdCliente);
+        c.adqItensFilial.setParam(QStringLiteral("P_CDCONSUMIDOR"), cdConsumidor);
+        c.adqItensFilial.setParam(QStringLiteral("P_NRVENDAREST"), nrVendaRest);
+        c.adqItensFilial.open();
+
+        openPayments(c.adqRecebimentoFilial, c.adqEndePedidoFilial);
+
+        const QVariantList dados{c.dspEndePedidoFilial.getData(), c.dspItensFilial.getData(),
+                                 c.dspRecebimentoFilial.getData()};
         return QVariant(dados);
     });
 }

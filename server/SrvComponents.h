@@ -59,6 +59,13 @@ struct TrdmControlEntradaSaida::Components {
     platform::Query adqRecebimento{adc, QStringLiteral("adqRecebimento")};
     platform::Provider dspRecebimento{adqRecebimento, QStringLiteral("dspRecebimento")};
     platform::Command acmSetArithAbort{adc, QStringLiteral("acmSetArithAbort")};
+    // The same three led by the order's branch and register.
+    platform::Query adqEndePedidoFilial{adc, QStringLiteral("adqEndePedidoFilial")};
+    platform::Provider dspEndePedidoFilial{adqEndePedidoFilial, QStringLiteral("dspEndePedidoFilial")};
+    platform::Query adqItensFilial{adc, QStringLiteral("adqItensFilial")};
+    platform::Provider dspItensFilial{adqItensFilial, QStringLiteral("dspItensFilial")};
+    platform::Query adqRecebimentoFilial{adc, QStringLiteral("adqRecebimentoFilial")};
+    platform::Provider dspRecebimentoFilial{adqRecebimentoFilial, QStringLiteral("dspRecebimentoFilial")};
     // --- departure and arrival recording (Recording.cpp) ---------------------
     platform::Query adqRetVendaRest{adc, QStringLiteral("adqRetVendaRest")};
     platform::Command acmUpdSaidaOper{adc, QStringLiteral("acmUpdSaidaOper")};

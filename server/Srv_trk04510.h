@@ -128,5 +128,12 @@ namespace Srv_trk04510 {
 // A variant array of three packets of one sale: header, items, payments.
 int GetImpPedido(const QString& cdCliente, const QString& cdConsumidor, const QString& nrSeqVenda,
                  const QString& nrVendaRest, QVariant& result);
+// The same array for the sale of one branch and register: its header by the
+// sale's key (with the sale's own customer), the items of the customer's
+// restaurant sale in that branch, the payments of the sale. What the print
+// command calls.
+int GetImpPedidoFilial(const QString& cdFilial, const QString& cdCaixa, const QString& cdCliente,
+                       const QString& cdConsumidor, const QString& nrSeqVenda, const QString& nrVendaRest,
+                       QVariant& result);
 
 } // namespace Srv_trk04510

@@ -57,7 +57,7 @@ void TfrmControleSaidaEnt::CarregaGrid()
     }
     // Every row arrives unmarked.
     QtdMarcados = 0;
-    AtualizaAvisos();
+    AtualizaAvisos(pacote);
 }
 
 // Runs inside executa (showEvent): a failure is shown and the screen stays open.

@@ -48,25 +48,40 @@ Momento::Momento(const QDateTime& agora)
 {
 }
 
+Tempos tempos(const QVariant& horaVenda, const QVariant& saida)
+{
+    Tempos t;
+    if (!saida.isNull()) {
+        const QDateTime saiu = saida.toDateTime();
+        if (saiu.isValid())
+            t.saida = segundosLocaisDe(saiu);
+    }
+    t.venda = segundosDoDia(horaVenda);
+    return t;
+}
+
+Atraso atraso(const Tempos& t, const Momento& agora, const AvisosDoQuadro& avisos)
+{
+    if (!avisos.atrasos || !agora.valido)
+        return Atraso::NoPrazo;
+    if (t.saida != Tempos::kSemSaida) {
+        // A departure stamped ahead of this terminal's clock is not late.
+        const qint64 fora = agora.segundosLocais - t.saida;
+        return fora > qint64(avisos.minutosRota) * 60 ? Atraso::RotaLonga : Atraso::NoPrazo;
+    }
+    if (t.venda < 0)
+        return Atraso::NoPrazo;
+    int espera = agora.segundosDoDia - t.venda;
+    if (espera < 0)
+        espera += kSegundosNoDia;
+    return espera > avisos.minutosEspera * 60 ? Atraso::EsperaLonga : Atraso::NoPrazo;
+}
+
 Atraso atraso(const QVariant& horaVenda, const QVariant& saida, const Momento& agora, const AvisosDoQuadro& avisos)
 {
     if (!avisos.atrasos || !agora.valido)
         return Atraso::NoPrazo;
-    if (!saida.isNull()) {
-        const QDateTime saiu = saida.toDateTime();
-        if (saiu.isValid()) {
-            // A departure stamped ahead of this terminal's clock is not late.
-            const qint64 fora = agora.segundosLocais - segundosLocaisDe(saiu);
-            return fora > qint64(avisos.minutosRota) * 60 ? Atraso::RotaLonga : Atraso::NoPrazo;
-        }
-    }
-    const int vendida = segundosDoDia(horaVenda);
-    if (vendida < 0)
-        return Atraso::NoPrazo;
-    int espera = agora.segundosDoDia - vendida;
-    if (espera < 0)
-        espera += kSegundosNoDia;
-    return espera > avisos.minutosEspera * 60 ? Atraso::EsperaLonga : Atraso::NoPrazo;
+    return atraso(tempos(horaVenda, saida), agora, avisos);
 }
 
 Colunas::Colunas(const platform::MemTable& quadro)
@@ -79,39 +94,6 @@ Chave chave(const platform::MemTable& quadro, int linha, const Colunas& colunas)
 {
     return qHashMulti(0, colunas.caixa < 0 ? QString() : quadro.rowValue(linha, colunas.caixa).toString(),
                       colunas.sequencia < 0 ? QString() : quadro.rowValue(linha, colunas.sequencia).toString());
-}
-
-Contagem conta(const platform::MemTable& quadro, const Momento& agora, const AvisosDoQuadro& avisos,
-               const QSet<Chave>& novos)
-{
-    Contagem c;
-    if (!quadro.active())
-        return c;
-    const Colunas colunas(quadro);
-    const int venda = colunas.venda, saida = colunas.saida;
-    const bool atrasos = avisos.atrasos && venda >= 0 && saida >= 0;
-    const bool contaNovos = avisos.novos && !novos.isEmpty();
-    if (!atrasos && !contaNovos)
-        return c;
-    const int visiveis = quadro.recordCount();
-    for (int v = 0; v < visiveis; ++v) {
-        const int linha = quadro.visibleRowIndex(v);
-        if (atrasos) {
-            switch (atraso(quadro.rowValue(linha, venda), quadro.rowValue(linha, saida), agora, avisos)) {
-            case Atraso::EsperaLonga:
-                ++c.esperando;
-                break;
-            case Atraso::RotaLonga:
-                ++c.emRota;
-                break;
-            case Atraso::NoPrazo:
-                break;
-            }
-        }
-        if (contaNovos && novos.contains(chave(quadro, linha, colunas)))
-            ++c.novos;
-    }
-    return c;
 }
 
 QString linha(const Contagem& contagem, const AvisosDoQuadro& avisos)

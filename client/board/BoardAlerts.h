@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <limits>
+
 namespace platform {
 class MemTable;
 }
@@ -36,8 +38,18 @@ struct Momento {
     int segundosDoDia = 0;     // the sales: the board carries their time of day only
 };
 
+// A row's sale and departure times as the reckoning compares them, read
+// once from its values.
+struct Tempos {
+    static constexpr qint64 kSemSaida = std::numeric_limits<qint64>::min();
+    qint64 saida = kSemSaida; // the departure, local seconds; kSemSaida when none (or unreadable)
+    int venda = -1;           // the sale's second of the day; -1 when none (or unreadable)
+};
+Tempos tempos(const QVariant& horaVenda, const QVariant& saida);
+
 // An order's lateness at that moment. A sale time later than the moment's
 // time of day is taken as the day before's.
+Atraso atraso(const Tempos& tempos, const Momento& agora, const AvisosDoQuadro& avisos);
 Atraso atraso(const QVariant& horaVenda, const QVariant& saida, const Momento& agora, const AvisosDoQuadro& avisos);
 
 // One order of the board, as a hash of its sale's key (register, sequence;
@@ -55,10 +67,6 @@ struct Contagem {
     int emRota = 0;
     int novos = 0;
 };
-
-// The rows the board shows (a filter narrows them), counted at `agora`.
-Contagem conta(const platform::MemTable& quadro, const Momento& agora, const AvisosDoQuadro& avisos,
-               const QSet<Chave>& novos);
 
 // "3 aguardando há mais de 30 min · 2 em rota há mais de 45 min · 1 pedido novo";
 // only what the store asked for, and nothing when nothing is to be said.

@@ -21,7 +21,8 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
         const auto tipo = evento->type();
-        if ((tipo == QEvent::KeyPress || tipo == QEvent::MouseButtonPress) && !m_tela->PedidosNovos.isEmpty()) {
+        if ((tipo == QEvent::KeyPress || tipo == QEvent::MouseButtonPress)
+            && !m_tela->LinhasDosAvisos.novos().isEmpty()) {
             auto* w = qobject_cast<QWidget*>(alvo);
             const bool naTela = w && w->window() == m_tela;
             const bool noQuadro = w && (w == m_tela->dbgControlEntrega || m_tela->dbgControlEntrega->isAncestorOf(w));
@@ -59,35 +60,20 @@ void TfrmControleSaidaEnt::ligaAvisos()
     connect(cdsConfigComanda, &platform::MemTable::layoutReset, this, [this]() { MostraContagem(); });
 }
 
-void TfrmControleSaidaEnt::AtualizaAvisos()
+void TfrmControleSaidaEnt::AtualizaAvisos(const QVariant& pacote)
 {
-    if (!Avisos.atrasos && !Avisos.novos)
+    if (!Avisos.atrasos && !Avisos.novos) {
+        LinhasDosAvisos.desatualiza();
         return;
-    MomentoDosAvisos = BoardAlerts::Momento(QDateTime::currentDateTime());
-    bool chegaramNovos = false;
-    if (Avisos.novos && cdsConfigComanda->active()) {
-        const int linhas = cdsConfigComanda->allRowCount();
-        const BoardAlerts::Colunas colunas(*cdsConfigComanda);
-        QSet<BoardAlerts::Chave> agoraNoQuadro;
-        agoraNoQuadro.reserve(linhas);
-        QSet<BoardAlerts::Chave> chegaram;
-        for (int i = 0; i < linhas; ++i) {
-            const BoardAlerts::Chave k = BoardAlerts::chave(*cdsConfigComanda, i, colunas);
-            agoraNoQuadro.insert(k);
-            if (QuadroJaCarregado && !PedidosConhecidos.contains(k))
-                chegaram.insert(k);
-        }
-        // An order still unseen stays new while it is on the board.
-        for (auto it = PedidosNovos.begin(); it != PedidosNovos.end();)
-            it = agoraNoQuadro.contains(*it) ? std::next(it) : PedidosNovos.erase(it);
-        chegaramNovos = !chegaram.isEmpty();
-        PedidosNovos.unite(chegaram);
-        PedidosConhecidos = std::move(agoraNoQuadro);
-        QuadroJaCarregado = true;
     }
+    MomentoDosAvisos = BoardAlerts::Momento(QDateTime::currentDateTime());
+    const QList<QVariantList> linhas = platform::DataPacket::isPacket(pacote)
+                                           ? platform::DataPacket::fromVariant(pacote).rows()
+                                           : QList<QVariantList>();
+    const bool chegaramNovos = LinhasDosAvisos.carrega(linhas, *cdsConfigComanda, Avisos.novos);
     dtsControlEntrega->setAvisos(Avisos);
     dtsControlEntrega->setMomento(MomentoDosAvisos);
-    dtsControlEntrega->setNovos(PedidosNovos);
+    dtsControlEntrega->setNovos(LinhasDosAvisos.novos());
     MostraContagem();
     if (chegaramNovos && !Avisos.som.isEmpty())
         NewOrderSound::toca(Avisos.som);
@@ -97,8 +83,8 @@ void TfrmControleSaidaEnt::MostraContagem()
 {
     if (!lblAvisos || CarregandoQuadro || (!Avisos.atrasos && !Avisos.novos))
         return;
-    const QString linha = BoardAlerts::linha(
-        BoardAlerts::conta(*cdsConfigComanda, MomentoDosAvisos, Avisos, PedidosNovos), Avisos);
+    const QString linha = BoardAlerts::linha(LinhasDosAvisos.conta(*cdsConfigComanda, MomentoDosAvisos, Avisos),
+                                             Avisos);
     lblAvisos->setText(linha);
     lblAvisos->setVisible(!linha.isEmpty());
     dbgControlEntrega->viewport()->update();
@@ -106,9 +92,9 @@ void TfrmControleSaidaEnt::MostraContagem()
 
 void TfrmControleSaidaEnt::PedidosVistos()
 {
-    if (PedidosNovos.isEmpty())
+    if (LinhasDosAvisos.novos().isEmpty())
         return;
-    PedidosNovos.clear();
-    dtsControlEntrega->setNovos(PedidosNovos);
+    LinhasDosAvisos.vistos();
+    dtsControlEntrega->setNovos(LinhasDosAvisos.novos());
     MostraContagem();
 }

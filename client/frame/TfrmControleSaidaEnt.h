@@ -3,6 +3,7 @@
 // borderless design. Components are public members named as the suite names
 // them (objectName too), so tests and support technicians find them.
 #include "client/board/BoardAlerts.h"
+#include "client/board/BoardAlertsRows.h"
 #include "client/board/BoardModel.h"
 #include "client/integrations/CustomerNotice.h"
 #include "client/report/CourierReportSettings.h"
@@ -161,14 +162,13 @@ public:
     // --- the dispatcher's marks (client/board/BoardAlertsView.cpp) --------------
     // Late and new orders, when the store asks for them (PARAMETROSZEL.CDS).
     AvisosDoQuadro Avisos;
-    QLabel* lblAvisos = nullptr;                // "3 aguardando há mais de 30 min · …"
-    QSet<BoardAlerts::Chave> PedidosConhecidos; // every order of the last load
-    QSet<BoardAlerts::Chave> PedidosNovos;      // brought by a refresh, not seen yet
-    bool QuadroJaCarregado = false;             // the first load brings nothing new
-    bool CarregandoQuadro = false;              // a load under way counts once, at its end
-    BoardAlerts::Momento MomentoDosAvisos;      // the last load's: marks and count agree
-    // After each load: what is new, the marks' moment, the counting line, the sound.
-    void AtualizaAvisos();
+    QLabel* lblAvisos = nullptr;                 // "3 aguardando há mais de 30 min · …"
+    BoardAlerts::LinhasDoQuadro LinhasDosAvisos; // the last load's rows as the marks read them; the new orders
+    bool CarregandoQuadro = false;               // a load under way counts once, at its end
+    BoardAlerts::Momento MomentoDosAvisos;       // the last load's: marks and count agree
+    // After each load (the packet the board was given): what is new, the
+    // marks' moment, the counting line, the sound.
+    void AtualizaAvisos(const QVariant& pacote);
     // The counting line for the rows shown (a filter narrows them).
     void MostraContagem();
     // The operator's key or click on the board: the new orders have been seen.

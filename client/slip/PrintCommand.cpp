@@ -20,14 +20,20 @@ void TfrmControleSaidaEnt::bldImpEntregaClick()
     if (!cdsConfigComanda->active() || cdsConfigComanda->isEmpty())
         return;
 
+    // The sale is the row's own, of this branch and of the row's register:
+    // on a chain's server customers and sale numbers are no branch's own.
+    const QString cdCaixa = cdsConfigComanda->asString(QStringLiteral("CDCAIXA"));
     const QString cdCliente = cdsConfigComanda->asString(QStringLiteral("CDCLIENTE"));
     const QString cdConsumidor = cdsConfigComanda->asString(QStringLiteral("CDCONSUMIDOR"));
     const QString nrSeqVenda = cdsConfigComanda->asString(QStringLiteral("NRSEQVENDA"));
     const QString nrVendaRest = cdsConfigComanda->asString(QStringLiteral("NRVENDAREST"));
     const QString chave = cdCliente + u'-' + cdConsumidor + u'-' + nrSeqVenda + u'-' + nrVendaRest;
     const QVariant dados = ServiceCall::chama(
-        [&](QVariant& r) { return Srv_trk04510::GetImpPedido(cdCliente, cdConsumidor, nrSeqVenda, nrVendaRest, r); },
-        true, QStringLiteral("GetImpPedido"), ServiceCall::kUnidadeTela, chave, IdEsquema);
+        [&](QVariant& r) {
+            return Srv_trk04510::GetImpPedidoFilial(CdFilial, cdCaixa, cdCliente, cdConsumidor, nrSeqVenda, nrVendaRest,
+                                                    r);
+        },
+        true, QStringLiteral("GetImpPedidoFilial"), ServiceCall::kUnidadeTela, chave, IdEsquema);
 
     QString porta, tipo;
     if (ImpressoraDaEntrega(porta, tipo))

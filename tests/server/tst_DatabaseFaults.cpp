@@ -173,7 +173,7 @@ private:
     rlimit m_previous{};
 };
 
-enum class Read { Board, DeliverySales, SaleValue, Couriers, LoggiSwitch, Slip };
+enum class Read { Board, DeliverySales, SaleValue, Couriers, LoggiSwitch, Slip, SlipOfBranch };
 
 // Runs one reading function; its text when it failed (empty when it read).
 QString runRead(Read read)
@@ -199,6 +199,9 @@ QString runRead(Read read)
         return status == 0 && result.toString().size() <= 1 ? QString() : result.toString();
     case Read::Slip:
         status = GetImpPedido("C1", "K1", "1", "R1", result);
+        break;
+    case Read::SlipOfBranch:
+        status = GetImpPedidoFilial("0001", "001", "C1", "K1", "1", "R1", result);
         break;
     }
     if (status != 0)
@@ -313,6 +316,7 @@ private slots:
         QTest::newRow("getEntregador") << int(Read::Couriers);
         QTest::newRow("getIDUTILLOGGI") << int(Read::LoggiSwitch);
         QTest::newRow("GetImpPedido") << int(Read::Slip);
+        QTest::newRow("GetImpPedidoFilial") << int(Read::SlipOfBranch);
     }
     void aReadThatGivesUpWaitingSaysItDidNotRead()
     {

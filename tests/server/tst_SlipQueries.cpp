@@ -100,10 +100,11 @@ class tst_SlipQueries : public QObject {
     }
 
     void movement(const QString& seq, const QString& nr, const QString& kind, double value,
-                  const QString& opened = kAbertura)
+                  const QString& opened = kAbertura, const QString& filial = QStringLiteral("0001"),
+                  const QString& caixa = QStringLiteral("001"))
     {
-        db->insert("MOVCAIXA", {{"CDFILIAL", "0001"},
-                                {"CDCAIXA", "001"},
+        db->insert("MOVCAIXA", {{"CDFILIAL", filial},
+                                {"CDCAIXA", caixa},
                                 {"NRSEQVENDA", seq},
                                 {"NRSEQUMOVI", nr},
                                 {"DTABERCAIX", opened},
@@ -120,6 +121,22 @@ class tst_SlipQueries : public QObject {
         const int status = Srv_trk04510::GetImpPedido("C1", "K1", seq, rest, result);
         if (status != 0 || result.typeId() != QMetaType::QVariantList)
             qWarning("GetImpPedido: status %d, %s", status, qPrintable(result.toString()));
+        QList<DataPacket> out;
+        for (const QVariant& v : result.toList())
+            out << DataPacket::fromVariant(v);
+        return out;
+    }
+
+    // The same, led by the sale's branch and register.
+    QList<DataPacket> slipOfBranch(const QString& filial = QStringLiteral("0001"),
+                                   const QString& caixa = QStringLiteral("001"),
+                                   const QString& seq = QStringLiteral("S1"),
+                                   const QString& rest = QStringLiteral("R1"))
+    {
+        QVariant result = QStringLiteral("anterior");
+        const int status = Srv_trk04510::GetImpPedidoFilial(filial, caixa, "C1", "K1", seq, rest, result);
+        if (status != 0 || result.typeId() != QMetaType::QVariantList)
+            qWarning("GetImpPedidoFilial: status %d, %s", status, qPrintable(result.toString()));
         QList<DataPacket> out;
         for (const QVariant& v : result.toList())
             out << DataPacket::fromVariant(v);
@@ -395,6 +412,133 @@ private slots:
         button("002", "0012", "1", "0002", "Refrigerante", "P1");
         button("002", "0013", "1", "0001", "Pizza", "P2");
         QCOMPARE(column(slip()[1], "NRSEQPRODCOM"), expected);
+    }
+
+    // On one branch both entries give the same array, column for column and
+    // row for row: two tickets and two open sales of the restaurant sale, a
+    // finished one, observations of both kinds, items in button-group order,
+    // payments of two register sessions.
+    void branchLedSlipMatchesOnOneBranch()
+    {
+        store(QStringLiteral("S"));
+        product("P1", "Pizza");
+        product("P2", "Suco");
+        product("P3", "Bolo");
+        sale("S1");
+        sale("S2", {{"NRCOMANDAVND", "1002"}}, false);
+        sale("S3", {{"IDSITUVENDA", "F"}}, false);
+        ticket("1002", {{"DSCONSUMIDOR", "Ana (2)"}});
+        item("S1", "001", "P1", {{"DSOBSPEDDIGITA", "Sem  gelo ; já"}});
+        item("S1", "002", "P3", {{"CDPRODPROMOCAO", "P1"}});
+        item("S2", "001", "P2");
+        item("S3", "001", "P3");
+        db->insert("OCORRENCIA",
+                   {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0001"}, {"DSOCORR", "Sem cebola"}, {"IDCONTROLAOBS", "O"}});
+        observation("OBSITEMVENDA", "S1", "001", "0001");
+        observation("OBSITEMVENDAEST", "S2", "001", "0001");
+        movement("S1", "001", "E", 100.0);
+        movement("S1", "002", "S", 5.2);
+        movement("S1", "003", "E", 7.0, "2025-03-13 17:00:00.000");
+        movement("S2", "001", "E", 20.0);
+
+        const QList<DataPacket> porCliente = slip();
+        const QList<DataPacket> porFilial = slipOfBranch();
+        QCOMPARE(porFilial.size(), 3);
+        QCOMPARE(porCliente.size(), 3);
+        QCOMPARE(porFilial[0].rowCount(), 2);
+        QCOMPARE(porFilial[1].rowCount(), 3);
+        QCOMPARE(porFilial[2].rowCount(), 2);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(porFilial[i].toXml(), porCliente[i].toXml());
+    }
+
+    // Two branches of a chain, each with the same customer's sale of the same
+    // sale, restaurant-sale and order numbers, and a second register of the
+    // branch with its own sale of that number: the slip of branch 0001's
+    // register 001 holds only that sale's header, its restaurant sale's items
+    // in that branch and its payments.
+    void branchLedSlipTakesOnlyItsSale_data()
+    {
+        QTest::addColumn<QString>("filial");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("consumidor"); // on the ticket
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<QString>("pagamento");
+        QTest::newRow("branch 0001, register 001") << "0001"
+                                                   << "001"
+                                                   << "Ana da filial 1"
+                                                   << "Pizza"
+                                                   << "10";
+        QTest::newRow("branch 0001, register 002") << "0001"
+                                                   << "002"
+                                                   << "Ana do caixa 2"
+                                                   << "Bolo"
+                                                   << "30";
+        QTest::newRow("branch 0002, register 001") << "0002"
+                                                   << "001"
+                                                   << "Bia da filial 2"
+                                                   << "Suco"
+                                                   << "20";
+    }
+
+    void branchLedSlipTakesOnlyItsSale()
+    {
+        QFETCH(QString, filial);
+        QFETCH(QString, caixa);
+        QFETCH(QString, consumidor);
+        QFETCH(QString, produto);
+        QFETCH(QString, pagamento);
+        store();
+        db->insert("LOJA", {{"CDFILIAL", "0002"}, {"CDLOJA", "01"}, {"IDORDCONTENTR", "N"}});
+        product("P1", "Pizza");
+        product("P2", "Suco");
+        product("P3", "Bolo");
+        db->insert("OCORRENCIA",
+                   {{"CDGRPOCOR", "0001"}, {"CDOCORR", "0001"}, {"DSOCORR", "Sem cebola"}, {"IDCONTROLAOBS", "O"}});
+        const struct {
+            const char *filial, *caixa, *vendaRest, *consumidor, *produto;
+            double pagamento;
+        } vendas[] = {{"0001", "001", "R1", "Ana da filial 1", "P1", 10.0},
+                      {"0002", "001", "R1", "Bia da filial 2", "P2", 20.0},
+                      {"0001", "002", "R7", "Ana do caixa 2", "P3", 30.0}};
+        for (const auto& v : vendas) {
+            sale("S1", {{"CDFILIAL", v.filial}, {"CDCAIXA", v.caixa}, {"NRVENDAREST", v.vendaRest}}, false);
+            ticket("1001", {{"CDFILIAL", v.filial}, {"NRVENDAREST", v.vendaRest}, {"DSCONSUMIDOR", v.consumidor}});
+            item("S1", "001", v.produto, {{"CDFILIAL", v.filial}, {"CDCAIXA", v.caixa}});
+            observation("OBSITEMVENDA", "S1", "001", "0001", v.caixa, v.filial);
+            movement("S1", "001", "E", v.pagamento, kAbertura, v.filial, v.caixa);
+        }
+        const QString vendaRest = caixa == QLatin1String("002") ? QStringLiteral("R7") : QStringLiteral("R1");
+
+        const QList<DataPacket> p = slipOfBranch(filial, caixa, QStringLiteral("S1"), vendaRest);
+        QCOMPARE(p.size(), 3);
+        QCOMPARE(column(p[0], "DSCONSUMIDOR"), QStringList{consumidor});
+        QCOMPARE(column(p[0], "CDFILIAL"), QStringList{filial});
+        QCOMPARE(column(p[0], "CDCAIXA"), QStringList{caixa});
+        QCOMPARE(column(p[1], "NMPRODUTO"), QStringList{produto});
+        QCOMPARE(column(p[1], "DSOBSITEMVENDA"), QStringList{" Sem cebola;"});
+        QCOMPARE(column(p[2], "VRMOVIVEND"), QStringList{pagamento});
+    }
+
+    // No such sale in the branch: no header and so no payments; the items
+    // are those of the customer's restaurant sale in the branch, as the
+    // arguments give them.
+    void branchLedSlipOfNoSale()
+    {
+        store();
+        product("P1", "Pizza");
+        sale("S1");
+        item("S1", "001", "P1");
+        movement("S1", "001", "E", 10.0);
+        QList<DataPacket> p = slipOfBranch(QStringLiteral("0001"), QStringLiteral("002"));
+        QCOMPARE(p.size(), 3);
+        QCOMPARE(p[0].rowCount(), 0);
+        QCOMPARE(p[0].fieldCount(), 44);
+        QCOMPARE(p[1].rowCount(), 1);
+        QCOMPARE(p[2].rowCount(), 0);
+        p = slipOfBranch(QStringLiteral("0002"));
+        QCOMPARE(p[0].rowCount(), 0);
+        QCOMPARE(p[1].rowCount(), 0);
     }
 
     // The caught error's own text, not the connection's details.

@@ -29,6 +29,7 @@ private slots:
         QTest::newRow("getAgruPed") << "getAgruPed" << 2;
         QTest::newRow("getRoteirizador") << "getRoteirizador" << 2;
         QTest::newRow("GetImpPedido") << "GetImpPedido" << 4;
+        QTest::newRow("GetImpPedidoFilial") << "GetImpPedidoFilial" << 6;
         QTest::newRow("getNrEntregaVenda") << "getNrEntregaVenda" << 3;
         QTest::newRow("getEntregaVend") << "getEntregaVend" << 1;
         QTest::newRow("getValVenda") << "getValVenda" << 2;
@@ -67,9 +68,14 @@ private slots:
             status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, QVariant&)>(fn)(a, a, a,
                                                                                                               result);
             break;
-        default:
+        case 4:
             status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, const QString&,
                                               QVariant&)>(fn)(a, a, a, a, result);
+            break;
+        default:
+            QCOMPARE(textArguments, 6);
+            status = reinterpret_cast<int (*)(const QString&, const QString&, const QString&, const QString&,
+                                              const QString&, const QString&, QVariant&)>(fn)(a, a, a, a, a, a, result);
         }
         QVERIFY(status < 0);
         QVERIFY(!result.isValid());

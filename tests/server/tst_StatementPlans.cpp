@@ -24,6 +24,7 @@
 #include "server/CustomerNoticeStatements.h"
 #include "server/IntegrationStatements.h"
 #include "server/RecordingStatements.h"
+#include "server/SlipBranchStatements.h"
 #include "server/SlipStatements.h"
 #include "tests/support/PostgresScratch.h"
 
@@ -280,6 +281,21 @@ private slots:
             SlipStatements::kItensPostgres);
         row("adqRecebimento", SlipStatements::kRecebimento,
             {"SEARCH MO USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
+        row("adqEndePedidoFilial", SlipBranchStatements::kEndePedidoFilialSqlite,
+            {"SEARCH VE USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
+             "SEARCH CV USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=?)",
+             "SEARCH CS USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)"},
+            SlipBranchStatements::kEndePedidoFilialPostgres);
+        row("adqItensFilial", SlipBranchStatements::kItensFilialSqlite,
+            {"SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
+             "SEARCH VS USING INDEX IX_VENDA_FILIAL_VENDAREST (CDFILIAL=? AND NRVENDAREST=? AND CDCLIENTE=? AND CDCONSUMIDOR=?)",
+             "SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUITVEND=?)",
+             "SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDAEST_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
+             "SEARCH VS USING INDEX IX_VENDA_FILIAL_VENDAREST (CDFILIAL=? AND NRVENDAREST=? AND CDCLIENTE=? AND CDCONSUMIDOR=?)",
+             "SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDAEST_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUITVEND=?)",
+             "SEARCH V USING INDEX IX_VENDA_FILIAL_VENDAREST (CDFILIAL=? AND NRVENDAREST=? AND CDCLIENTE=? AND CDCONSUMIDOR=?)",
+             "SEARCH I USING INDEX sqlite_autoindex_ITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"},
+            SlipBranchStatements::kItensFilialPostgres);
         // Integrations
         row("adqDadosLoggi", IntegrationStatements::kDadosLoggiSqlite,
             {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
@@ -439,6 +455,8 @@ private slots:
         row("slip: adqEndePedido", SlipStatements::kEndePedidoSqlite);
         row("slip: adqItens", SlipStatements::kItensSqlite);
         row("slip: adqRecebimento", SlipStatements::kRecebimento);
+        row("slip of the branch: adqEndePedidoFilial", SlipBranchStatements::kEndePedidoFilialSqlite);
+        row("slip of the branch: adqItensFilial", SlipBranchStatements::kItensFilialSqlite);
         row("day-end report: adqRelEntregadores", CourierReportStatements::kViagensSqlite);
         row("day-end report: adqUltimoDiaEntrega", CourierReportStatements::kUltimaSaida);
     }

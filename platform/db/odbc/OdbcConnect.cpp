@@ -8,6 +8,11 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
+#include <cstdlib>
+#include <langinfo.h>
+#include <sql.h>
+#include <sqlext.h>
+
 namespace platform::odbc {
 
 namespace {
@@ -16,6 +21,32 @@ bool hasKey(const QString& connect, const char* key)
 {
     return connect.contains(QRegularExpression(QStringLiteral(R"((^|;)\s*%1\s*=)").arg(QLatin1String(key)),
                                                QRegularExpression::CaseInsensitiveOption));
+}
+
+// psqlODBC's ANSI driver takes the session's client encoding from the
+// locale its process was started in: under the C locale SQL_ASCII, a LATIN1
+// database's bytes as they are. The reader takes narrow texts as UTF-8: the
+// session is set so on either driver (the Unicode one converts from UTF-8
+// already), after the store's own settings.
+QString withUtf8Client(const QString& connect)
+{
+    static const QString set = QStringLiteral("SET client_encoding TO 'UTF8'");
+    static const QRegularExpression settings(QStringLiteral(R"((^|;)(\s*ConnSettings\s*=\s*)(\{([^}]*)\}|([^;]*)))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = settings.match(connect);
+    if (!m.hasMatch()) {
+        QString out = connect;
+        if (!out.trimmed().isEmpty() && !out.trimmed().endsWith(u';'))
+            out += u';';
+        return out + QStringLiteral("ConnSettings={%1};").arg(set);
+    }
+    QString own = (m.capturedStart(4) >= 0 ? m.captured(4) : m.captured(5)).trimmed();
+    while (own.endsWith(u';'))
+        own.chop(1);
+    QString out = connect;
+    out.replace(m.capturedStart(3), m.capturedLength(3),
+                QStringLiteral("{%1}").arg(own.isEmpty() ? set : own + u';' + set));
+    return out;
 }
 
 // psqlODBC's own rollback level, unless the connect string sets one: the
@@ -39,10 +70,50 @@ QString withDriverOptions(const QString& connect, bool known)
         out += QStringLiteral("Protocol=7.4-0;");
     if (!hasKey(connect, "UseServerSidePrepare"))
         out += QStringLiteral("UseServerSidePrepare=1;");
-    return out;
+    return withUtf8Client(out);
 }
 
 } // namespace
+
+namespace {
+
+// Whether the locale the environment names (LC_ALL, LC_CTYPE, LANG, the first
+// set), the one psqlODBC takes its encoding from when it connects, and the
+// process's own are both in UTF-8.
+bool inUtf8Locale()
+{
+    const char* named = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) {
+            named = value;
+            break;
+        }
+    if (!named || qstricmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        return false;
+    // language_TERRITORY.codeset@modifier
+    QByteArrayView codeset(named);
+    codeset = codeset.sliced(codeset.indexOf('.') + 1);
+    if (const qsizetype at = codeset.indexOf('@'); at >= 0)
+        codeset.truncate(at);
+    return codeset.compare("UTF-8", Qt::CaseInsensitive) == 0 || codeset.compare("UTF8", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool textsComeAsUtf8(void* connection)
+{
+    char name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!connection
+        || !SQL_SUCCEEDED(
+            SQLGetInfo(static_cast<SQLHDBC>(connection), SQL_DRIVER_NAME, name, sizeof name - 1, &length)))
+        return false;
+    if (qstrnicmp(name, "psqlodbca", 9) == 0)
+        return true;
+    // The Unicode driver gives narrow texts in the encoding of its locale:
+    // as they come when that is the session's.
+    return qstrnicmp(name, "psqlodbcw", 9) == 0 && inUtf8Locale();
+}
 
 int serverPort(const QString& connect)
 {

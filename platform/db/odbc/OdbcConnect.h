@@ -20,6 +20,13 @@ namespace platform::odbc {
 bool openOdbc(QSqlDatabase& db, const QString& connect, const QString& connectOptions, const ServerWaits& waits,
               std::vector<int>& socketsBefore);
 
+// Whether the driver of this connection (an SQLHDBC) hands narrow texts
+// (SQL_C_CHAR) over in UTF-8 as they come from the server: psqlODBC, whose
+// session the connect sets to that client encoding, through its ANSI driver,
+// or its Unicode driver in a UTF-8 locale. Other drivers give narrow texts
+// in a code page of the client's: their texts are read wide.
+bool textsComeAsUtf8(void* connection);
+
 // The server's port a connect string names (Port=), 0 when it names none.
 int serverPort(const QString& connect);
 

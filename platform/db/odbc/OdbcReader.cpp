@@ -1,5 +1,6 @@
 #include "OdbcReader.h"
 
+#include "OdbcConnect.h"
 #include "OdbcSession.h"
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/PreviousRows.h"
@@ -10,7 +11,12 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::odbc {
 
@@ -135,14 +141,19 @@ struct Cell {
     int size = 0; // characters a text keeps
     SQLSMALLINT cType = SQL_C_WCHAR;
     SQLLEN width = 0; // bytes of one value
-    std::vector<char> values;
+    // Left unset until the driver writes them: a block of long texts is
+    // mostly room that no value reaches.
+    std::unique_ptr<char[]> values;
     std::vector<SQLLEN> indicators;
     QVariant lastMade; // texts and stamps met again are shared
 };
 
+constexpr SQLLEN kBlockBytes = SQLLEN(4) << 20;
 constexpr SQLLEN kTextLimit = 4000; // characters; a longer or unsized text is read piece by piece
 
-void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product)
+// narrowUtf8: the driver hands narrow texts over in UTF-8 as the server sent
+// them, with no conversion of its own; they are read so.
+void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product, bool narrowUtf8)
 {
     switch (cell.type) {
     case FieldType::Integer:
@@ -172,12 +183,21 @@ void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product)
         break;
     case FieldType::Text:
     case FieldType::Memo: {
-        cell.cType = SQL_C_WCHAR;
         const SQLLEN chars = cell.type == FieldType::Text && cell.size > 0                 ? cell.size
                              : source.type.type == FieldType::Text && source.type.size > 0 ? source.type.size
                                                                                            : 0;
-        // Room for characters outside the basic plane, and the terminator.
-        cell.width = chars > 0 && chars <= kTextLimit ? (2 * chars + 1) * SQLLEN(sizeof(SQLWCHAR)) : 0;
+        const bool bound = chars > 0 && chars <= kTextLimit;
+        if (narrowUtf8) {
+            // Up to three bytes a UTF-16 character the field keeps (a pair of
+            // them takes four), four a character of a text kept whole; and
+            // the terminator.
+            cell.cType = SQL_C_CHAR;
+            cell.width = bound ? (cell.type == FieldType::Text && cell.size > 0 ? 3 : 4) * chars + 1 : 0;
+        } else {
+            // Room for characters outside the basic plane, and the terminator.
+            cell.cType = SQL_C_WCHAR;
+            cell.width = bound ? (2 * chars + 1) * SQLLEN(sizeof(SQLWCHAR)) : 0;
+        }
         break;
     }
     }
@@ -185,7 +205,7 @@ void chooseCType(Cell& cell, const SourceColumn& source, DbProduct product)
 
 const char16_t* textAt(const Cell& c, size_t row)
 {
-    return reinterpret_cast<const char16_t*>(c.values.data() + row * size_t(c.width));
+    return reinterpret_cast<const char16_t*>(c.values.get() + row * size_t(c.width));
 }
 
 qsizetype keptLength(const Cell& c, SQLLEN bytes)
@@ -210,13 +230,79 @@ bool sameStamp(const QVariant& old, const SQL_TIMESTAMP_STRUCT& s)
            && dt.time() == QTime(s.hour, s.minute, s.second, int(s.fraction / 1000000));
 }
 
+// The bytes of a bound narrow text: a longer one was cut to its room, which
+// holds all that the field keeps of it.
+SQLLEN boundBytes(const Cell& c, SQLLEN ind)
+{
+    return ind < 0 || ind > c.width - 1 ? c.width - 1 : ind;
+}
+
+// A narrow text as its field keeps it.
+QString fromUtf8(const Cell& c, const char* bytes, qsizetype length)
+{
+    QString text = QString::fromUtf8(bytes, length);
+    if (c.type == FieldType::Text && c.size > 0 && text.size() > c.size)
+        text.truncate(c.size);
+    return text;
+}
+
+// Whether the bytes, each of them ASCII, spell the n UTF-16 characters.
+bool sameAscii(const char* bytes, const char16_t* chars, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        if (_mm_movemask_epi8(b) != 0)
+            return false;
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i + 8));
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi16(_mm_unpacklo_epi8(b, zero), low),
+                                           _mm_cmpeq_epi16(_mm_unpackhi_epi8(b, zero), high));
+        if (_mm_movemask_epi8(same) != 0xFFFF)
+            return false;
+    }
+    if (i + 8 <= n) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
+        if ((_mm_movemask_epi8(b) & 0xFF) != 0)
+            return false;
+        const __m128i same = _mm_cmpeq_epi16(_mm_unpacklo_epi8(b, zero),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i)));
+        if (_mm_movemask_epi8(same) != 0xFFFF)
+            return false;
+        i += 8;
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80 || byte != chars[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether UTF-8 bytes read for the cell are, as the field keeps them, the
+// text s. As many bytes as characters is a text of ASCII only (beyond it,
+// as many bytes are fewer characters), compared byte by character; any
+// other is made and compared.
+bool sameUtf8(const Cell& c, const char* bytes, SQLLEN length, const QString& s)
+{
+    const bool cut = c.type == FieldType::Text && c.size > 0 && length > c.size;
+    if (length == s.size() && !cut)
+        return sameAscii(bytes, reinterpret_cast<const char16_t*>(s.constData()), s.size());
+    if (length < s.size())
+        return false; // fewer bytes than characters
+    return fromUtf8(c, bytes, qsizetype(length)) == s;
+}
+
 // Whether the bound cell of this row is, in its stored form, what old holds.
 bool sameCell(const Cell& c, size_t row, const QVariant& old)
 {
     const SQLLEN ind = c.indicators[row];
     if (ind == SQL_NULL_DATA)
         return !old.isValid();
-    const char* at = c.values.data() + row * size_t(c.width);
+    const char* at = c.values.get() + row * size_t(c.width);
     switch (c.cType) {
     case SQL_C_WCHAR: {
         if (c.type == FieldType::DateTime || old.typeId() != QMetaType::QString)
@@ -225,6 +311,9 @@ bool sameCell(const Cell& c, size_t row, const QVariant& old)
         const qsizetype n = keptLength(c, ind);
         return s.size() == n && std::memcmp(s.utf16(), at, size_t(n) * sizeof(char16_t)) == 0;
     }
+    case SQL_C_CHAR:
+        return old.typeId() == QMetaType::QString
+               && sameUtf8(c, at, boundBytes(c, ind), *static_cast<const QString*>(old.constData()));
     case SQL_C_SBIGINT:
         return old.typeId() == QMetaType::LongLong
                && *static_cast<const qlonglong*>(old.constData()) == *reinterpret_cast<const SQLBIGINT*>(at);
@@ -245,7 +334,7 @@ QVariant makeCell(Cell& c, size_t row)
     const SQLLEN ind = c.indicators[row];
     if (ind == SQL_NULL_DATA)
         return {};
-    const char* at = c.values.data() + row * size_t(c.width);
+    const char* at = c.values.get() + row * size_t(c.width);
     switch (c.cType) {
     case SQL_C_WCHAR: {
         if (c.type == FieldType::DateTime)
@@ -255,6 +344,10 @@ QVariant makeCell(Cell& c, size_t row)
         c.lastMade = QString::fromUtf16(textAt(c, row), keptLength(c, ind));
         return c.lastMade;
     }
+    case SQL_C_CHAR:
+        if (!sameCell(c, row, c.lastMade))
+            c.lastMade = fromUtf8(c, at, qsizetype(boundBytes(c, ind)));
+        return c.lastMade;
     case SQL_C_SBIGINT:
         return qlonglong(*reinterpret_cast<const SQLBIGINT*>(at));
     case SQL_C_DOUBLE:
@@ -281,6 +374,26 @@ QVariant makeCell(Cell& c, size_t row)
 QVariant getCell(OdbcSession& session, SQLHSTMT h, Cell& c)
 {
     switch (c.cType) {
+    case SQL_C_CHAR: {
+        // Gathered whole before it is made: a piece may end inside a character.
+        QByteArray bytes;
+        char piece[4096];
+        for (;;) {
+            SQLLEN ind = 0;
+            const SQLRETURN rc = SQLGetData(h, c.column, SQL_C_CHAR, piece, sizeof piece, &ind);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!SQL_SUCCEEDED(rc))
+                throw session.failure(SQL_HANDLE_STMT, h);
+            if (ind == SQL_NULL_DATA)
+                return {};
+            const qsizetype room = qsizetype(sizeof piece) - 1;
+            bytes.append(piece, ind == SQL_NO_TOTAL || ind > room ? room : qsizetype(ind));
+            if (rc == SQL_SUCCESS)
+                break;
+        }
+        return fromUtf8(c, bytes.constData(), bytes.size());
+    }
     case SQL_C_WCHAR: {
         QString text;
         SQLWCHAR piece[2048];
@@ -312,7 +425,9 @@ QVariant getCell(OdbcSession& session, SQLHSTMT h, Cell& c)
         SQLLEN ind = 0;
         if (!SQL_SUCCEEDED(SQLGetData(h, c.column, c.cType, buffer, sizeof buffer, &ind)))
             throw session.failure(SQL_HANDLE_STMT, h);
-        c.values.assign(buffer, buffer + sizeof buffer);
+        if (!c.values) // read one row at a time: never bound
+            c.values = std::make_unique<char[]>(sizeof buffer);
+        std::memcpy(c.values.get(), buffer, sizeof buffer);
         c.indicators.assign(1, ind);
         const SQLLEN width = c.width;
         c.width = sizeof buffer;
@@ -357,6 +472,7 @@ void readOdbcRows(OdbcSession& session, const QueryRequest& q, QList<FieldDef>& 
     const qsizetype width = out.size();
 
     std::vector<Cell> cells(static_cast<size_t>(width));
+    const bool narrowUtf8 = textsComeAsUtf8(session.connection());
     bool piecewise = false;
     SQLLEN rowBytes = 0;
     for (qsizetype k = 0; k < width; ++k) {
@@ -364,14 +480,14 @@ void readOdbcRows(OdbcSession& session, const QueryRequest& q, QList<FieldDef>& 
         c.column = SQLUSMALLINT(from[k] + 1);
         c.type = out[k].type;
         c.size = out[k].size;
-        chooseCType(c, source[from[k]], session.product());
+        chooseCType(c, source[from[k]], session.product(), narrowUtf8);
         piecewise |= c.width == 0;
         rowBytes += c.width + SQLLEN(sizeof(SQLLEN));
     }
     // ODBC reads unbound columns only one row at a time: a statement with a
     // long text is read so, whole.
     const SQLULEN block = piecewise ? 1
-                                    : SQLULEN(qBound<SQLLEN>(SQLLEN(1), SQLLEN(1 << 20) / qMax<SQLLEN>(rowBytes, 1),
+                                    : SQLULEN(qBound<SQLLEN>(SQLLEN(1), kBlockBytes / qMax<SQLLEN>(rowBytes, 1),
                                                              SQLLEN(1024)));
     SQLULEN fetched = 0;
     if (!piecewise) {
@@ -380,9 +496,9 @@ void readOdbcRows(OdbcSession& session, const QueryRequest& q, QList<FieldDef>& 
             throw session.failure(SQL_HANDLE_STMT, h, q.name);
         SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
         for (Cell& c : cells) {
-            c.values.assign(size_t(c.width) * block, 0);
+            c.values.reset(new char[size_t(c.width) * block]);
             c.indicators.assign(block, 0);
-            if (!SQL_SUCCEEDED(SQLBindCol(h, c.column, c.cType, c.values.data(), c.width, c.indicators.data())))
+            if (!SQL_SUCCEEDED(SQLBindCol(h, c.column, c.cType, c.values.get(), c.width, c.indicators.data())))
                 throw session.failure(SQL_HANDLE_STMT, h, q.name);
         }
     }

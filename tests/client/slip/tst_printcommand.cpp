@@ -179,6 +179,44 @@ private slots:
         QCOMPARE(platform::toCodePage(c.texto), golden("demo_1001.bin"));
     }
 
+    // A chain on one database: another branch has the same customer's sale
+    // of order 1001 under the same sale, restaurant-sale and order numbers
+    // (with items, observations and payments of its own), and another
+    // register of this branch a sale of the same number. The slip is order
+    // 1001's own, byte for byte.
+    void slipOfTheRowsBranchAndRegister()
+    {
+        ScreenFixture f;
+        TfrmControleSaidaEnt* t = telaDemo(f);
+        ScriptedSiblings irmaos;
+        t->CdPortImpNf3 = QStringLiteral("127.0.0.1:9100");
+        t->IdTipoImpNf3 = QStringLiteral("2");
+        const auto copia = [](const char* tabela, const char* onde, const char* muda) {
+            return QStringLiteral("CREATE TEMPORARY TABLE COPIA AS SELECT * FROM %1 WHERE %2;"
+                                  "UPDATE COPIA SET %3;"
+                                  "INSERT INTO %1 SELECT * FROM COPIA;"
+                                  "DROP TABLE COPIA;")
+                .arg(QLatin1String(tabela), QLatin1String(onde), QLatin1String(muda));
+        };
+        const char* venda = "CDFILIAL = '0001' AND CDCAIXA = '001' AND NRSEQVENDA = '0000000101'";
+        const char* vendaRest = "CDFILIAL = '0001' AND NRVENDAREST = '0000005001'";
+        f.executaSql(
+            copia("LOJA", "CDFILIAL = '0001' AND CDLOJA = '01'", "CDFILIAL = '0002'")
+            + copia("VENDAREST", vendaRest, "CDFILIAL = '0002'")
+            + copia("COMANDAVEN", vendaRest, "CDFILIAL = '0002', DSCONSUMIDOR = 'Bia da filial 2'")
+            + copia("VENDA", venda, "CDFILIAL = '0002', DSENDECONSVENDA = 'Rua da filial 2'")
+            + copia("ITEMVENDA", venda, "CDFILIAL = '0002', VRUNITVEND = 99")
+            + copia("OBSITEMVENDA", venda, "CDFILIAL = '0002'")
+            + copia("MOVCAIXA", venda, "CDFILIAL = '0002', VRMOVIVEND = 99")
+            + copia("VENDA", venda, "CDCAIXA = '002', NRVENDAREST = '0000005999', DSENDECONSVENDA = 'Rua do caixa 2'")
+            + copia("COMANDAVEN", vendaRest, "NRVENDAREST = '0000005999', DSCONSUMIDOR = 'Bia do caixa 2'")
+            + copia("MOVCAIXA", venda, "CDCAIXA = '002', VRMOVIVEND = 77"));
+        t->bldImpEntrega->click();
+        QCOMPARE(f.presenter->texts(), QStringList{});
+        QCOMPARE(irmaos.imprimeCalls.size(), 1);
+        QCOMPARE(platform::toCodePage(irmaos.imprimeCalls.first().texto), golden("demo_1001.bin"));
+    }
+
     void printerFailureShownOnce()
     {
         ScreenFixture f;
