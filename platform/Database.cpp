@@ -38,6 +38,10 @@ struct Connection::Impl {
     bool createIfMissing = false;
     bool lost = false; // the server link broke, or the SQLite file was replaced; reopened before the next statement
     int statementsInTransaction = 0;
+    // Counts the transactions ended (confirmed or undone): parameter sets
+    // gathered before an end that did not run them are dropped, not sent
+    // with the next transaction's.
+    quint64 transactionsEnded = 0;
     // A refused statement left the transaction undone on the server
     // (PostgreSQL); nothing more runs in it.
     bool transactionUndone = false;
@@ -255,6 +259,11 @@ bool Connection::runAgainAfterLoss(bool reads)
     return true;
 }
 
+quint64 Connection::transactionsEnded() const
+{
+    return d->transactionsEnded;
+}
+
 void Connection::noteStatement()
 {
     if (d->inTransaction)
@@ -363,6 +372,7 @@ QString takeServerNotice()
 
 void Connection::commitTrans()
 {
+    ++d->transactionsEnded;
     requireOpen(d->open);
     if (!d->inTransaction)
         throw EDatabaseError(QStringLiteral("Não há transação em andamento para confirmar."));
@@ -395,6 +405,7 @@ void Connection::commitTrans()
 
 void Connection::rollbackTrans()
 {
+    ++d->transactionsEnded;
     if (d->lost && d->inTransaction) {
         // The server undoes what a session it lost left unfinished.
         d->inTransaction = false;
@@ -444,6 +455,33 @@ QString Connection::errorText(const QSqlError& error) const
 // ===========================================================================
 // Query
 
+// The parameter sets gathered for one array. Sets gathered before the
+// connection's last transaction ended, and never run, belong to a call that
+// failed half-way: they are dropped, never sent with the next call's.
+class PendingSets {
+public:
+    void add(const ParamSet& params, quint64 transactionsEnded)
+    {
+        if (m_transactionsEnded != transactionsEnded)
+            m_sets.clear();
+        m_transactionsEnded = transactionsEnded;
+        m_sets.append(params);
+    }
+    qsizetype count(quint64 transactionsEnded) const
+    {
+        return m_transactionsEnded == transactionsEnded ? m_sets.size() : 0;
+    }
+    QList<ParamSet> take(quint64 transactionsEnded)
+    {
+        QList<ParamSet> sets = std::exchange(m_sets, {});
+        return m_transactionsEnded == transactionsEnded ? sets : QList<ParamSet>{};
+    }
+
+private:
+    QList<ParamSet> m_sets;
+    quint64 m_transactionsEnded = 0;
+};
+
 struct Query::Impl {
     Connection* connection = nullptr;
     QString name;
@@ -457,7 +495,7 @@ struct Query::Impl {
     bool reusesRows = false;
     QList<FieldDef> lastFields; // kept past close for the next open
     QList<QVariantList> lastRows;
-    QList<ParamSet> sets;
+    PendingSets sets;
 };
 
 Query::Query(Connection& connection, const QString& name) : d(std::make_unique<Impl>())
@@ -578,18 +616,18 @@ void Query::open()
 
 void Query::addParamSet()
 {
-    d->sets.append(d->params);
+    d->sets.add(d->params, d->connection->transactionsEnded());
 }
 
 qsizetype Query::paramSetCount() const
 {
-    return d->sets.size();
+    return d->sets.count(d->connection->transactionsEnded());
 }
 
 QStringList Query::firstTextsOfSets(const QString& field)
 {
     close();
-    const QList<ParamSet> sets = std::exchange(d->sets, {});
+    const QList<ParamSet> sets = d->sets.take(d->connection->transactionsEnded());
     if (sets.isEmpty())
         return {};
     Connection& conn = *d->connection;
@@ -657,7 +695,7 @@ struct Command::Impl {
     QString sql;
     ParamSet params;
     bool undoesOnlyItself = false;
-    QList<ParamSet> sets;
+    PendingSets sets;
 };
 
 Command::Command(Connection& connection, const QString& name) : d(std::make_unique<Impl>())
@@ -722,17 +760,17 @@ int Command::execute()
 
 void Command::addParamSet()
 {
-    d->sets.append(d->params);
+    d->sets.add(d->params, d->connection->transactionsEnded());
 }
 
 qsizetype Command::paramSetCount() const
 {
-    return d->sets.size();
+    return d->sets.count(d->connection->transactionsEnded());
 }
 
 int Command::executeSets()
 {
-    const QList<ParamSet> sets = std::exchange(d->sets, {});
+    const QList<ParamSet> sets = d->sets.take(d->connection->transactionsEnded());
     if (sets.isEmpty())
         return 0;
     Connection& conn = *d->connection;

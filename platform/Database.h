@@ -78,6 +78,7 @@ private:
     void useConnection();
     bool runAgainAfterLoss(bool reads);
     void noteStatement();
+    quint64 transactionsEnded() const;
     void requireLiveTransaction() const;
     void noteFailure();
 

@@ -341,6 +341,51 @@ inline void aRefusedSetFailsTheArray(Connection& c)
     QCOMPARE(countVendas(c), 5);
 }
 
+// A call that fails half-way leaves sets gathered for arrays it never ran:
+// once its transaction is undone they are gone, and the next transaction's
+// array carries its own sets only.
+inline void setsOfAnUndoneCallStayBehind(Connection& c)
+{
+    Command insert(c, QStringLiteral("acmInsere"));
+    insert.setSql(QStringLiteral("INSERT INTO VENDA (CDVENDA, NMCLIENTE) VALUES (:P_CDVENDA, 'T')"));
+    Command rename(c, QStringLiteral("acmNome"));
+    rename.setSql(QStringLiteral("UPDATE VENDA SET NMCLIENTE = :P_NMCLIENTE WHERE CDVENDA = :P_CDVENDA"));
+    const auto renameSet = [&](const char* code, const char* name) {
+        rename.setParam(QStringLiteral("P_CDVENDA"), QString::fromLatin1(code));
+        rename.setParam(QStringLiteral("P_NMCLIENTE"), QString::fromLatin1(name));
+        rename.addParamSet();
+    };
+    Query names(c, QStringLiteral("adqNome"));
+    names.setSql(QStringLiteral("SELECT NMCLIENTE FROM VENDA WHERE CDVENDA = :P_CDVENDA"));
+    const auto nameOf = [&](const char* code) {
+        names.setParam(QStringLiteral("P_CDVENDA"), QString::fromLatin1(code));
+        names.open();
+        return names.fieldAsString(QStringLiteral("NMCLIENTE"));
+    };
+    const QString before = nameOf("2");
+
+    c.beginTrans();
+    insert.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("1")); // taken: the call fails here
+    insert.addParamSet();
+    renameSet("2", "da chamada desfeita");
+    names.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("2"));
+    names.addParamSet();
+    QVERIFY(!errorOf([&] { insert.executeSets(); }).isEmpty());
+    c.rollbackTrans();
+    QCOMPARE(rename.paramSetCount(), 0);
+    QCOMPARE(names.paramSetCount(), 0);
+
+    c.beginTrans();
+    renameSet("3", "nova");
+    QCOMPARE(rename.executeSets(), 1);
+    names.setParam(QStringLiteral("P_CDVENDA"), QStringLiteral("3"));
+    names.addParamSet();
+    QCOMPARE(names.firstTextsOfSets(QStringLiteral("NMCLIENTE")), QStringList{QStringLiteral("nova")});
+    c.commitTrans();
+    QCOMPARE(nameOf("2"), before);
+    QCOMPARE(nameOf("3"), QStringLiteral("nova"));
+}
+
 // A statement run again gets every value afresh: one set empty, one left
 // unset, a date-time emptied, or the values of a run that failed half-way
 // never reach the row as an earlier run's value. Rows affected are each run's own.

@@ -83,6 +83,7 @@ private slots:
     void runsAgainWithFreshValues() { dbcases::runsAgainWithFreshValues(*m_conn); }
     void parameterSets() { dbcases::parameterSets(*m_conn); }
     void aRefusedSetFailsTheArray() { dbcases::aRefusedSetFailsTheArray(*m_conn); }
+    void setsOfAnUndoneCallStayBehind() { dbcases::setsOfAnUndoneCallStayBehind(*m_conn); }
     void manyParameterSets() { dbcases::manyParameterSets(*m_conn); }
     void reopenAfterTheTableChanged() { dbcases::reopenAfterTheTableChanged(*m_conn); }
 

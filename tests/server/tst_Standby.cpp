@@ -412,10 +412,13 @@ private slots:
         std::map<QString, int> ordersOfNumber;
         for (const auto& [order, s] : stored) {
             const bool left = !s.delivery.isEmpty();
-            QVERIFY2(left == !s.saleLeft.isEmpty() && left == (s.courier == kCourier)
-                         && left == (s.ticketStatus == u"5") && left == !s.ticketLeft.isEmpty()
-                         && left == (s.restCourier == kCourier),
-                     qPrintable(QStringLiteral("order %1 half departed").arg(order)));
+            QVERIFY2(
+                left == !s.saleLeft.isEmpty() && left == (s.courier == kCourier) && left == (s.ticketStatus == u"5")
+                    && left == !s.ticketLeft.isEmpty() && left == (s.restCourier == kCourier),
+                qPrintable(QStringLiteral("order %1 half departed: delivery %2, courier %3, sale left %4, ticket %5 "
+                                          "left %6, restaurant sale's courier %7")
+                               .arg(order)
+                               .arg(s.delivery, s.courier, s.saleLeft, s.ticketStatus, s.ticketLeft, s.restCourier)));
             const bool back = !s.saleBack.isEmpty();
             QVERIFY2(back == !s.ticketBack.isEmpty() && (!back || left),
                      qPrintable(QStringLiteral("order %1 half arrived").arg(order)));
