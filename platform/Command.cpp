@@ -73,17 +73,7 @@ int Command::execute()
     conn.useConnection();
     conn.requireLiveTransaction();
     const db::CommandRequest request{conn, d->name, d->sql, d->params, d->undoesOnlyItself};
-    int rows = 0;
-    try {
-        rows = conn.d->session->execute(request);
-    } catch (const EDatabaseError&) {
-        conn.noteFailure();
-        if (!conn.runAgainAfterLoss(false))
-            throw;
-        rows = conn.d->session->execute(request);
-    }
-    conn.noteStatement();
-    return rows;
+    return conn.runStatement(false, [&] { return conn.d->session->execute(request); });
 }
 
 void Command::addParamSet()
@@ -105,17 +95,7 @@ int Command::executeSets()
     conn.useConnection();
     conn.requireLiveTransaction();
     const db::ArrayRequest request{conn, d->name, d->sql, sets};
-    int rows = 0;
-    try {
-        rows = conn.d->session->executeArray(request);
-    } catch (const EDatabaseError&) {
-        conn.noteFailure();
-        if (!conn.runAgainAfterLoss(false))
-            throw;
-        rows = conn.d->session->executeArray(request);
-    }
-    conn.noteStatement();
-    return rows;
+    return conn.runStatement(false, [&] { return conn.d->session->executeArray(request); });
 }
 
 } // namespace platform

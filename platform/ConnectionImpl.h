@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace platform {
 
@@ -37,5 +38,28 @@ struct Connection::Impl {
     // A shared file's wait for another terminal's write, when set; else the product's own.
     std::optional<std::chrono::milliseconds> writeWait;
 };
+
+template <typename Run>
+auto Connection::runStatement(bool reads, Run run) -> decltype(run())
+{
+    auto once = [&] {
+        try {
+            return run();
+        } catch (const EDatabaseError&) {
+            noteFailure();
+            if (!runAgainAfterLoss(reads))
+                throw;
+            return run();
+        }
+    };
+    if constexpr (std::is_void_v<decltype(run())>) {
+        once();
+        noteStatement();
+    } else {
+        auto result = once();
+        noteStatement();
+        return result;
+    }
+}
 
 } // namespace platform

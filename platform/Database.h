@@ -77,6 +77,11 @@ private:
     // Before each statement: reopens a lost connection, refuses a closed one.
     void useConnection();
     bool runAgainAfterLoss(bool reads);
+    // Runs one statement of this connection's; one the lost link stopped runs
+    // once more where that is safe (a read outside a transaction, or the
+    // first statement of one). Defined in ConnectionImpl.h.
+    template <typename Run>
+    auto runStatement(bool reads, Run run) -> decltype(run());
     void noteStatement();
     quint64 transactionsEnded() const;
     void requireLiveTransaction() const;

@@ -137,15 +137,7 @@ void Query::open()
         request.previousRows = &lastRows;
     }
     conn.requireLiveTransaction();
-    try {
-        conn.d->session->read(request, d->fields, d->rows);
-    } catch (const EDatabaseError&) {
-        conn.noteFailure();
-        if (!conn.runAgainAfterLoss(true))
-            throw;
-        conn.d->session->read(request, d->fields, d->rows);
-    }
-    conn.noteStatement();
+    conn.runStatement(true, [&] { conn.d->session->read(request, d->fields, d->rows); });
     d->active = true;
 }
 
@@ -174,17 +166,7 @@ QStringList Query::firstTextsOfSets(const QString& field)
     }
     conn.requireLiveTransaction();
     const db::ArrayRequest request{conn, d->name, d->sql, sets};
-    QStringList texts;
-    try {
-        texts = conn.d->session->readFirstTexts(request, field);
-    } catch (const EDatabaseError&) {
-        conn.noteFailure();
-        if (!conn.runAgainAfterLoss(true))
-            throw;
-        texts = conn.d->session->readFirstTexts(request, field);
-    }
-    conn.noteStatement();
-    return texts;
+    return conn.runStatement(true, [&] { return conn.d->session->readFirstTexts(request, field); });
 }
 
 QVariant Query::fieldValue(const QString& field) const
