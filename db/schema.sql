@@ -184,7 +184,10 @@ CREATE INDEX IF NOT EXISTS IX_VENDAREST_CONSUMIDOR ON VENDAREST (CDCLIENTE, CDCO
 -- Order ticket. IDSTCOMANDA: 'P' open, '5' with the courier, 'X' closed.
 -- IDSITUPEDROT: NULL not sent to the routing platform, 'S' on it,
 -- 'P' ready for pick-up, 'F' closed. IDORGCMDVENDA: origin of the order
--- (DLV_IFO, DLV_UBR, DLV_RAP... for marketplaces).
+-- (DLV_IFO, DLV_UBR, DLV_RAP... for marketplaces). Kept in the order of its
+-- key (branch, restaurant sale, ticket), as a server keeps a clustered key:
+-- a branch's tickets of a day lie together, not one to a page among every
+-- branch's of a chain.
 CREATE TABLE IF NOT EXISTS COMANDAVEN (
     CDFILIAL        VARCHAR(4)  NOT NULL,
     NRVENDAREST     VARCHAR(10) NOT NULL,
@@ -209,7 +212,7 @@ CREATE TABLE IF NOT EXISTS COMANDAVEN (
     DTSAIDACMD      DATETIME,
     DTCHEGACMD      DATETIME,
     PRIMARY KEY (CDFILIAL, NRVENDAREST, NRCOMANDA)
-);
+) WITHOUT ROWID;
 -- The board: a sale's ticket by branch, order number and text, carrying
 -- what the board reads of it (status, restaurant sale, address codes), so a
 -- refresh reads no ticket rows: on a chain's store a branch's tickets lie one
@@ -290,8 +293,15 @@ CREATE TABLE IF NOT EXISTS VENDA (
     VRDESCVENDA     DECIMAL(15,2) DEFAULT 0,
     PRIMARY KEY (CDFILIAL, CDCAIXA, NRSEQVENDA)
 );
--- The board: open sales of one branch and store that have not come back.
-CREATE INDEX IF NOT EXISTS IX_VENDA_QUADRO ON VENDA (CDFILIAL, CDLOJA, IDSITUVENDA, DTCHEGAVENDA, NRCOMANDAVND);
+-- The board: open sales of one branch and store that have not come back,
+-- with every column the board reads of them. Only the open sales are in it,
+-- a few hundred a branch, so a refresh reads a handful of pages however many
+-- sales the branch and the other branches have closed (on a chain's file a
+-- branch's sales lie one to a page among the others' in the table).
+CREATE INDEX IF NOT EXISTS IX_VENDA_QUADRO_ABERTA ON VENDA (CDFILIAL, CDLOJA, NRCOMANDAVND, DSCOMANDAVND, CDCLIENTE, CDCONSUMIDOR, CDCAIXA, NRSEQVENDA, CDVENDEDOR, DTSAIDAVENDA, DTVENDA, SGESTADO, DSBAIRRO, DSENDECONSVENDA, DSCOMPLENDCOVEN, DSREFENDCONSVEN, DTCHEGAVENDA, IDSITUVENDA) WHERE IDSITUVENDA = 'O' AND DTCHEGAVENDA IS NULL;
+-- It does the work of the index of all sales by these keys: the planner, told
+-- that one gives a row per key, would take it and read each sale's row.
+DROP INDEX IF EXISTS IX_VENDA_QUADRO;
 CREATE INDEX IF NOT EXISTS IX_VENDA_ENTREGA ON VENDA (NRENTREGAPEDVND);
 CREATE INDEX IF NOT EXISTS IX_VENDA_COMANDA ON VENDA (CDFILIAL, NRCOMANDAVND);
 CREATE INDEX IF NOT EXISTS IX_VENDA_DSCOMANDA ON VENDA (CDFILIAL, DSCOMANDAVND);
@@ -304,8 +314,12 @@ CREATE INDEX IF NOT EXISTS IX_VENDA_CONSUMIDOR_VENDAREST ON VENDA (CDCLIENTE, CD
 -- that branch (its key is branch and number), however many branches the
 -- customer has bought from.
 CREATE INDEX IF NOT EXISTS IX_VENDA_FILIAL_VENDAREST ON VENDA (CDFILIAL, NRVENDAREST, CDCLIENTE, CDCONSUMIDOR);
--- The couriers' day-end report: the departures of one branch in a time range.
-CREATE INDEX IF NOT EXISTS IX_VENDA_SAIDA ON VENDA (CDFILIAL, DTSAIDAVENDA);
+-- The couriers' day-end report: the departures of one branch in a time range,
+-- in the report's order and with what it reads of each, so that a day's
+-- departures are read together and not a row per page of the table.
+CREATE INDEX IF NOT EXISTS IX_VENDA_SAIDA_RELATORIO ON VENDA (CDFILIAL, DTSAIDAVENDA, CDCAIXA, NRSEQVENDA, CDLOJA, IDSITUVENDA, NRVENDAREST, NRCOMANDAVND, DSCOMANDAVND, DTCHEGAVENDA, CDVENDEDOR, NRENTREGAPEDVND, VRTXSEVENDA);
+-- Its first two columns were an index of their own.
+DROP INDEX IF EXISTS IX_VENDA_SAIDA;
 
 -- Items of a sale and their observations ------------------------------------
 
@@ -417,7 +431,8 @@ CREATE TABLE IF NOT EXISTS MOVCAIXA (
 );
 
 -- Cash movements taken by the delivery desk, per restaurant sale.
--- IDTIPOMOVIVEDLV: 'E' received, 'T' fee received, 'S' change given.
+-- IDTIPOMOVIVEDLV: 'E' received, 'T' fee received, 'S' change given. In the
+-- order of its key, as the tickets: a restaurant sale's movements together.
 CREATE TABLE IF NOT EXISTS MOVCAIXADLV (
     CDFILIAL        VARCHAR(4)  NOT NULL,
     NRVENDAREST     VARCHAR(10) NOT NULL,
@@ -428,7 +443,7 @@ CREATE TABLE IF NOT EXISTS MOVCAIXADLV (
     IDTIPOMOVIVEDLV VARCHAR(1),
     VRMOVIVENDDLV   DECIMAL(15,2),
     PRIMARY KEY (CDFILIAL, NRVENDAREST, NRSEQMOVDLV)
-);
+) WITHOUT ROWID;
 
 -- Next-code generator: the last number handed out per branch and kind.
 CREATE TABLE IF NOT EXISTS PROXIMOCODIGO (CDFILIAL VARCHAR(4) NOT NULL, IDCODIGO VARCHAR(20) NOT NULL, NRULTIMOCODIGO INTEGER NOT NULL, PRIMARY KEY (CDFILIAL, IDCODIGO));

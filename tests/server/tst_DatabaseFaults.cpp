@@ -79,7 +79,35 @@ public:
         }
         exec(update.arg(fits));
     }
-    // Every row of every table, so that any write at all shows.
+    // A table kept in its key's order keeps no more than about a quarter of
+    // a page of a row in the page: copies of the rows `where` picks, under
+    // keys of their own, fill the page first, then `column` of the last one
+    // is lengthened as far as it holds.
+    void fillPageWithCopies(const QString& table, const QString& key, const QString& column, const QString& where)
+    {
+        QStringList columns;
+        const QSqlRecord record = QSqlDatabase::database(m_name).record(table);
+        for (int i = 0; i < record.count(); ++i)
+            columns << record.fieldName(i);
+        const int pages = pageCount();
+        QString copy;
+        for (int n = 1;; ++n) {
+            QStringList picked = columns;
+            picked.replace(columns.indexOf(key), QStringLiteral("%1 || '-%2'").arg(key).arg(n));
+            exec(QStringLiteral("BEGIN"));
+            if (!exec(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %1 WHERE %3")
+                          .arg(table, picked.join(QStringLiteral(", ")), where)))
+                qFatal("the copy of a row was refused");
+            const bool fits = pageCount() == pages;
+            exec(fits ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+            if (!fits)
+                break;
+            copy = QStringLiteral("%1 AND %2 LIKE '%-%3'").arg(where, key).arg(n);
+        }
+        fillPage(table, column, copy.isEmpty() ? where : copy);
+    }
+    // Every row of every table, so that any write at all shows (sorted: a
+    // table kept in its key's order has no row numbers to sort by).
     QStringList dump()
     {
         QStringList out;
@@ -89,13 +117,17 @@ public:
         while (tables.next()) {
             const QString table = tables.value(0).toString();
             QSqlQuery rows(db);
-            rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+            if (!rows.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
+                qFatal("a table could not be read");
+            QStringList lines;
             while (rows.next()) {
                 QStringList values;
                 for (int i = 0; i < rows.record().count(); ++i)
                     values << (rows.isNull(i) ? QStringLiteral("<null>") : rows.value(i).toString());
-                out << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
+                lines << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
             }
+            lines.sort();
+            out << lines;
         }
         return out;
     }
@@ -488,11 +520,22 @@ private slots:
         ServerDatabase db;
         addFaultFixture(db);
         platform::Connection& adc = db.rdm().adcControlEntradaSaida;
-        const int pagina = valueOf(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'VENDA'").toInt();
+        // The sales table and every index of it: the board reads the open
+        // sales from one of those.
+        QList<int> paginas;
+        {
+            QSqlQuery q(adc.database());
+            QVERIFY(
+                q.exec(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE tbl_name = 'VENDA' AND rootpage > 0")));
+            while (q.next())
+                paginas << q.value(0).toInt();
+        }
+        QVERIFY(paginas.size() > 1);
         const int tamanho = valueOf(db, "PRAGMA page_size").toInt();
         adc.executeDirect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         adc.close();
-        overwrite(db.path, qint64(pagina - 1) * tamanho, QByteArray(tamanho, '\xEE'));
+        for (const int pagina : paginas)
+            overwrite(db.path, qint64(pagina - 1) * tamanho, QByteArray(tamanho, '\xEE'));
         adc.open();
         const QString texto = runRead(Read::Board);
         QCOMPARE(texto, QStringLiteral("A operação não foi feita: o banco de dados %1 está danificado (database disk "
@@ -546,7 +589,7 @@ private slots:
             QVERIFY(other.exec("VACUUM")); // no free page left to take
             other.fillPage("VENDA", "DSOBSCOMANDA", "CDFILIAL = '9999'");
             other.fillPage("VENDAREST", "CDLOJA", "CDFILIAL = '9999'");
-            other.fillPage("COMANDAVEN", "DSCONSUMIDOR", "CDFILIAL = '9999'");
+            other.fillPageWithCopies("COMANDAVEN", "NRCOMANDA", "DSCONSUMIDOR", "CDFILIAL = '9999'");
             other.fillPage("MOVCAIXA", "CDCLIENTE", "CDFILIAL = '9999'");
         }
         // The WAL emptied: the commit writes it from its first byte.

@@ -189,7 +189,8 @@ private slots:
             QSKIP("The server gathers its own statistics");
         // The ticket index of the order number: a few rows per key, against the branch's thousands.
         QSqlQuery q(m_connection->database());
-        QVERIFY(q.exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'sqlite_autoindex_COMANDAVEN_1'")));
+        // The ticket table is kept in its key's order: its key's statistics go by the table's name.
+        QVERIFY(q.exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'COMANDAVEN'")));
         QVERIFY(q.next());
         const QStringList stat = q.value(0).toString().split(u' ');
         QCOMPARE(stat.size(), 4);
@@ -210,7 +211,7 @@ private slots:
         };
         // Board and configuration
         row("adqCarregaGrid", BoardStatements::kCarregaGridSqlite,
-            {"SEARCH VE USING INDEX IX_VENDA_QUADRO (CDFILIAL=? AND CDLOJA=? AND IDSITUVENDA=? AND DTCHEGAVENDA=?)",
+            {"SEARCH VE USING COVERING INDEX IX_VENDA_QUADRO_ABERTA (CDFILIAL=? AND CDLOJA=?)",
              "SEARCH CO USING COVERING INDEX IX_COMANDAVEN_QUADRO (CDFILIAL=? AND NRCOMANDA=? AND DSCOMANDA=? AND IDSTCOMANDA=?)",
              "SEARCH CD USING COVERING INDEX IX_CONSUMIDOR_NOME (CDCLIENTE=? AND CDCONSUMIDOR=?)"},
             BoardStatements::kCarregaGridPostgres);
@@ -222,7 +223,7 @@ private slots:
         row("adqAgrupPed", BoardStatements::kAgrupPed,
             {"SEARCH VE USING INDEX IX_VENDA_DSCOMANDA (CDFILIAL=? AND DSCOMANDAVND=?)",
              "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
-             "SEARCH CM USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=?)",
+             "SEARCH CM USING PRIMARY KEY (CDFILIAL=? AND NRVENDAREST=?)",
              "SEARCH CO USING COVERING INDEX IX_CONSUMIDOR_NOME (CDCLIENTE=? AND CDCONSUMIDOR=?)"});
         row("adqRoteirizador", BoardStatements::kRoteirizador, {});
         // Recording
@@ -231,13 +232,13 @@ private slots:
         row("acmUpdSaidaOper", RecordingStatements::kUpdSaidaOper,
             {"SEARCH VENDA USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
         row("acmUpdSaidaCmd", RecordingStatements::kUpdSaidaCmd,
-            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+            {"SEARCH COMANDAVEN USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
         row("acmUpdVendedor", RecordingStatements::kUpdVendedor,
             {"SEARCH VENDAREST USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)"});
         row("acmUpdIdImpVenda", RecordingStatements::kUpdIdImpVenda,
             {"SEARCH VENDA USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
         row("acmUpdComanda", RecordingStatements::kUpdComanda,
-            {"SEARCH COMANDAVEN USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"});
+            {"SEARCH COMANDAVEN USING PRIMARY KEY (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"});
         row("adqEntregaVend", RecordingStatements::kEntregaVend,
             {"SEARCH V USING INDEX IX_VENDA_ENTREGA (NRENTREGAPEDVND=?)",
              "SEARCH C USING COVERING INDEX IX_CONSUMIDOR_NOME (CDCLIENTE=? AND CDCONSUMIDOR=?)",
@@ -247,7 +248,7 @@ private slots:
         row("acmUpdchegaOper", RecordingStatements::kUpdchegaOper,
             {"SEARCH VENDA USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
         row("acmUpdChegaCmd", RecordingStatements::kUpdChegaCmd,
-            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+            {"SEARCH COMANDAVEN USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
         // Closing
         row("adqValVenda", ClosingStatements::kValVenda,
             {"SEARCH CO USING COVERING INDEX IX_COMANDAVEN_QUADRO (CDFILIAL=? AND NRCOMANDA=?)",
@@ -256,18 +257,18 @@ private slots:
         row("acmUpdMovCaixaNSU", ClosingStatements::kUpdMovCaixaNSU,
             {"SEARCH MOVCAIXA USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUMOVI=?)"});
         row("acmUpdStatusComanda", ClosingStatements::kUpdStatusComanda,
-            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+            {"SEARCH COMANDAVEN USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
         row("adqNsuMovCaixa", ClosingStatements::kNsuMovCaixa,
             {"SEARCH MOVCAIXA USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=? AND NRSEQUMOVI=?)"});
         row("acmUpdComandaAberta", ClosingStatements::kUpdComandaAberta,
-            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_QUADRO (CDFILIAL=? AND NRCOMANDA=?)"});
+            {"SEARCH COMANDAVEN USING COVERING INDEX IX_COMANDAVEN_QUADRO (CDFILIAL=? AND NRCOMANDA=?)"});
         row("adqQtComandas", ClosingStatements::kQtComandas,
             {"SEARCH COMANDAVEN USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
         // Slip
         row("adqEndePedido", SlipStatements::kEndePedidoSqlite,
             {"SEARCH CS USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)",
              "SEARCH VE USING INDEX IX_VENDA_CONSUMIDOR (CDCLIENTE=? AND CDCONSUMIDOR=? AND NRSEQVENDA=?)",
-             "SEARCH CV USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=?)"},
+             "SEARCH CV USING INDEX IX_COMANDAVEN_VENDAREST (NRVENDAREST=? AND CDFILIAL=?)"},
             SlipStatements::kEndePedidoPostgres);
         row("adqItens", SlipStatements::kItensSqlite,
             {"SEARCH OB USING COVERING INDEX sqlite_autoindex_OBSITEMVENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
@@ -283,7 +284,7 @@ private slots:
             {"SEARCH MO USING INDEX sqlite_autoindex_MOVCAIXA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)"});
         row("adqEndePedidoFilial", SlipBranchStatements::kEndePedidoFilialSqlite,
             {"SEARCH VE USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
-             "SEARCH CV USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=?)",
+             "SEARCH CV USING PRIMARY KEY (CDFILIAL=? AND NRVENDAREST=?)",
              "SEARCH CS USING INDEX sqlite_autoindex_CONSUMIDOR_1 (CDCLIENTE=? AND CDCONSUMIDOR=?)"},
             SlipBranchStatements::kEndePedidoFilialPostgres);
         row("adqItensFilial", SlipBranchStatements::kItensFilialSqlite,
@@ -301,17 +302,17 @@ private slots:
             {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
              "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
              "SEARCH CO USING INDEX IX_CONSUMIDOR_NOME (CDCLIENTE=? AND CDCONSUMIDOR=?)",
-             "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"},
+             "SEARCH MC USING PRIMARY KEY (CDFILIAL=? AND NRVENDAREST=?)"},
             IntegrationStatements::kDadosLoggiPostgres);
         row("adqTipoReceInte", IntegrationStatements::kTipoReceInte,
-            {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
+            {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=?)",
              "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
-             "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"});
+             "SEARCH MC USING PRIMARY KEY (CDFILIAL=? AND NRVENDAREST=?)"});
         row("adqDadosRot", IntegrationStatements::kDadosRotSqlite,
             {"SEARCH CV USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)",
              "SEARCH VR USING INDEX sqlite_autoindex_VENDAREST_1 (CDFILIAL=? AND NRVENDAREST=?)",
              "SEARCH CO USING INDEX IX_CONSUMIDOR_NOME (CDCLIENTE=? AND CDCONSUMIDOR=?)",
-             "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"},
+             "SEARCH MC USING PRIMARY KEY (CDFILIAL=? AND NRVENDAREST=?)"},
             IntegrationStatements::kDadosRotPostgres);
         row("adqDadosRotItVen", IntegrationStatements::kDadosRotItVenSqlite,
             {"SEARCH CO USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=?)",
@@ -319,9 +320,9 @@ private slots:
              "SEARCH IT USING INDEX sqlite_autoindex_ITCOMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"},
             IntegrationStatements::kDadosRotItVenPostgres);
         row("adqDadosRotMovCx", IntegrationStatements::kDadosRotMovCx,
-            {"SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?)"});
+            {"SEARCH MC USING PRIMARY KEY (CDFILIAL=? AND NRVENDAREST=?)"});
         row("acmUpdStatusCmdRot", IntegrationStatements::kUpdStatusCmdRot,
-            {"SEARCH COMANDAVEN USING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
+            {"SEARCH COMANDAVEN USING COVERING INDEX IX_COMANDAVEN_NRCOMANDA (NRCOMANDA=? AND CDFILIAL=?)"});
         // Customer notice after a departure (one sale)
         row("adqContatoVenda", CustomerNoticeStatements::kContatoVenda,
             {"SEARCH VE USING INDEX sqlite_autoindex_VENDA_1 (CDFILIAL=? AND CDCAIXA=? AND NRSEQVENDA=?)",
@@ -377,12 +378,12 @@ private slots:
         QTest::newRow("adqRelEntregadores")
             << QString::fromUtf8(CourierReportStatements::kViagensSqlite)
             << QStringList{
-                   "SEARCH VE USING INDEX IX_VENDA_SAIDA (CDFILIAL=? AND DTSAIDAVENDA>? AND DTSAIDAVENDA<?)",
-                   "SEARCH MC USING INDEX sqlite_autoindex_MOVCAIXADLV_1 (CDFILIAL=? AND NRVENDAREST=?) LEFT-JOIN",
-                   "SEARCH CV USING INDEX sqlite_autoindex_COMANDAVEN_1 (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"};
+                   "SEARCH VE USING COVERING INDEX IX_VENDA_SAIDA_RELATORIO (CDFILIAL=? AND DTSAIDAVENDA>? AND DTSAIDAVENDA<?)",
+                   "SEARCH MC USING PRIMARY KEY (CDFILIAL=? AND NRVENDAREST=?) LEFT-JOIN",
+                   "SEARCH CV USING PRIMARY KEY (CDFILIAL=? AND NRVENDAREST=? AND NRCOMANDA=?)"};
         QTest::newRow("adqUltimoDiaEntrega")
             << QString::fromUtf8(CourierReportStatements::kUltimaSaida)
-            << QStringList{"SEARCH VE USING COVERING INDEX IX_VENDA_SAIDA (CDFILIAL=? AND DTSAIDAVENDA<?)"};
+            << QStringList{"SEARCH VE USING COVERING INDEX IX_VENDA_SAIDA_RELATORIO (CDFILIAL=? AND DTSAIDAVENDA<?)"};
     }
 
     void courierReportOnItsIndexes()
@@ -467,13 +468,15 @@ private slots:
         QFETCH(QString, knownUnled);
         if (m_pg)
             QSKIP("Read on SQLite's plans, whose lines name each index's constrained columns");
+        // A table kept in its key's order is searched by "PRIMARY KEY"; only
+        // growing tables are.
         static const QRegularExpression constraint(
-            QStringLiteral("^SEARCH \\w+ USING (?:COVERING )?INDEX (\\w+) \\((.*)\\)"));
+            QStringLiteral("^SEARCH \\w+ USING (?:(?:COVERING )?INDEX (\\w+)|PRIMARY KEY) \\((.*)\\)"));
         static const QRegularExpression column(QStringLiteral("(\\w+)[=<>]"));
         QStringList unled;
         for (const QString& line : plan(sql)) {
             const QRegularExpressionMatch m = constraint.match(line);
-            if (!m.hasMatch() || !indexOfGrowingTable(m.captured(1)))
+            if (!m.hasMatch() || (m.hasCaptured(1) && !indexOfGrowingTable(m.captured(1))))
                 continue;
             QStringList columns;
             for (auto it = column.globalMatch(m.captured(2)); it.hasNext();)
