@@ -10,8 +10,12 @@
 // stores take turns round by round; the orders are put back outside the
 // timing.
 //
-//   bench_chain [branches [closed tickets a branch [open orders a branch [rounds]]]]
+//   bench_chain [--others-writing] [branches [closed tickets a branch [open orders a branch [rounds]]]]
 //
+// With --others-writing another terminal writes to the SQLite file before
+// each timed action, as the other terminals of a store do all day: SQLite
+// then drops the connection's page cache, and the action reads its pages
+// from the file again.
 // Prints each action's median on both stores and chain ÷ one branch. The
 // slip takes turns with the slip by customer and numbers alone, so each has
 // half the rounds. With
@@ -76,9 +80,30 @@ struct Store {
     std::unique_ptr<TrdmControlEntradaSaida> rdm;
     QString slipCaixa, slipCliente, slipConsumidor, slipSeqVenda, slipVendaRest;
     std::map<std::string, std::vector<double>> ms;
+    QString otherTerminal; // the connection that writes between actions, if any
 
     QSqlDatabase db() const { return rdm->adcControlEntradaSaida.database(); }
 };
+
+// Another terminal's write to the file: what it writes does not matter,
+// only that the file changed under the timed connection.
+void otherTerminalWrites(const Store& s)
+{
+    if (!s.otherTerminal.isEmpty())
+        exec(QSqlDatabase::database(s.otherTerminal),
+             QStringLiteral("UPDATE BENCH_OUTRO_TERMINAL SET ESCRITAS = ESCRITAS + 1"));
+}
+
+void addOtherTerminal(Store& s, const QString& file)
+{
+    s.otherTerminal = QStringLiteral("outro terminal ") + file;
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), s.otherTerminal);
+    other.setDatabaseName(file);
+    if (!other.open())
+        die("other terminal", other.lastError().text());
+    exec(other, QStringLiteral("CREATE TABLE BENCH_OUTRO_TERMINAL (ESCRITAS INTEGER)"));
+    exec(other, QStringLiteral("INSERT INTO BENCH_OUTRO_TERMINAL VALUES (0)"));
+}
 
 std::unique_ptr<TrdmControlEntradaSaida> service(const QString& connection)
 {
@@ -179,6 +204,7 @@ void round(Store& s, int number, bool timed)
     rdmControlEntradaSaida = s.rdm.get();
     const QString b = s.branch;
     const auto time = [&](const char* action, auto&& run) {
+        otherTerminalWrites(s);
         const auto start = Clock::now();
         run();
         if (timed)
@@ -237,7 +263,8 @@ void round(Store& s, int number, bool timed)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool othersWriting = args.removeAll(QStringLiteral("--others-writing")) > 0;
     const int branches = args.size() > 1 ? args[1].toInt() : 50;
     const int tickets = args.size() > 2 ? args[2].toInt() : 20000;
     const int open = args.size() > 3 ? args[3].toInt() : 200;
@@ -263,8 +290,11 @@ int main(int argc, char** argv)
             DemoDb::generateChain(file, n, tickets, open);
             s->rdm = service(QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
             addTimedOrders(*s);
-            std::printf("# %s: %d × %d closed tickets, %d open orders each, made in %.1f s\n", qPrintable(s->name), n,
-                        tickets, open, msSince(made) / 1000);
+            if (othersWriting)
+                addOtherTerminal(*s, file);
+            std::printf("# %s: %d × %d closed tickets, %d open orders each, made in %.1f s%s\n", qPrintable(s->name), n,
+                        tickets, open, msSince(made) / 1000,
+                        othersWriting ? "; another terminal writes before each action" : "");
             std::fflush(stdout);
             stores.push_back(std::move(s));
         }

@@ -110,8 +110,9 @@ SELECT VE.CDFILIAL, VE.CDCAIXA, VE.NRSEQVENDA, VE.DTSAIDAVENDA, VE.DTCHEGAVENDA,
 // PostgreSQL binds the joins before the comma as SQL Server does, so the FROM
 // stands as it is; COALESCE, CAST … AS VARCHAR and TO_CHAR stand for ISNULL
 // and the two CONVERTs. In this shape the planner takes the branch's open
-// sales (IX_VENDA_QUADRO) and its open tickets (IX_COMANDAVEN_ABERTA) each
-// through its index and joins the two by hash, the small tables hashed once:
+// sales (from IX_VENDA_QUADRO_ABERTA alone) and its open tickets
+// (IX_COMANDAVEN_ABERTA) each through its index and joins the two by hash,
+// the small tables hashed once:
 // the same time on a store with 2,000 closed tickets as on one with 200,000.
 // Spelt with the inner joins first, as for SQLite, it went sale by sale
 // through nested loops over the small tables, twice the time.
