@@ -3,6 +3,7 @@
 // set of runs (the figure each benchmark prints).
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
@@ -16,6 +17,8 @@ inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
+    if (n == 0) // an action no round timed (too few rounds for the turns it takes)
+        return std::numeric_limits<double>::quiet_NaN();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
