@@ -9,7 +9,9 @@ namespace DemoDb {
 // A SQLite script in PostgreSQL's words: DATETIME columns become
 // TIMESTAMP(3) (the milliseconds the SQLite text keeps), SQLite's own
 // clauses (COLLATE NOCASE, WITHOUT ROWID) are dropped and its own
-// statements (PRAGMA, VACUUM, writes to sqlite_… tables) left out. Everything else
+// statements (PRAGMA, VACUUM, writes to sqlite_… tables) left out, and an
+// index leaves out the texts declared longer than 255 characters that follow
+// its first column (the server bounds an index entry). Everything else
 // (VARCHAR(n), DECIMAL(p,s), INTEGER, TEXT, IF NOT EXISTS, keys, indexes)
 // is the same on both.
 QString toPostgres(const QString& sqliteScript);

@@ -297,7 +297,9 @@ CREATE TABLE IF NOT EXISTS VENDA (
 -- with every column the board reads of them. Only the open sales are in it,
 -- a few hundred a branch, so a refresh reads a handful of pages however many
 -- sales the branch and the other branches have closed (on a chain's file a
--- branch's sales lie one to a page among the others' in the table).
+-- branch's sales lie one to a page among the others' in the table). On
+-- PostgreSQL, whose index entries are bounded, it leaves out the long
+-- reference text (see PostgresSchema.cpp).
 CREATE INDEX IF NOT EXISTS IX_VENDA_QUADRO_ABERTA ON VENDA (CDFILIAL, CDLOJA, NRCOMANDAVND, DSCOMANDAVND, CDCLIENTE, CDCONSUMIDOR, CDCAIXA, NRSEQVENDA, CDVENDEDOR, DTSAIDAVENDA, DTVENDA, SGESTADO, DSBAIRRO, DSENDECONSVENDA, DSCOMPLENDCOVEN, DSREFENDCONSVEN, DTCHEGAVENDA, IDSITUVENDA) WHERE IDSITUVENDA = 'O' AND DTCHEGAVENDA IS NULL;
 -- It does the work of the index of all sales by these keys: the planner, told
 -- that one gives a row per key, would take it and read each sale's row.

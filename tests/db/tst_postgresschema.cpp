@@ -8,6 +8,7 @@
 #include "tests/support/PostgresScratch.h"
 
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,13 @@ private slots:
         QTest::newRow("SQLite's statements left out")
             << "PRAGMA journal_mode=WAL;\nANALYZE;\nINSERT INTO sqlite_stat1 VALUES ('T', 'IX_T', '10 1');\nVACUUM"
             << "ANALYZE;";
+        // An open sale whose delivery reference is 2,000 accented letters
+        // must still be written on the server.
+        QTest::newRow("long texts left out of an index")
+            << "CREATE TABLE T (A VARCHAR(4) NOT NULL, R VARCHAR(2000), C VARCHAR(255), L VARCHAR(256));\n"
+               "CREATE INDEX IF NOT EXISTS IX_T ON T (A, R, C, L) WHERE A = 'x';\nCREATE INDEX IX_R ON T (R, L)"
+            << "CREATE TABLE T (A VARCHAR(4) NOT NULL, R VARCHAR(2000), C VARCHAR(255), L VARCHAR(256));\n"
+               "CREATE INDEX IF NOT EXISTS IX_T ON T (A, C) WHERE A = 'x';\nCREATE INDEX IX_R ON T (R);";
         QTest::newRow("comments dropped") << "-- a DATETIME note\nCREATE TABLE T (A DATETIME) /* DATETIME */"
                                           << "CREATE TABLE T (A TIMESTAMP(3));";
     }
@@ -99,6 +107,36 @@ private slots:
         QFETCH(QString, sqlite);
         QFETCH(QString, postgres);
         QCOMPARE(DemoDb::toPostgres(sqlite), postgres);
+    }
+
+    // An open sale (on the board's index) whose delivery reference is as
+    // long as its column allows, in letters that do not compress: written
+    // and read back whole on the server.
+    void aLongReferenceOnTheServer()
+    {
+        if (testpg::serverString().isEmpty())
+            QSKIP("No PostgreSQL server: DELIVERY_POSTGRES is not set (scripts/with-postgres.sh sets it)");
+        testpg::Scratch scratch;
+        platform::Connection pg(QStringLiteral("adcPostgres"));
+        pg.setConnectionString(scratch.connectionString());
+        pg.open();
+        DemoDb::loadServerDemo(pg.database());
+        QString reference;
+        quint32 seed = 12345;
+        for (int i = 0; i < 2000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            reference += QChar(0x00C0 + int((seed >> 16) % 60));
+        }
+        QSqlQuery q(pg.database());
+        QVERIFY(q.prepare(QStringLiteral("UPDATE VENDA SET DSREFENDCONSVEN = ? WHERE IDSITUVENDA = 'O' "
+                                         "AND DTCHEGAVENDA IS NULL")));
+        q.addBindValue(reference);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QVERIFY(q.numRowsAffected() > 0);
+        QVERIFY(q.exec(QStringLiteral("SELECT DISTINCT DSREFENDCONSVEN FROM VENDA WHERE IDSITUVENDA = 'O' "
+                                      "AND DTCHEGAVENDA IS NULL")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), reference);
     }
 
     // Everything schema.sql creates (an index added there included) is on the
